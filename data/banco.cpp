@@ -1,0 +1,227 @@
+#include "data/banco.h"
+
+#include "core/formatacao.h"
+#include "platform/pastas.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+TBanco* Banco = nullptr;
+
+namespace {
+
+constexpr int kMaxPreparados = 256;
+
+QString MensagemSqlite(sqlite3* conn, int codigo) {
+    const char* msg = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(codigo);
+    return QString::fromUtf8(msg ? msg : sqlite3_errstr(codigo));
+}
+
+TValor LerColuna(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return TValor(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return TValor(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        return TValor::Nulo();
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return TValor(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+    }
+    }
+}
+
+} // namespace
+
+// Comando preparado em uso: devolve-o limpo ao cache ao sair do escopo, também por exceção.
+class TBanco::TComando {
+public:
+    TComando(TBanco& banco, const QString& sql, const TParametros& params)
+        : FBanco(banco), FStmt(banco.Preparar(sql)) {
+        try {
+            FBanco.Vincular(FStmt, params);
+        } catch (...) {
+            FBanco.Liberar(FStmt);
+            throw;
+        }
+    }
+    ~TComando() { FBanco.Liberar(FStmt); }
+    // true: há linha; false: terminou.
+    bool Passo() {
+        const int rc = sqlite3_step(FStmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        FBanco.Falhar(rc);
+    }
+    sqlite3_stmt* Stmt() const { return FStmt; }
+
+private:
+    TBanco& FBanco;
+    sqlite3_stmt* FStmt;
+};
+
+TBanco::TBanco() = default;
+
+TBanco::~TBanco() { Fechar(); }
+
+void TBanco::Fechar() {
+    for (sqlite3_stmt* s : std::as_const(FPreparados))
+        sqlite3_finalize(s);
+    FPreparados.clear();
+    if (FConn) {
+        sqlite3_close_v2(FConn);
+        FConn = nullptr;
+    }
+}
+
+void TBanco::Falhar(int codigo) {
+    const QString msg = MensagemSqlite(FConn, codigo);
+    throw EBanco(msg);
+}
+
+sqlite3_stmt* TBanco::Preparar(const QString& sql) {
+    if (!FConn)
+        throw EBanco(QStringLiteral("O banco de dados não está aberto."));
+    if (sqlite3_stmt* s = FPreparados.take(sql))
+        return s;
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(FConn, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        Falhar(rc);
+    }
+    if (!stmt) // texto vazio ou só comentário
+        throw EBanco(QStringLiteral("Comando SQL vazio."));
+    return stmt;
+}
+
+void TBanco::Liberar(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+    if (FPreparados.size() >= kMaxPreparados && !FPreparados.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (sqlite3_stmt* antigo = FPreparados.value(sql); antigo && antigo != stmt)
+        sqlite3_finalize(antigo);
+    FPreparados.insert(sql, stmt);
+}
+
+void TBanco::Vincular(sqlite3_stmt* stmt, const TParametros& params) {
+    // O SQLite numera os parâmetros nomeados na ordem em que aparecem pela primeira vez,
+    // e um nome repetido reaproveita o número: é exatamente a ordem dos valores.
+    const int n = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < n && i < static_cast<int>(params.size()); ++i) {
+        const TValor& v = params[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        switch (v.Tipo()) {
+        case TTipoValor::tvInteiro:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.Inteiro());
+            break;
+        case TTipoValor::tvReal:
+            rc = sqlite3_bind_double(stmt, i + 1, v.Real());
+            break;
+        case TTipoValor::tvTexto: {
+            const QByteArray t = v.Texto().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            rc = sqlite3_bind_null(stmt, i + 1);
+        }
+        if (rc != SQLITE_OK)
+            Falhar(rc);
+    }
+}
+
+void TBanco::Inicializar(const QString& caminho) {
+    FCaminho = caminho.isEmpty() ? PastaDados() + QDir::separator() + QStringLiteral("banco.db") : caminho;
+    Fechar();
+    // Sem URI: o caminho é só um caminho. Travamento normal, para que outros programas leiam.
+    const int rc = sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = MensagemSqlite(FConn, rc);
+        Fechar();
+        throw EBanco(msg);
+    }
+    sqlite3_extended_result_codes(FConn, 0);
+    try {
+        Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Abrir(QStringLiteral("PRAGMA busy_timeout=5000"));
+
+        if (TabelaExiste(QStringLiteral("endereco")) || ColunaExiste(QStringLiteral("cliente"), QStringLiteral("nome_cliente")))
+            MigrarLegado();
+        Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        CriarEstrutura();
+        const int64_t versao = ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
+        if (versao == 0) {
+            Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
+            InserirDadosIniciais();
+        } else if (versao < VersaoEsquema) {
+            Exec(QStringLiteral("UPDATE sistema SET versao = :v"), {VersaoEsquema});
+        }
+    } catch (...) {
+        Fechar();
+        throw;
+    }
+}
+
+int TBanco::Versao() {
+    return static_cast<int>(ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema"))));
+}
+
+TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
+    TComando cmd(*this, sql, params);
+    sqlite3_stmt* s = cmd.Stmt();
+    const int n = sqlite3_column_count(s);
+    QStringList colunas;
+    colunas.reserve(n);
+    for (int i = 0; i < n; ++i)
+        colunas << QString::fromUtf8(sqlite3_column_name(s, i));
+    std::vector<std::vector<TValor>> linhas;
+    while (cmd.Passo()) {
+        std::vector<TValor> linha;
+        linha.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            linha.push_back(LerColuna(s, i));
+        linhas.push_back(std::move(linha));
+    }
+    return TConsulta(std::move(colunas), std::move(linhas));
+}
+
+int64_t TBanco::Exec(const QString& sql, const TParametros& params) {
+    TComando cmd(*this, sql, params);
+    const int64_t antes = sqlite3_total_changes64(FConn);
+    while (cmd.Passo()) {
+    }
+    // Comandos que não alteram linhas (DDL, PRAGMA) não devem herdar a contagem do anterior.
+    return sqlite3_total_changes64(FConn) == antes ? 0 : sqlite3_changes64(FConn);
+}
+
+TValor TBanco::Escalar(const QString& sql, const TParametros& params) {
+    TComando cmd(*this, sql, params);
+    if (sqlite3_column_count(cmd.Stmt()) == 0 || !cmd.Passo())
+        return TValor();
+    return LerColuna(cmd.Stmt(), 0);
+}
+
+int64_t TBanco::UltimoId() { return ValorParaInteiro(Escalar(QStringLiteral("SELECT last_insert_rowid()"))); }
+
+void TBanco::IniciarTransacao() { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+void TBanco::Confirmar() { Exec(QStringLiteral("COMMIT")); }
+
+bool TBanco::EmTransacao() const { return FConn && !sqlite3_get_autocommit(FConn); }
+
+void TBanco::Desfazer() {
+    if (EmTransacao())
+        Exec(QStringLiteral("ROLLBACK"));
+}

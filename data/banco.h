@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/erro.h"
+#include "data/config.h"
+#include "data/consulta.h"
+#include "data/valor.h"
+
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Falha do banco de dados; a mensagem é a do próprio SQLite.
+class EBanco : public EFilavanto {
+public:
+    using EFilavanto::EFilavanto;
+};
+
+// O objeto do banco: dono da única conexão com o arquivo SQLite. Abre e prepara o arquivo,
+// leva o esquema à versão atual e oferece os poucos atalhos de consulta que o resto do
+// programa usa. Os parâmetros nomeados (":id") recebem os valores na ordem em que os nomes
+// aparecem pela primeira vez no texto do comando.
+class TBanco {
+public:
+    TBanco();
+    ~TBanco();
+    TBanco(const TBanco&) = delete;
+    TBanco& operator=(const TBanco&) = delete;
+
+    // Vazio: o "banco.db" da pasta de dados.
+    void Inicializar(const QString& caminho = {});
+
+    TConsulta Abrir(const QString& sql, const TParametros& params = {});
+    int64_t Exec(const QString& sql, const TParametros& params = {});
+    TValor Escalar(const QString& sql, const TParametros& params = {});
+    int64_t UltimoId();
+
+    void IniciarTransacao();
+    void Confirmar();
+    void Desfazer(); // só desfaz quando há transação aberta
+    bool EmTransacao() const;
+
+    TConfig Config();
+    void SalvarConfig(const TConfig& c);
+
+    const QString& Caminho() const { return FCaminho; }
+
+    static constexpr int VersaoEsquema = 4;
+    int Versao();
+
+private:
+    class TComando;
+
+    void Fechar();
+    sqlite3_stmt* Preparar(const QString& sql);
+    void Liberar(sqlite3_stmt* stmt);
+    [[noreturn]] void Falhar(int codigo);
+    void Vincular(sqlite3_stmt* stmt, const TParametros& params);
+
+    bool TabelaExiste(const QString& nome);
+    bool ColunaExiste(const QString& tabela, const QString& coluna);
+    void CriarEstrutura();
+    void InserirDadosIniciais();
+    void MigrarLegado();
+    void RenomearTabela(const QString& de, const QString& para);
+    void ExcluirTabela(const QString& nome);
+
+    sqlite3* FConn = nullptr;
+    QString FCaminho;
+    QHash<QString, sqlite3_stmt*> FPreparados; // comandos já preparados, reaproveitados
+};
+
+// O único banco do programa, criado na partida e usado por todos os serviços.
+extern TBanco* Banco;
+
+// Transação com desfazer automático: se o escopo termina sem Confirmar (por exceção),
+// a transação é desfeita.
+class TTransacao {
+public:
+    explicit TTransacao(TBanco& banco) : FBanco(banco) { FBanco.IniciarTransacao(); }
+    ~TTransacao() {
+        if (!FConfirmada) {
+            try {
+                FBanco.Desfazer();
+            } catch (...) {
+            }
+        }
+    }
+    void Confirmar() {
+        FBanco.Confirmar();
+        FConfirmada = true;
+    }
+    TTransacao(const TTransacao&) = delete;
+    TTransacao& operator=(const TTransacao&) = delete;
+
+private:
+    TBanco& FBanco;
+    bool FConfirmada = false;
+};

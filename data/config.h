@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Padrões de preço e de documento da loja (a linha única de "configuracao").
+struct TConfig {
+    double CustoKwh = 0;
+    double ValorHoraMaoObra = 0;
+    double MargemPadrao = 0;
+    double TaxaFalha = 0;
+    double Impostos = 0;
+    double CustoEmbalagem = 0;
+    int ValidadeDias = 0;
+    int PrazoDias = 0;
+    QString FormaPagamento;
+    QString Termos;
+    bool Arredondar = false;
+
+    friend bool operator==(const TConfig&, const TConfig&) = default;
+};

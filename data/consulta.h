@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/valor.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Resultado de uma consulta, com todas as linhas já lidas. Começa na primeira linha.
+class TConsulta {
+public:
+    TConsulta() = default;
+    TConsulta(QStringList colunas, std::vector<std::vector<TValor>> linhas)
+        : FColunas(std::move(colunas)), FLinhas(std::move(linhas)) {}
+
+    bool Fim() const { return FAtual >= FLinhas.size(); }
+    void Proximo() {
+        if (FAtual < FLinhas.size())
+            ++FAtual;
+    }
+    size_t Quantidade() const { return FLinhas.size(); }
+
+    // -1 quando a coluna não existe (não falha).
+    int Campo(const QString& nome) const;
+
+    // Leitura da linha atual pelo nome da coluna; falha (EFilavanto) se a coluna não existir.
+    TValor Valor(const QString& nome) const;
+    QString Texto(const QString& nome) const;   // nulo -> ""
+    int64_t Inteiro(const QString& nome) const; // nulo -> 0
+    double Numero(const QString& nome) const;   // nulo -> 0
+    bool Nulo(const QString& nome) const;
+
+    const QStringList& Colunas() const { return FColunas; }
+
+private:
+    const TValor& Celula(const QString& nome) const;
+
+    QStringList FColunas;
+    std::vector<std::vector<TValor>> FLinhas;
+    size_t FAtual = 0;
+};

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench]
+set -euo pipefail
+
+base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev sqlite3
+      fonts-inter fonts-material-design-icons-iconfont)
+teste=(zbar-tools poppler-utils chromium xvfb)
+bench=(libbenchmark-dev libqrencode-dev)
+
+pacotes=("${base[@]}")
+case "${1:-run}" in
+  test) pacotes+=("${teste[@]}" "${bench[@]}") ;;
+  bench) pacotes+=("${bench[@]}") ;;
+esac
+
+faltando=()
+for p in "${pacotes[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    faltando+=("$p")
+  fi
+done
+[ ${#faltando[@]} -eq 0 ] && exit 0
+
+echo "Instalando: ${faltando[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${faltando[@]}"

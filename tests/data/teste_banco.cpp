@@ -1,0 +1,361 @@
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "tests/suporte/ambiente.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Executa um script SQL direto no arquivo, sem passar pelo TBanco (para montar bancos antigos).
+void ExecutarScript(const QString& arquivo, const char* sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE_EQ(sqlite3_open(arquivo.toUtf8().constData(), &db), SQLITE_OK);
+    char* erro = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &erro);
+    const QString msg = QString::fromUtf8(erro ? erro : "");
+    sqlite3_free(erro);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
+}
+
+// Conteúdo completo do arquivo visto pelo shell do sqlite3 (juiz independente).
+QString Despejo(const QString& arquivo) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {arquivo, QStringLiteral(".dump")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString SqlShell(const QString& arquivo, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int64_t Contar(const QString& sql, const TParametros& p = {}) { return ValorParaInteiro(Banco->Escalar(sql, p)); }
+
+const char* const kLegado = R"(
+CREATE TABLE estado (id INTEGER PRIMARY KEY, uf TEXT);
+CREATE TABLE endereco (id INTEGER PRIMARY KEY, rua TEXT, numero TEXT, bairro TEXT, cep TEXT, cidade TEXT, estado_id INTEGER);
+CREATE TABLE cliente (id INTEGER PRIMARY KEY, nome_cliente TEXT, cpf TEXT, telefone TEXT, endereco_id INTEGER, extra TEXT);
+CREATE TABLE produto (id INTEGER PRIMARY KEY, descricao TEXT, observacao TEXT, peso_gramas REAL, tempo_horas REAL, margem_lucro REAL, ativo INTEGER);
+CREATE TABLE configuracao (custo_kwh REAL, porcentagem_lucro REAL, margem_erro REAL, custo_embalagem REAL, valor_filamento_kg REAL, potencia_watts REAL, valor_impressora REAL, vida_util_horas REAL, custo_manutencao REAL);
+CREATE TABLE empresa (nome_empresa TEXT, nome_razao TEXT, cnpj TEXT, cidade TEXT, rua TEXT, numero TEXT, telefone TEXT, logo TEXT);
+CREATE TABLE pedido (id INTEGER PRIMARY KEY, cliente_id INTEGER, data TEXT, observacao TEXT);
+CREATE TABLE itempedido (id INTEGER PRIMARY KEY, pedido_id INTEGER, produto_id INTEGER, descricao TEXT, quantidade REAL, peso_gramas REAL, tempo_horas REAL, custo_total REAL, preco_venda REAL);
+CREATE TABLE outra_coisa (x INTEGER);
+INSERT INTO outra_coisa VALUES (99);
+INSERT INTO estado VALUES (1, 'SP');
+INSERT INTO endereco VALUES (1, 'Rua A', '10', 'Centro', '01000-000', 'São Paulo', 1);
+INSERT INTO cliente VALUES (5, 'Ana', '123', '11999', 1, 'x');
+INSERT INTO cliente VALUES (12, '', '456', '11888', NULL, 'y');
+INSERT INTO cliente VALUES (13, NULL, NULL, NULL, 77, NULL);
+INSERT INTO produto VALUES (1, 'Vaso', 'Vaso grande', 120, 5, 0, NULL);
+INSERT INTO produto VALUES (2, 'Chaveiro', NULL, NULL, NULL, 50, 0);
+INSERT INTO configuracao VALUES (0.8, 150, 7, 3, 95, 200, 4000, 0, 300);
+INSERT INTO empresa VALUES ('Loja Velha', 'Loja Velha LTDA', '12345678000195', 'Campinas', 'Rua B', '20', '1933334444', 'logo.png');
+INSERT INTO pedido VALUES (1, 5, '2023-05-10 13:45:00', 'primeiro');
+INSERT INTO pedido VALUES (2, 404, '2023-06-01', 'cliente sumiu');
+INSERT INTO pedido VALUES (3, 12, '2023-07-01', NULL);
+INSERT INTO itempedido VALUES (1, 1, 1, 'Vaso', 2, 120, 5, 10, 25.5);
+INSERT INTO itempedido VALUES (2, 1, NULL, 'Avulso', NULL, NULL, NULL, NULL, 4);
+INSERT INTO itempedido VALUES (3, 2, 2, 'Orfão', 1, 1, 1, 1, 1);
+)";
+
+} // namespace
+
+class TesteBanco : public QObject {
+    Q_OBJECT
+
+private slots:
+    void banco_novo() {
+        TAmbienteTeste amb;
+        TBanco banco;
+        banco.Inicializar(); // pasta de dados ainda não existe
+        Banco = &banco;
+        QCOMPARE(banco.Caminho(), amb.Caminho(QStringLiteral("DBFilavanto/banco.db")));
+        QVERIFY(QFile::exists(banco.Caminho()));
+        QCOMPARE(banco.Versao(), 4);
+        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT group_concat(nome || '|' || tipo || '|' || cor || '|' "
+                                                          "|| preco_kg || '|' || estoque_g || '|' || ativo, ';') FROM material")),
+                 QStringLiteral("PLA Preto|PLA|Preto|110.0|1000.0|1;PLA Branco|PLA|Branco|110.0|1000.0|1;"
+                                "PETG Transparente|PETG|Transparente|130.0|1000.0|1;TPU Flexível|TPU|Preto|180.0|500.0|1"));
+        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT nome, modelo, potencia_w, valor, vida_util_h, "
+                                                          "manutencao_h FROM impressora")),
+                 QStringLiteral("Impressora 1|FDM|150.0|3500.0|6000.0|0.4"));
+        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1")),
+                 QStringLiteral("Minha Impressão 3D"));
+        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT pix_nome, ted_titular, pix_tipo, mp_ativo, mp_taxa "
+                                                          "FROM recebimento")),
+                 QStringLiteral("Minha Impressão 3D|Minha Impressão 3D|CPF/CNPJ|0|0.99"));
+        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+
+        const TConfig c = banco.Config();
+        TConfig esperado{0.95, 25, 100, 10, 0, 5, 7, 5, QStringLiteral("PIX"),
+                         QStringLiteral("Orçamento válido pelo prazo indicado. Produção iniciada após confirmação do "
+                                        "pagamento. Pequenas variações de cor e textura são características do processo "
+                                        "de impressão 3D."),
+                         true};
+        QCOMPARE(c, esperado);
+        Banco = nullptr;
+    }
+
+    void reabrir_nao_muda_nada() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("b.db"));
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            b.Exec(QStringLiteral("DELETE FROM material"));
+        }
+        const QString antes = Despejo(arq);
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            QCOMPARE(ValorParaInteiro(b.Escalar(QStringLiteral("SELECT COUNT(*) FROM material"))), 0);
+        }
+        QCOMPARE(Despejo(arq), antes);
+    }
+
+    void versao_antiga_sobe_sem_semear() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("v2.db"));
+        ExecutarScript(arq, "CREATE TABLE sistema (id INTEGER PRIMARY KEY, versao INTEGER);"
+                            "INSERT INTO sistema VALUES (1, 2);"
+                            "CREATE TABLE empresa (id INTEGER PRIMARY KEY, nome_fantasia TEXT, razao_social TEXT, "
+                            "cnpj TEXT, cidade TEXT, chave_pix TEXT);"
+                            "INSERT INTO empresa VALUES (1, 'Fantasia', '', '111', 'Recife', 'chave@x.com');");
+        TBanco b;
+        b.Inicializar(arq);
+        Banco = &b;
+        QCOMPARE(b.Versao(), 4);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM material")), 0);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM impressora")), 0);
+        // o recebimento copia a empresa existente: razão social vazia cai no nome fantasia
+        const TConsulta q = b.Abrir(QStringLiteral("SELECT * FROM recebimento"));
+        QCOMPARE(q.Texto(QStringLiteral("pix_chave")), QStringLiteral("chave@x.com"));
+        QCOMPARE(q.Texto(QStringLiteral("pix_nome")), QStringLiteral("Fantasia"));
+        QCOMPARE(q.Texto(QStringLiteral("pix_cidade")), QStringLiteral("Recife"));
+        QCOMPARE(q.Texto(QStringLiteral("ted_documento")), QStringLiteral("111"));
+        QCOMPARE(q.Inteiro(QStringLiteral("mp_ativo")), 0);
+        Banco = nullptr;
+    }
+
+    void auxiliares() {
+        TBancoTeste b;
+        b->Exec(QStringLiteral("CREATE TABLE t (a, b, c)"));
+        // os valores seguem a ordem da primeira aparição de cada nome, não os nomes
+        QCOMPARE(b->Exec(QStringLiteral("INSERT INTO t (a, b, c) VALUES (:t, :n, :c)"),
+                         {QStringLiteral("P"), 7, 12}),
+                 1);
+        QCOMPARE(b->Exec(QStringLiteral("INSERT INTO t (a, b, c) VALUES (:z, :a, :z)"), {QStringLiteral("x"), 1}), 1);
+        TConsulta q = b->Abrir(QStringLiteral("SELECT a, b, c, typeof(b) AS tb FROM t ORDER BY rowid"));
+        QCOMPARE(q.Quantidade(), size_t(2));
+        QCOMPARE(q.Texto(QStringLiteral("a")), QStringLiteral("P"));
+        QCOMPARE(q.Inteiro(QStringLiteral("b")), 7);
+        QCOMPARE(q.Inteiro(QStringLiteral("c")), 12);
+        QCOMPARE(q.Texto(QStringLiteral("tb")), QStringLiteral("integer"));
+        q.Proximo();
+        QCOMPARE(q.Texto(QStringLiteral("c")), QStringLiteral("x"));
+        q.Proximo();
+        QVERIFY(q.Fim());
+        QCOMPARE(q.Campo(QStringLiteral("nao_existe")), -1);
+        QCOMPARE(q.Campo(QStringLiteral("B")), 1);
+
+        const TValor vazio = b->Escalar(QStringLiteral("SELECT a FROM t WHERE 0"));
+        QVERIFY(vazio.Vazio());
+        QCOMPARE(ValorParaInteiro(vazio), 0);
+        QVERIFY(b->Escalar(QStringLiteral("SELECT NULL")).EhNulo());
+        QCOMPARE(b->Exec(QStringLiteral("UPDATE t SET a = 1 WHERE 0")), 0);
+        QCOMPARE(b->Exec(QStringLiteral("UPDATE t SET a = 1")), 2);
+        QCOMPARE(b->Exec(QStringLiteral("CREATE TABLE u (x)")), 0); // DDL não herda a contagem anterior
+
+        b->Desfazer(); // sem transação: nada acontece
+        b->IniciarTransacao();
+        b->Exec(QStringLiteral("DELETE FROM t"));
+        b->Desfazer();
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM t")), 2);
+        QVERIFY(!b->EmTransacao());
+
+        // erros do SQLite sobem com a mensagem dele, e o comando seguinte funciona
+        QVERIFY_THROWS_EXCEPTION(EBanco, b->Exec(QStringLiteral("INSERT INTO nada VALUES (1)")));
+        try {
+            b->Abrir(QStringLiteral("SELECT x FROM t"));
+            QFAIL("deveria falhar");
+        } catch (const EBanco& e) {
+            QVERIFY2(e.Mensagem().contains(QStringLiteral("no such column")), qPrintable(e.Mensagem()));
+        }
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM t")), 2);
+        // texto com aspas é dado, nunca SQL
+        const QString malicioso = QStringLiteral("x'); DROP TABLE t; --");
+        b->Exec(QStringLiteral("INSERT INTO t (a) VALUES (:a)"), {malicioso});
+        QCOMPARE(ValorParaTexto(b->Escalar(QStringLiteral("SELECT a FROM t WHERE rowid = :r"), {b->UltimoId()})),
+                 malicioso);
+    }
+
+    void config() {
+        TBancoTeste b;
+        TConfig c{1.5, 30.25, 80, 5, 6.5, 2, 10, 3, QStringLiteral("Boleto"), QStringLiteral("Termos 'com' aspas\nlinha"),
+                  false};
+        b->SalvarConfig(c);
+        QCOMPARE(b->Config(), c);
+        b->Exec(QStringLiteral("UPDATE configuracao SET arredondar = 2, custo_kwh = NULL, validade_dias = '7,5'"));
+        const TConfig lida = b->Config();
+        QCOMPARE(lida.Arredondar, false);
+        QCOMPARE(lida.CustoKwh, 0.0);
+        QCOMPARE(lida.ValidadeDias, 8);
+        // sem a linha 1: Config devolve tudo zerado e SalvarConfig não insere
+        b->Exec(QStringLiteral("DELETE FROM configuracao"));
+        QCOMPARE(b->Config(), TConfig{});
+        b->SalvarConfig(c);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM configuracao")), 0);
+    }
+
+    void chaves_estrangeiras() {
+        TBancoTeste b;
+        b->Exec(QStringLiteral("INSERT INTO cliente (id, nome) VALUES (1, 'Ana')"));
+        b->Exec(QStringLiteral("INSERT INTO documento (id, tipo, numero, cliente_id) VALUES (1, 'O', 1, 1)"));
+        b->Exec(QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (1, 'a'), (1, 'b')"));
+        b->Exec(QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (1, 'mp', 'x', 10)"));
+        QVERIFY_THROWS_EXCEPTION(EBanco, b->Exec(QStringLiteral("DELETE FROM cliente WHERE id = 1")));
+        QVERIFY_THROWS_EXCEPTION(EBanco, b->Exec(QStringLiteral(
+                                             "INSERT INTO documento (tipo, numero, cliente_id) VALUES ('O', 2, 99)")));
+        b->Exec(QStringLiteral("DELETE FROM documento WHERE id = 1"));
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item")), 0);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM cobranca")), 0);
+        QCOMPARE(b->Exec(QStringLiteral("DELETE FROM cliente WHERE id = 1")), 1);
+
+        b->Exec(QStringLiteral("INSERT INTO produto (nome, material_id, impressora_id) VALUES ('p', 1, 1)"));
+        b->Exec(QStringLiteral("DELETE FROM material WHERE id = 1"));
+        b->Exec(QStringLiteral("DELETE FROM impressora WHERE id = 1"));
+        QVERIFY(b->Escalar(QStringLiteral("SELECT material_id FROM produto")).EhNulo());
+        QVERIFY(b->Escalar(QStringLiteral("SELECT impressora_id FROM produto")).EhNulo());
+    }
+
+    void migracao_legado() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("legado.db"));
+        ExecutarScript(arq, kLegado);
+        TBanco b;
+        b.Inicializar(arq);
+        Banco = &b;
+        QCOMPARE(b.Versao(), 4);
+        // clientes: nome vazio vira "Cliente <id>"; endereço pelas junções opcionais
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || nome || '|' || ifnull(documento,'∅') || '|' "
+                                              "|| ifnull(rua,'∅') || '|' || ifnull(cidade,'∅') || '|' || ifnull(uf,'∅'), ';') "
+                                              "FROM (SELECT * FROM cliente ORDER BY id)")),
+                 QStringLiteral("5|Ana|123|Rua A|São Paulo|SP;12|Cliente 12|456|∅|∅|∅;13|Cliente 13|∅|∅|∅|∅"));
+        // produtos: margem 0 vira NULL, ativo nulo vira 1, pesos nulos viram 0
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || nome || '|' || ifnull(descricao,'∅') || '|' "
+                                              "|| peso_g || '|' || tempo_h || '|' || ifnull(margem,'∅') || '|' || ativo, ';') "
+                                              "FROM (SELECT * FROM produto ORDER BY id)")),
+                 QStringLiteral("1|Vaso|Vaso grande|120.0|5.0|∅|1;2|Chaveiro|∅|0.0|0.0|50.0|0"));
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome_fantasia, razao_social, cnpj, cidade, logo FROM empresa")),
+                 QStringLiteral("Loja Velha|Loja Velha LTDA|12345678000195|Campinas|logo.png"));
+        // o recebimento foi criado quando a empresa só tinha a linha semente
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT pix_nome, ted_titular FROM recebimento")),
+                 QStringLiteral("Minha Impressão 3D|Minha Impressão 3D"));
+        const TConfig c = b.Config();
+        QCOMPARE(c.CustoKwh, 0.8);
+        QCOMPARE(c.MargemPadrao, 150.0);
+        QCOMPARE(c.TaxaFalha, 7.0);
+        QCOMPARE(c.CustoEmbalagem, 3.0);
+        // sem semente: só o material e a impressora vindos da configuração antiga
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome, tipo, preco_kg FROM material")),
+                 QStringLiteral("Filamento padrão|PLA|95.0"));
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome, potencia_w, valor, vida_util_h, manutencao_h FROM impressora")),
+                 QStringLiteral("Impressora principal|200.0|4000.0|0.0|0.0"));
+        // pedidos: o do cliente sumido não vem, nem seus itens
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || tipo || '|' || numero || '|' || data_emissao "
+                                              "|| '|' || status || '|' || subtotal || '|' || total || '|' || custo_total, ';') "
+                                              "FROM (SELECT * FROM documento ORDER BY id)")),
+                 QStringLiteral("1|P|1|2023-05-10|Aguardando|55.0|55.0|20.0;3|P|3|2023-07-01|Aguardando|0.0|0.0|0.0"));
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(documento_id || '|' || ifnull(produto_id,'∅') || '|' || "
+                                              "quantidade || '|' || preco_unit || '|' || total || '|' || preco_manual, ';') "
+                                              "FROM (SELECT * FROM documento_item ORDER BY id)")),
+                 QStringLiteral("1|1|2.0|25.5|51.0|1;1|∅|1.0|4.0|4.0|1"));
+        // tabelas antigas somem; tabelas desconhecidas ficam
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE "
+                                              "type = 'table' AND (name LIKE '\\_old%' ESCAPE '\\' OR name IN "
+                                              "('endereco','estado','pedido','itempedido','outra_coisa')))")),
+                 QStringLiteral("outra_coisa"));
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM outra_coisa")), 1);
+        // as chaves estrangeiras voltaram a valer depois da migração
+        QVERIFY_THROWS_EXCEPTION(EBanco, b.Exec(QStringLiteral("DELETE FROM cliente WHERE id = 5")));
+        Banco = nullptr;
+
+        // segunda partida: banco atual, nada muda
+        const QString antes = Despejo(arq);
+        TBanco outro;
+        outro.Inicializar(arq);
+        QCOMPARE(Despejo(arq), antes);
+    }
+
+    void migracao_que_falha_nao_altera_o_arquivo() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("quebrado.db"));
+        ExecutarScript(arq, kLegado);
+        // o item antigo sem a coluna preco_venda faz a migração falhar depois de já ter mexido em tudo
+        ExecutarScript(arq, "ALTER TABLE itempedido DROP COLUMN preco_venda;");
+        const QString antes = Despejo(arq);
+        TBanco b;
+        QVERIFY_THROWS_EXCEPTION(EBanco, b.Inicializar(arq));
+        QCOMPARE(Despejo(arq), antes);
+        // conserta e tenta de novo: agora migra
+        ExecutarScript(arq, "ALTER TABLE itempedido ADD COLUMN preco_venda REAL;");
+        TBanco c;
+        c.Inicializar(arq);
+        QCOMPARE(c.Versao(), 4);
+    }
+
+    void arquivo_que_nao_abre_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("texto") << QStringLiteral("texto");
+        QTest::newRow("pasta") << QStringLiteral("pasta");
+        QTest::newRow("sem permissao") << QStringLiteral("lugar");
+    }
+    void arquivo_que_nao_abre() {
+        QFETCH(QString, tipo);
+        TAmbienteTeste amb;
+        QString arq = amb.Caminho(QStringLiteral("alvo.db"));
+        QByteArray conteudo = QByteArrayLiteral("isto não é um banco de dados SQLite, só texto comum.\n").repeated(50);
+        if (tipo == QLatin1String("texto")) {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        } else if (tipo == QLatin1String("pasta")) {
+            QVERIFY(QDir().mkpath(arq));
+        } else {
+            arq = amb.Caminho(QStringLiteral("nao/existe/alvo.db"));
+        }
+        const TResultadoCli r = RodarCli({QStringLiteral("--banco"), arq, QStringLiteral("banco")}, amb.Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QVERIFY2(r.Erro.startsWith(QStringLiteral("Não foi possível abrir o banco de dados.\n\n")), qPrintable(r.Erro));
+        QVERIFY(r.Erro.trimmed().size() > QStringLiteral("Não foi possível abrir o banco de dados.").size());
+        QVERIFY(r.Saida.isEmpty());
+        if (tipo == QLatin1String("texto")) {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), conteudo);
+        }
+    }
+
+    void cli_banco() {
+        TAmbienteTeste amb;
+        TResultadoCli r = RodarCli({QStringLiteral("banco")}, amb.Pasta());
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 4\n").arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db"))));
+        r = RodarCli({QStringLiteral("banco"), QStringLiteral("--demais")}, amb.Pasta());
+        QCOMPARE(r.Codigo, 2);
+        r = RodarCli({QStringLiteral("nenhum")}, amb.Pasta());
+        QCOMPARE(r.Codigo, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteBanco)
+#include "teste_banco.moc"

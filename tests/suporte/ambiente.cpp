@@ -1,0 +1,52 @@
+#include "tests/suporte/ambiente.h"
+
+#include "platform/relogio.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+TAmbienteTeste::TAmbienteTeste() {
+    const QString p = FPasta.path();
+    QDir(p).mkpath(QStringLiteral("config"));
+    QDir(p).mkpath(QStringLiteral("Documents"));
+    qputenv("LOCALAPPDATA", p.toUtf8());
+    qputenv("HOME", p.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (p + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (p + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (p + QStringLiteral("/Documents")).toUtf8());
+}
+
+TAmbienteTeste::~TAmbienteTeste() { DefinirRelogio({}); }
+
+TBancoTeste::TBancoTeste(const QString& arquivo) : FBanco(std::make_unique<TBanco>()) {
+    FBanco->Inicializar(FAmbiente.Caminho(arquivo));
+    Banco = FBanco.get();
+}
+
+TBancoTeste::~TBancoTeste() {
+    if (Banco == FBanco.get())
+        Banco = nullptr;
+}
+
+TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!pastaDados.isEmpty()) {
+        env.insert(QStringLiteral("LOCALAPPDATA"), pastaDados);
+        env.insert(QStringLiteral("HOME"), pastaDados);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), pastaDados + QStringLiteral("/config"));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QString::fromUtf8(FILAVANTO_CLI), args);
+    TResultadoCli r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Saida = QString::fromUtf8(p.readAllStandardOutput());
+    r.Erro = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/banco.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Pasta temporária própria do teste: LOCALAPPDATA, HOME e XDG_CONFIG_HOME apontam para ela,
+// para que nenhum teste toque arquivos de um usuário de verdade.
+class TAmbienteTeste {
+public:
+    TAmbienteTeste();
+    ~TAmbienteTeste();
+    QString Pasta() const { return FPasta.path(); }
+    QString Caminho(const QString& nome) const { return FPasta.filePath(nome); }
+
+private:
+    QTemporaryDir FPasta;
+};
+
+// Banco novo (criado, migrado e semeado) numa pasta temporária, instalado como o banco do
+// programa enquanto o objeto existir.
+class TBancoTeste {
+public:
+    explicit TBancoTeste(const QString& arquivo = QStringLiteral("banco.db"));
+    ~TBancoTeste();
+    TBanco& operator*() { return *FBanco; }
+    TBanco* operator->() { return FBanco.get(); }
+    const TAmbienteTeste& Ambiente() const { return FAmbiente; }
+    QString Arquivo() const { return FBanco->Caminho(); }
+
+private:
+    TAmbienteTeste FAmbiente;
+    std::unique_ptr<TBanco> FBanco;
+};
+
+// Executa o filavanto-cli e devolve código de saída, stdout e stderr.
+struct TResultadoCli {
+    int Codigo = -1;
+    QString Saida;
+    QString Erro;
+};
+TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados = {});

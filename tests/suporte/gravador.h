@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/sistema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Interface do sistema para testes: grava cada mensagem, endereço aberto e texto copiado, e
+// responde a Perguntar com as respostas que o teste enfileirar (sem resposta: "não").
+// Instala-se ao ser criada e sai ao ser destruída.
+class TGravadorSistema final : public TInterfaceSistema {
+public:
+    struct TMensagem {
+        TTipoMensagem Tipo;
+        QString Texto;
+    };
+
+    TGravadorSistema();
+    ~TGravadorSistema() override;
+
+    void Mensagem(TTipoMensagem tipo, const QString& texto) override;
+    bool Perguntar(const QString& texto) override;
+    void Abrir(const QString& caminho) override;
+    void CopiarTexto(const QString& texto) override;
+    void CursorOcupado(bool ocupado) override;
+    void Bipe() override { ++Bipes; }
+
+    QList<TMensagem> Mensagens;
+    QStringList Perguntas;
+    QList<bool> Respostas; // próximas respostas de Perguntar, na ordem
+    QStringList Abertos;
+    QStringList Copiados;
+    int CursorNivel = 0; // quantos cursores de espera estão ativos agora
+    int Bipes = 0;
+};
