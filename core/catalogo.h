@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/custo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Listas fixas do programa. A ordem importa: outras partes escolhem entradas pela posição.
+const QStringList& StatusOrcamento(); // "Rascunho" ... "Convertido"
+const QStringList& StatusPedido();    // "Aguardando" ... "Cancelado"
+const QStringList& FormasPagamento();
+const QStringList& TiposMaterial();
+const QStringList& UFs();
+
+struct TMaterialInfo {
+    int Id = 0;
+    QString Nome;
+    QString Tipo;
+    double PrecoKg = 0;
+};
+
+struct TImpressoraInfo {
+    int Id = 0;
+    QString Nome;
+    double PotenciaW = 0;
+    double Valor = 0;
+    double VidaUtilH = 0;
+    double ManutencaoH = 0;
+};
+
+struct TProdutoInfo {
+    int Id = 0;
+    QString Nome;
+    QString Descricao;
+    int MaterialId = 0;
+    int ImpressoraId = 0;
+    double PesoG = 0;
+    double TempoH = 0;
+    double MaoObraMin = 0;
+    double Extras = 0;
+    double Margem = 0;
+    bool TemMargem = false; // sem margem própria, vale a margem padrão da loja
+
+    friend bool operator==(const TProdutoInfo&, const TProdutoInfo&) = default;
+};
+
+QString RotuloMaterial(const TMaterialInfo& m); // "PLA Preto  ·  R$ 110,00/kg"
+
+std::vector<TMaterialInfo> ListarMateriais(bool somenteAtivos);
+std::vector<TImpressoraInfo> ListarImpressoras(bool somenteAtivas);
+std::vector<TProdutoInfo> ListarProdutos();
+bool BuscarProduto(int id, TProdutoInfo& p);
+
+TParamsCusto ParamsPadrao(); // parâmetros com os padrões da loja; material e impressora zerados
+void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp);
+TResultadoCusto CalcularProduto(const TProdutoInfo& p); // com os custos de hoje

@@ -1,0 +1,226 @@
+#include "core/documento.h"
+
+#include "core/catalogo.h"
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "platform/relogio.h"
+
+namespace {
+
+const QString kNaoEncontrado = QStringLiteral("Documento não encontrado.");
+
+TItemDoc LerItem(const TConsulta& q) {
+    auto n = [&q](const char* coluna) { return q.Numero(QLatin1String(coluna)); };
+    TItemDoc i;
+    i.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
+    i.ProdutoId = static_cast<int>(q.Inteiro(QStringLiteral("produto_id")));
+    i.MaterialId = static_cast<int>(q.Inteiro(QStringLiteral("material_id")));
+    i.ImpressoraId = static_cast<int>(q.Inteiro(QStringLiteral("impressora_id")));
+    i.Descricao = q.Texto(QStringLiteral("descricao"));
+    i.MaterialNome = q.Texto(QStringLiteral("material_nome"));
+    i.P.Quantidade = n("quantidade");
+    i.P.PesoG = n("peso_g");
+    i.P.TempoH = n("tempo_h");
+    i.P.MaoObraMin = n("mao_obra_min");
+    i.P.Extras = n("extras");
+    i.P.PrecoKg = n("preco_kg");
+    i.P.PotenciaW = n("potencia_w");
+    i.P.CustoKwh = n("custo_kwh");
+    i.P.ValorImpressora = n("valor_impressora");
+    i.P.VidaUtilH = n("vida_util_h");
+    i.P.ManutencaoH = n("manutencao_h");
+    i.P.ValorHoraMaoObra = n("valor_hora_mao_obra");
+    i.P.TaxaFalhaPct = n("taxa_falha");
+    i.P.MargemPct = n("margem");
+    i.P.ImpostosPct = n("impostos");
+    i.P.Arredondar = q.Inteiro(QStringLiteral("arredondar")) == 1;
+    i.PrecoManual = q.Inteiro(QStringLiteral("preco_manual")) == 1;
+    i.PrecoUnitManual = n("preco_unit");
+    if (i.P.Quantidade <= 0)
+        i.P.Quantidade = 1;
+    return i;
+}
+
+} // namespace
+
+TResultadoCusto CalcularItem(const TItemDoc& item) {
+    const TResultadoCusto r = Calcular(item.P);
+    return item.PrecoManual ? AplicarPrecoManual(r, item.PrecoUnitManual, item.P.ImpostosPct) : r;
+}
+
+double TotalItem(const TItemDoc& item) { return PrecoTotal(CalcularItem(item)); }
+double CustoItem(const TItemDoc& item) { return CustoTotal(CalcularItem(item)); }
+
+double SubtotalDocumento(const TDocumento& doc) {
+    double s = 0;
+    for (const TItemDoc& i : doc.Itens)
+        s += TotalItem(i);
+    return s;
+}
+
+double TotalDocumento(const TDocumento& doc) {
+    const double x = SubtotalDocumento(doc) - doc.Desconto + doc.Frete + doc.Embalagem;
+    return ArredondarCentavos(x > 0 ? x : 0);
+}
+
+double CustoDocumento(const TDocumento& doc) {
+    double c = doc.Embalagem;
+    for (const TItemDoc& i : doc.Itens)
+        c += CustoItem(i);
+    return c;
+}
+
+double LucroDocumento(const TDocumento& doc) {
+    // Frete é repassado e a embalagem entra no custo: nenhum dos dois dá lucro.
+    double impostos = 0;
+    for (const TItemDoc& i : doc.Itens)
+        impostos += CalcularItem(i).Impostos * i.P.Quantidade;
+    return TotalDocumento(doc) - doc.Frete - CustoDocumento(doc) - impostos;
+}
+
+QString CodigoDocumento(const TDocumento& doc) {
+    return doc.Numero <= 0 ? QStringLiteral("Novo") : FormatarCodigo(doc.Tipo, doc.Numero);
+}
+
+int ProximoNumero(const QString& tipo) {
+    return static_cast<int>(ValorParaInteiro(
+        Banco->Escalar(QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM documento WHERE tipo = :t"), {tipo})));
+}
+
+TDocumento NovoDocumento(const QString& tipo) {
+    const TConfig c = Banco->Config();
+    TDocumento d;
+    d.Tipo = tipo;
+    d.DataEmissao = Hoje();
+    d.FormaPagamento = c.FormaPagamento;
+    d.Embalagem = c.CustoEmbalagem;
+    if (tipo == TipoPedido) {
+        d.Status = StatusPedido().at(0);
+        d.DataEntrega = Hoje().addDays(c.PrazoDias);
+    } else {
+        d.Status = StatusOrcamento().at(0);
+        d.DataValidade = Hoje().addDays(c.ValidadeDias);
+    }
+    return d;
+}
+
+TDocumento CarregarDocumento(int id) {
+    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM documento WHERE id = :id"), {id});
+    if (q.Fim())
+        throw EFilavanto(kNaoEncontrado);
+    TDocumento d;
+    d.Id = id;
+    d.Tipo = q.Texto(QStringLiteral("tipo"));
+    d.Status = q.Texto(QStringLiteral("status"));
+    d.FormaPagamento = q.Texto(QStringLiteral("forma_pagamento"));
+    d.Observacao = q.Texto(QStringLiteral("observacao"));
+    d.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
+    d.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
+    d.OrigemId = static_cast<int>(q.Inteiro(QStringLiteral("origem_id")));
+    d.DataEmissao = ValorParaData(q.Valor(QStringLiteral("data_emissao")));
+    d.DataValidade = ValorParaData(q.Valor(QStringLiteral("data_validade")));
+    d.DataEntrega = ValorParaData(q.Valor(QStringLiteral("data_entrega")));
+    d.Desconto = q.Numero(QStringLiteral("desconto"));
+    d.Frete = q.Numero(QStringLiteral("frete"));
+    d.Embalagem = q.Numero(QStringLiteral("embalagem"));
+    d.ValorPago = q.Numero(QStringLiteral("valor_pago"));
+    for (TConsulta i = Banco->Abrir(QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"),
+                                    {id});
+         !i.Fim(); i.Proximo())
+        d.Itens.push_back(LerItem(i));
+    return d;
+}
+
+void SalvarDocumento(TDocumento& doc) {
+    const int idAntes = doc.Id;
+    const int numeroAntes = doc.Numero;
+    try {
+        TTransacao t(*Banco);
+        if (doc.Id == 0) {
+            doc.Numero = ProximoNumero(doc.Tipo);
+            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
+                        {doc.Tipo, doc.Numero, doc.ClienteId});
+            doc.Id = static_cast<int>(Banco->UltimoId());
+        }
+        Banco->Exec(QStringLiteral(
+                        "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
+                        "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
+                        "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, valor_pago = :pago, "
+                        "observacao = :obs, origem_id = NULLIF(:orig, 0) WHERE id = :id"),
+                    {doc.ClienteId, DataISO(doc.DataEmissao), DataISO(doc.DataValidade), DataISO(doc.DataEntrega),
+                     doc.Status, doc.FormaPagamento, SubtotalDocumento(doc), doc.Desconto, doc.Frete, doc.Embalagem,
+                     TotalDocumento(doc), CustoDocumento(doc), doc.ValorPago, doc.Observacao, doc.OrigemId, doc.Id});
+        Banco->Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
+        for (const TItemDoc& item : doc.Itens) {
+            const TResultadoCusto r = CalcularItem(item);
+            const TParamsCusto& p = item.P;
+            Banco->Exec(
+                QStringLiteral(
+                    "INSERT INTO documento_item (documento_id, produto_id, descricao, material_id, material_nome, "
+                    "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, preco_kg, potencia_w, custo_kwh, "
+                    "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, taxa_falha, margem, impostos, "
+                    "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES (:doc, NULLIF(:prod, 0), :descr, "
+                    "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, :mao, :extras, :precokg, :pot, "
+                    ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, :arred, :manual, :custo, :preco, "
+                    ":total)"),
+                {doc.Id, item.ProdutoId, item.Descricao, item.MaterialId, item.MaterialNome, item.ImpressoraId,
+                 p.Quantidade, p.PesoG, p.TempoH, p.MaoObraMin, p.Extras, p.PrecoKg, p.PotenciaW, p.CustoKwh,
+                 p.ValorImpressora, p.VidaUtilH, p.ManutencaoH, p.ValorHoraMaoObra, p.TaxaFalhaPct, p.MargemPct,
+                 p.ImpostosPct, p.Arredondar ? 1 : 0, item.PrecoManual ? 1 : 0, r.CustoUnit, r.PrecoUnit,
+                 PrecoTotal(r)});
+        }
+        t.Confirmar();
+    } catch (...) {
+        // A linha inserida foi desfeita: o registro volta a ser novo, para que uma nova
+        // tentativa insira de novo em vez de atualizar uma linha que não existe.
+        doc.Id = idAntes;
+        doc.Numero = numeroAntes;
+        throw;
+    }
+}
+
+void ExcluirDocumento(int id) {
+    TTransacao t(*Banco);
+    Banco->Exec(QStringLiteral("UPDATE documento SET origem_id = NULL WHERE origem_id = :id"), {id});
+    Banco->Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {id});
+    Banco->Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});
+    t.Confirmar();
+}
+
+int ConverterEmPedido(int id) {
+    const TDocumento q = CarregarDocumento(id);
+    if (q.Tipo != TipoOrcamento)
+        throw EFilavanto(QStringLiteral("Somente orçamentos podem ser convertidos em pedido."));
+    const TConfig c = Banco->Config();
+    TDocumento o = q;
+    o.Id = 0;
+    o.Numero = 0;
+    o.Tipo = TipoPedido;
+    o.Status = StatusPedido().at(0);
+    o.DataEmissao = Hoje();
+    o.DataValidade = QDate();
+    o.DataEntrega = Hoje().addDays(c.PrazoDias);
+    o.OrigemId = q.Id;
+    for (TItemDoc& i : o.Itens)
+        i.Id = 0;
+    SalvarDocumento(o);
+    // Depois do pedido gravado, fora da transação dele: as cobranças passam ao pedido e o
+    // orçamento fica marcado como convertido.
+    Banco->Exec(QStringLiteral("UPDATE cobranca SET documento_id = :p WHERE documento_id = :o"), {o.Id, q.Id});
+    Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {StatusOrcamento().at(5), q.Id});
+    return o.Id;
+}
+
+int DuplicarDocumento(int id) {
+    const TDocumento s = CarregarDocumento(id);
+    TDocumento d = NovoDocumento(s.Tipo);
+    d.ClienteId = s.ClienteId;
+    d.FormaPagamento = s.FormaPagamento;
+    d.Desconto = s.Desconto;
+    d.Frete = s.Frete;
+    d.Embalagem = s.Embalagem;
+    d.Observacao = s.Observacao;
+    d.Itens = s.Itens;
+    SalvarDocumento(d);
+    return d.Id;
+}
