@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/erro.h"
+#include "data/banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class TBanco;
 
 // Uso inválido ou entrada inválida na linha de comando: sai com 2.
 class EUsoInvalido : public EFilavanto {

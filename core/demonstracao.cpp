@@ -1,0 +1,344 @@
+#include "core/demonstracao.h"
+
+#include "core/catalogo.h"
+#include "core/documento.h"
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "platform/relogio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Gerador próprio (splitmix64): a sequência é a mesma em qualquer compilador e biblioteca.
+class TSorteio {
+public:
+    explicit TSorteio(uint64_t semente) : FEstado(semente) {}
+    uint64_t Proximo() {
+        uint64_t z = (FEstado += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int Inteiro(int min, int max) { return min + static_cast<int>(Proximo() % static_cast<uint64_t>(max - min + 1)); }
+    double Real(double min, double max) { return min + (max - min) * static_cast<double>(Proximo() >> 11) / 9007199254740992.0; }
+    bool Chance(double p) { return Real(0, 1) < p; }
+    template <typename T, size_t N> const T& Um(const T (&lista)[N]) { return lista[Proximo() % N]; }
+
+private:
+    uint64_t FEstado;
+};
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+const char16_t* const kNomes[] = {
+    u"Ana", u"Beatriz", u"Bruno", u"Camila", u"Carlos", u"Daniela", u"Diego", u"Eduarda", u"Felipe", u"Fernanda",
+    u"Gabriel", u"Giovana", u"Gustavo", u"Helena", u"Igor", u"Isabela", u"João", u"Júlia", u"Larissa", u"Leonardo",
+    u"Letícia", u"Lucas", u"Luana", u"Marcelo", u"Mariana", u"Matheus", u"Natália", u"Otávio", u"Paula", u"Pedro",
+    u"Rafael", u"Renata", u"Rodrigo", u"Sabrina", u"Thiago", u"Valéria", u"Vinícius", u"Yasmin", u"Érica", u"Caio"};
+const char16_t* const kSobrenomes[] = {
+    u"Silva", u"Santos", u"Oliveira", u"Souza", u"Rodrigues", u"Ferreira", u"Alves", u"Pereira", u"Lima", u"Gomes",
+    u"Costa", u"Ribeiro", u"Martins", u"Carvalho", u"Almeida", u"Lopes", u"Soares", u"Fernandes", u"Vieira",
+    u"Barbosa", u"Rocha", u"Dias", u"Nascimento", u"Andrade", u"Moreira", u"Nunes", u"Marques", u"Machado",
+    u"Mendes", u"Freitas", u"Cardoso", u"Araújo", u"Conceição", u"Gonçalves", u"Teixeira"};
+const char16_t* const kEmpresas[] = {u"Oficina Criativa", u"Studio Maker", u"Arquitetura Linha Reta",
+                                     u"Colégio Horizonte", u"Clínica Sorriso", u"Loja Geek Point",
+                                     u"Escritório Prisma", u"Ateliê Flor de Lis", u"Robótica Jovem", u"Café Grão Fino"};
+struct TCidade {
+    const char16_t* Nome;
+    const char16_t* UF;
+    int DDD;
+    const char16_t* CepBase;
+};
+const TCidade kCidades[] = {
+    {u"São Paulo", u"SP", 11, u"01"},       {u"Campinas", u"SP", 19, u"13"},      {u"Santos", u"SP", 13, u"11"},
+    {u"Rio de Janeiro", u"RJ", 21, u"20"},  {u"Niterói", u"RJ", 21, u"24"},       {u"Belo Horizonte", u"MG", 31, u"30"},
+    {u"Uberlândia", u"MG", 34, u"38"},      {u"Curitiba", u"PR", 41, u"80"},      {u"Londrina", u"PR", 43, u"86"},
+    {u"Porto Alegre", u"RS", 51, u"90"},    {u"Florianópolis", u"SC", 48, u"88"}, {u"Joinville", u"SC", 47, u"89"},
+    {u"Salvador", u"BA", 71, u"40"},        {u"Recife", u"PE", 81, u"50"},        {u"Fortaleza", u"CE", 85, u"60"},
+    {u"Goiânia", u"GO", 62, u"74"},         {u"Brasília", u"DF", 61, u"70"},      {u"Manaus", u"AM", 92, u"69"},
+    {u"Belém", u"PA", 91, u"66"},           {u"Vitória", u"ES", 27, u"29"},       {u"Natal", u"RN", 84, u"59"},
+    {u"João Pessoa", u"PB", 83, u"58"},     {u"Cuiabá", u"MT", 65, u"78"},        {u"Campo Grande", u"MS", 67, u"79"}};
+const char16_t* const kRuas[] = {u"Rua das Flores", u"Avenida Brasil", u"Rua XV de Novembro", u"Rua Sete de Setembro",
+                                 u"Avenida Paulista", u"Rua dos Andradas", u"Rua Tiradentes", u"Rua São João",
+                                 u"Avenida Getúlio Vargas", u"Rua Barão do Rio Branco", u"Rua das Palmeiras"};
+const char16_t* const kBairros[] = {u"Centro", u"Jardim América", u"Vila Nova", u"Boa Vista", u"Santa Cecília",
+                                    u"Bela Vista", u"Parque das Nações", u"Cidade Alta", u"Vila Mariana"};
+
+struct TProdutoModelo {
+    const char16_t* Nome;
+    double PesoG, TempoH, MaoObraMin, Extras;
+};
+const TProdutoModelo kProdutos[] = {
+    {u"Vaso Geométrico", 120, 6.5, 15, 0},        {u"Suporte de Celular", 45, 2.2, 10, 0},
+    {u"Chaveiro Personalizado", 8, 0.4, 5, 1.5},  {u"Miniatura RPG 32mm", 6, 1.8, 25, 0},
+    {u"Luminária Lua 15cm", 180, 11, 30, 18},     {u"Organizador de Mesa", 150, 7.5, 10, 0},
+    {u"Porta-Canetas Hexagonal", 70, 3.5, 5, 0},  {u"Action Figure 15cm", 95, 9, 90, 6},
+    {u"Engrenagem de Reposição", 25, 1.5, 15, 0}, {u"Placa de Identificação", 60, 2.8, 20, 4},
+    {u"Cortador de Biscoito", 18, 0.9, 5, 0},     {u"Case Raspberry Pi", 85, 4.2, 10, 2},
+    {u"Troféu Personalizado", 210, 12, 45, 12},   {u"Topo de Bolo", 22, 1.2, 15, 0},
+    {u"Maquete Arquitetônica", 340, 20, 120, 25}, {u"Dobradiça Industrial", 35, 1.6, 10, 0},
+    {u"Suporte de Headset", 110, 5.5, 10, 0},     {u"Porta-Retrato 10x15", 75, 3.2, 10, 0}};
+
+const char16_t* const kObservacoes[] = {u"", u"", u"", u"Cliente pediu acabamento lixado.",
+                                        u"Retirar na loja.", u"Enviar pelos Correios (PAC).",
+                                        u"Cor a confirmar com o cliente.", u"Entrega combinada para a parte da manhã.",
+                                        u"Peças para evento corporativo."};
+
+// CPF com dígitos verificadores válidos.
+QString Cpf(TSorteio& s) {
+    int d[11];
+    for (int i = 0; i < 9; ++i)
+        d[i] = s.Inteiro(0, 9);
+    for (int k = 9; k <= 10; ++k) {
+        int soma = 0;
+        for (int i = 0; i < k; ++i)
+            soma += d[i] * (k + 1 - i);
+        const int r = soma * 10 % 11;
+        d[k] = r == 10 ? 0 : r;
+    }
+    QString t;
+    for (int x : d)
+        t += QChar(u'0' + x);
+    return t;
+}
+
+QString SemAcento(QString t) {
+    const QString de = U(u"áàâãéêíóôõúüçÁÉÍÓÚÇ");
+    const QString para = QStringLiteral("aaaaeeiooouucAEIOUC");
+    for (qsizetype i = 0; i < de.size(); ++i)
+        t.replace(de.at(i), para.at(i));
+    return t;
+}
+
+struct TProdutoPronto {
+    TItemDoc Modelo; // item já com os parâmetros do produto e da impressora
+};
+
+} // namespace
+
+bool BancoTemDocumentos() {
+    return ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento"))) > 0;
+}
+
+TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
+    if (BancoTemDocumentos())
+        throw EFilavanto(QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
+    TSorteio s(op.Semente);
+    TResumoDemonstracao resumo;
+    const QDate hoje = Hoje();
+
+    // Sem espera pelo disco a cada documento: são dados de demonstração, e a gravação volta ao
+    // modo seguro no fim (também em caso de erro).
+    Banco->Exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    struct TRestaurar {
+        ~TRestaurar() {
+            try {
+                Banco->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            } catch (...) {
+            }
+        }
+    } restaurar;
+
+    // Catálogo: o da primeira execução mais alguns.
+    {
+        TTransacao t(*Banco);
+        const struct {
+            const char16_t *Nome, *Tipo, *Marca, *Cor;
+            double PrecoKg, Estoque;
+        } materiais[] = {{u"PLA Silk Dourado", u"PLA", u"Voolt3D", u"Dourado", 139.9, 750},
+                         {u"PLA+ Cinza", u"PLA+", u"eSun", u"Cinza", 125, 1000},
+                         {u"ABS Preto", u"ABS", u"3D Fila", u"Preto", 99.9, 2000},
+                         {u"ASA Branco", u"ASA", u"Polymaker", u"Branco", 165, 500},
+                         {u"Resina Cinza Padrão", u"Resina", u"Anycubic", u"Cinza", 219, 1000},
+                         {u"Nylon Natural", u"Nylon", u"Polymaker", u"Natural", 320, 500}};
+        for (const auto& m : materiais)
+            Banco->Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g) "
+                                       "VALUES (:n, :t, :m, :c, :p, :e)"),
+                        {U(m.Nome), U(m.Tipo), U(m.Marca), U(m.Cor), m.PrecoKg, m.Estoque});
+        const struct {
+            const char16_t *Nome, *Modelo;
+            double Potencia, Valor, Vida, Manut;
+        } impressoras[] = {{u"Bambu P1S", u"FDM CoreXY", 110, 6200, 8000, 0.55},
+                           {u"Ender 3 V3", u"FDM", 140, 1900, 5000, 0.35},
+                           {u"Saturn 3", u"Resina MSLA", 70, 3400, 4000, 0.80}};
+        for (const auto& i : impressoras)
+            Banco->Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
+                                       "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
+                        {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
+        t.Confirmar();
+    }
+    const std::vector<TMaterialInfo> materiais = ListarMateriais(true);
+    const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(true);
+    resumo.Materiais = static_cast<int>(materiais.size());
+    resumo.Impressoras = static_cast<int>(impressoras.size());
+
+    // Produtos, cada um com material e impressora do catálogo.
+    std::vector<TItemDoc> modelos;
+    {
+        TTransacao t(*Banco);
+        const TParamsCusto padrao = ParamsPadrao();
+        for (const TProdutoModelo& pm : kProdutos) {
+            const TMaterialInfo& mat = materiais[s.Proximo() % materiais.size()];
+            const TImpressoraInfo& imp = impressoras[s.Proximo() % impressoras.size()];
+            const bool margemPropria = s.Chance(0.3);
+            const double margem = margemPropria ? s.Inteiro(6, 20) * 10 : 0;
+            Banco->Exec(QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
+                                       "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
+                                       ":e, :mg)"),
+                        {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG,
+                         pm.TempoH, pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
+            TItemDoc item;
+            item.ProdutoId = static_cast<int>(Banco->UltimoId());
+            item.Descricao = U(pm.Nome);
+            item.MaterialId = mat.Id;
+            item.MaterialNome = mat.Nome;
+            item.ImpressoraId = imp.Id;
+            item.P = padrao;
+            AplicarImpressora(item.P, imp);
+            item.P.PrecoKg = mat.PrecoKg;
+            item.P.PesoG = pm.PesoG;
+            item.P.TempoH = pm.TempoH;
+            item.P.MaoObraMin = pm.MaoObraMin;
+            item.P.Extras = pm.Extras;
+            if (margemPropria)
+                item.P.MargemPct = margem;
+            modelos.push_back(item);
+        }
+        t.Confirmar();
+        resumo.Produtos = static_cast<int>(modelos.size());
+    }
+
+    // Clientes.
+    std::vector<int> clientes;
+    {
+        TTransacao t(*Banco);
+        for (int i = 0; i < op.Clientes; ++i) {
+            const TCidade& cid = s.Um(kCidades);
+            const bool empresa = s.Chance(0.12);
+            // um sorteio por linha: a ordem de avaliação de "a + b" não é garantida pela linguagem
+            QString nome = empresa ? U(s.Um(kEmpresas)) : U(s.Um(kNomes));
+            nome += QLatin1Char(' ');
+            nome += U(s.Um(kSobrenomes));
+            if (!empresa && s.Chance(0.5)) {
+                nome += QLatin1Char(' ');
+                nome += U(s.Um(kSobrenomes));
+            }
+            const QString telefone = QStringLiteral("(%1) 9%2-%3")
+                                         .arg(cid.DDD)
+                                         .arg(s.Inteiro(6000, 9999))
+                                         .arg(s.Inteiro(0, 9999), 4, 10, QLatin1Char('0'));
+            const QString email = s.Chance(0.7) ? SemAcento(nome.section(QLatin1Char(' '), 0, 0).toLower()) +
+                                                      QLatin1Char('.') +
+                                                      SemAcento(nome.section(QLatin1Char(' '), -1).toLower()) +
+                                                      QStringLiteral("@exemplo.com.br")
+                                                : QString();
+            const bool comEndereco = s.Chance(0.8);
+            Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
+                                       "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
+                                       ":c, :uf, :o)"),
+                        {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
+                         comEndereco ? QStringLiteral("%1%2-%3")
+                                           .arg(U(cid.CepBase))
+                                           .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                                           .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                                     : QString(),
+                         comEndereco ? U(s.Um(kRuas)) : QString(),
+                         comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
+                         comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
+                         s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
+            clientes.push_back(static_cast<int>(Banco->UltimoId()));
+            ++resumo.Clientes;
+        }
+        t.Confirmar();
+    }
+    if (clientes.empty() || op.Documentos <= 0)
+        return resumo;
+
+    // Datas de emissão nos últimos 12 meses, em ordem, para a numeração seguir o calendário.
+    std::vector<int> diasAtras(static_cast<size_t>(op.Documentos));
+    for (int& d : diasAtras) {
+        // mais movimento nos meses recentes
+        const double x = s.Real(0, 1);
+        d = static_cast<int>(std::floor(365 * x * x * 0.6 + 365 * x * 0.4));
+    }
+    std::sort(diasAtras.begin(), diasAtras.end(), std::greater<int>());
+
+    const TConfig cfg = Banco->Config();
+    // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
+    // para que o total seja o pedido e as datas mais recentes também sejam usadas.
+    for (size_t k = 0; k < diasAtras.size(); ++k) {
+        const QDate emissao = hoje.addDays(-diasAtras[k]);
+        const bool orcamento = s.Chance(0.45);
+        TDocumento d = NovoDocumento(orcamento ? TipoOrcamento : TipoPedido);
+        d.ClienteId = clientes[s.Proximo() % clientes.size()];
+        d.DataEmissao = emissao;
+        d.FormaPagamento = s.Chance(0.6) ? FormasPagamento().at(0) : FormasPagamento().at(s.Inteiro(1, 6));
+        d.Observacao = U(s.Um(kObservacoes));
+        const int nItens = s.Chance(0.55) ? 1 : s.Inteiro(2, 6);
+        for (int k = 0; k < nItens; ++k) {
+            TItemDoc item = modelos[s.Proximo() % modelos.size()];
+            item.P.Quantidade = s.Chance(0.6) ? 1 : s.Inteiro(2, s.Chance(0.2) ? 50 : 10);
+            if (s.Chance(0.08)) {
+                item.PrecoManual = true;
+                item.PrecoUnitManual = std::floor(CalcularItem(item).PrecoUnit * s.Real(0.85, 1.1)) + 0.9;
+            }
+            d.Itens.push_back(item);
+        }
+        if (s.Chance(0.3))
+            d.Frete = s.Inteiro(15, 45) + 0.9;
+        if (s.Chance(0.2))
+            d.Desconto = std::round(SubtotalDocumento(d) * s.Inteiro(5, 15)) / 100;
+        if (s.Chance(0.15))
+            d.Embalagem = 0;
+
+        if (orcamento) {
+            d.DataValidade = emissao.addDays(cfg.ValidadeDias);
+            // orçamentos recentes ainda em aberto; antigos decididos
+            const bool vencido = d.DataValidade < hoje;
+            const double r = s.Real(0, 1);
+            if (!vencido)
+                d.Status = r < 0.5 ? StatusOrcamento().at(0) : (r < 0.85 ? StatusOrcamento().at(1) : StatusOrcamento().at(2));
+            else
+                d.Status = r < 0.3 ? StatusOrcamento().at(3) : (r < 0.6 ? StatusOrcamento().at(4) : StatusOrcamento().at(2));
+            if (s.Chance(0.1))
+                d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
+            SalvarDocumento(d);
+            ++resumo.Orcamentos;
+            // parte dos aprovados vira pedido
+            if (d.Status == StatusOrcamento().at(2) && k + 1 < diasAtras.size() && s.Chance(0.7)) {
+                ++k;
+                TDocumento p = CarregarDocumento(ConverterEmPedido(d.Id));
+                p.DataEmissao = std::max(emissao, hoje.addDays(-diasAtras[k]));
+                if (p.DataEmissao > hoje)
+                    p.DataEmissao = hoje;
+                d = p;
+            } else {
+                continue;
+            }
+        }
+
+        // Pedido: andamento conforme a idade; alguns atrasados, alguns cancelados.
+        d.DataEntrega = d.DataEmissao.addDays(cfg.PrazoDias + s.Inteiro(-2, 4));
+        const int idade = static_cast<int>(d.DataEmissao.daysTo(hoje));
+        const double r = s.Real(0, 1);
+        const QStringList& st = StatusPedido();
+        if (r < 0.05)
+            d.Status = st.at(5);
+        else if (idade > 20)
+            d.Status = r < 0.9 ? st.at(4) : st.at(s.Inteiro(1, 3)); // os antigos quase todos entregues; alguns atrasados
+        else
+            d.Status = st.at(std::min(4, idade / 4 + s.Inteiro(0, 1)));
+        const double total = TotalDocumento(d);
+        if (d.Status == st.at(4))
+            d.ValorPago = s.Chance(0.92) ? total : ArredondarCentavos(total / 2);
+        else if (d.Status == st.at(5))
+            d.ValorPago = 0;
+        else if (d.ValorPago <= 0)
+            d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
+        SalvarDocumento(d);
+        ++resumo.Pedidos;
+    }
+    return resumo;
+}
