@@ -16,14 +16,15 @@ int ComandoPix(TContextoCli& ctx) {
         throw EUsoInvalido(QStringLiteral("Informe --tipo com um destes: %1.")
                                .arg(TiposChavePix().join(QStringLiteral(", "))));
     QString erro;
-    if (!ValidarChavePix(tipo, chave, erro))
-        throw EUsoInvalido(erro);
-    ctx.Out << GerarPayloadPix(NormalizarChavePix(tipo, chave), nome, cidade, identificador, valor) << Qt::endl;
+    if (!ValidarChavePix(tipo, chave, erro)) throw EUsoInvalido(erro);
+    ctx.Out << GerarPayloadPix(NormalizarChavePix(tipo, chave), nome, cidade, identificador, valor)
+            << Qt::endl;
     return 0;
 }
 
-const TRegistroComando registro("pix", "código Pix copia e cola: --tipo T --chave C [--nome] [--cidade] "
-                                       "[--identificador] [--valor]",
+const TRegistroComando registro("pix",
+                                "código Pix copia e cola: --tipo T --chave C [--nome] [--cidade] "
+                                "[--identificador] [--valor]",
                                 ComandoPix);
 
 } // namespace

@@ -19,8 +19,7 @@ void GravarPng(const TQRMatriz& m, int borda, int modulo, const QString& arquivo
     img.fill(255);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            if (!m[y][x])
-                continue;
+            if (!m[y][x]) continue;
             for (int dy = 0; dy < modulo; ++dy) {
                 uchar* linha = img.scanLine((y + borda) * modulo + dy);
                 std::fill_n(linha + (x + borda) * modulo, modulo, uchar(0));
@@ -34,12 +33,10 @@ void GravarPng(const TQRMatriz& m, int borda, int modulo, const QString& arquivo
 int ComandoQr(TContextoCli& ctx) {
     const bool svg = ctx.Args.Chave(QStringLiteral("--svg"));
     const std::optional<QString> png = ctx.Args.Opcao(QStringLiteral("--png"));
-    if (svg && png)
-        throw EUsoInvalido(QStringLiteral("Use --svg ou --png, não os dois."));
+    if (svg && png) throw EUsoInvalido(QStringLiteral("Use --svg ou --png, não os dois."));
     const int borda = LimiteInteiro(ctx.Args, QStringLiteral("--borda"), png ? 4 : 2, 0, 100);
     const std::optional<int> modulo = ctx.Args.Inteiro(QStringLiteral("--modulo"));
-    if (modulo && !png)
-        throw EUsoInvalido(QStringLiteral("--modulo só vale com --png."));
+    if (modulo && !png) throw EUsoInvalido(QStringLiteral("--modulo só vale com --png."));
     if (modulo && (*modulo < 1 || *modulo > 100))
         throw EUsoInvalido(QStringLiteral("--modulo deve ficar entre 1 e 100."));
     const QString texto = ctx.Args.Posicional(QStringLiteral("o texto do QR Code"));
@@ -53,7 +50,7 @@ int ComandoQr(TContextoCli& ctx) {
     return 0;
 }
 
-const TRegistroComando registro("qr", "QR Code de um texto: TEXTO [--svg | --png ARQUIVO] [--borda N] [--modulo PX]",
-                                ComandoQr);
+const TRegistroComando
+    registro("qr", "QR Code de um texto: TEXTO [--svg | --png ARQUIVO] [--borda N] [--modulo PX]", ComandoQr);
 
 } // namespace

@@ -15,7 +15,9 @@ bool Alfanumerico(QChar c) {
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-QString OuPadrao(const QString& texto, const QString& padrao) { return texto.isEmpty() ? padrao : texto; }
+QString OuPadrao(const QString& texto, const QString& padrao) {
+    return texto.isEmpty() ? padrao : texto;
+}
 
 // Valor no formato "0.00" invariante, com o mesmo arredondamento do que aparece no documento.
 QString ValorPix(double valor) {
@@ -28,8 +30,8 @@ QString ValorPix(double valor) {
 } // namespace
 
 const QStringList& TiposChavePix() {
-    static const QStringList tipos{QStringLiteral("CPF/CNPJ"), QStringLiteral("Celular"), QStringLiteral("E-mail"),
-                                   QStringLiteral("Chave aleatória")};
+    static const QStringList tipos{QStringLiteral("CPF/CNPJ"), QStringLiteral("Celular"),
+                                   QStringLiteral("E-mail"), QStringLiteral("Chave aleatória")};
     return tipos;
 }
 
@@ -38,23 +40,19 @@ QString RemoverAcentos(const QString& texto) {
     saida.reserve(texto.size());
     for (QChar c : texto) {
         const qsizetype i = kComAcento.indexOf(c);
-        if (i >= 0)
-            c = kSemAcento.at(i);
-        if (c.unicode() >= 32 && c.unicode() <= 126)
-            saida += c;
+        if (i >= 0) c = kSemAcento.at(i);
+        if (c.unicode() >= 32 && c.unicode() <= 126) saida += c;
     }
     return saida;
 }
 
 QString NormalizarChavePix(const QString& tipo, const QString& chave) {
     const QString t = chave.trimmed();
-    if (tipo == TiposChavePix().at(0))
-        return SomenteDigitos(t);
+    if (tipo == TiposChavePix().at(0)) return SomenteDigitos(t);
     if (tipo == TiposChavePix().at(1)) {
         QString d = SomenteDigitos(t);
         // Sem o código do país (DDD + número): o Pix quer "+55".
-        if (d.size() == 10 || d.size() == 11)
-            d.prepend(QStringLiteral("55"));
+        if (d.size() == 10 || d.size() == 11) d.prepend(QStringLiteral("55"));
         return QLatin1Char('+') + d;
     }
     return t.toLower();
@@ -73,7 +71,8 @@ bool ValidarChavePix(const QString& tipo, const QString& chave, QString& erro) {
              (n.indexOf(QLatin1Char('@')) <= 0 || !n.contains(QLatin1Char('.'))))
         erro = QStringLiteral("E-mail inválido.");
     else if (tipo == TiposChavePix().at(3) && n.size() != 36)
-        erro = QStringLiteral("A chave aleatória tem 36 caracteres (ex.: 123e4567-e89b-12d3-a456-426614174000).");
+        erro = QStringLiteral(
+            "A chave aleatória tem 36 caracteres (ex.: 123e4567-e89b-12d3-a456-426614174000).");
     else if (n.size() > TamanhoMaximoChavePix)
         erro = QStringLiteral("A chave Pix pode ter no máximo %1 caracteres.").arg(TamanhoMaximoChavePix);
     return erro.isEmpty();
@@ -91,7 +90,8 @@ uint16_t CRC16Pix(const QString& texto) {
     for (const char b : texto.toUtf8()) {
         crc ^= static_cast<uint16_t>(static_cast<uint8_t>(b) << 8);
         for (int i = 0; i < 8; ++i)
-            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+            crc =
+                (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
     }
     return crc;
 }
@@ -99,26 +99,25 @@ uint16_t CRC16Pix(const QString& texto) {
 QString GerarPayloadPix(const QString& chave, const QString& nome, const QString& cidade,
                         const QString& identificador, double valor) {
     if (chave.size() > TamanhoMaximoChavePix)
-        throw EPix(QStringLiteral("A chave Pix pode ter no máximo %1 caracteres.").arg(TamanhoMaximoChavePix));
+        throw EPix(
+            QStringLiteral("A chave Pix pode ter no máximo %1 caracteres.").arg(TamanhoMaximoChavePix));
 
     const QString n = OuPadrao(RemoverAcentos(nome).trimmed().left(25), QStringLiteral("RECEBEDOR"));
     const QString c = OuPadrao(RemoverAcentos(cidade).trimmed().left(15), QStringLiteral("BRASIL"));
     QString id;
     for (QChar ch : identificador)
-        if (Alfanumerico(ch))
-            id += ch;
+        if (Alfanumerico(ch)) id += ch;
     id = OuPadrao(id.left(25), QStringLiteral("***"));
 
     QString p = CampoEMV(QStringLiteral("00"), QStringLiteral("01")) +
-                CampoEMV(QStringLiteral("26"), CampoEMV(QStringLiteral("00"), kGuiPix) +
-                                                   CampoEMV(QStringLiteral("01"), chave)) +
+                CampoEMV(QStringLiteral("26"),
+                         CampoEMV(QStringLiteral("00"), kGuiPix) + CampoEMV(QStringLiteral("01"), chave)) +
                 CampoEMV(QStringLiteral("52"), QStringLiteral("0000")) +
                 CampoEMV(QStringLiteral("53"), QStringLiteral("986"));
     // Sem valor o campo fica de fora e quem paga digita o valor.
-    if (valor > 0)
-        p += CampoEMV(QStringLiteral("54"), ValorPix(valor));
+    if (valor > 0) p += CampoEMV(QStringLiteral("54"), ValorPix(valor));
     p += CampoEMV(QStringLiteral("58"), QStringLiteral("BR")) + CampoEMV(QStringLiteral("59"), n) +
-         CampoEMV(QStringLiteral("60"), c) + CampoEMV(QStringLiteral("62"), CampoEMV(QStringLiteral("05"), id)) +
-         QStringLiteral("6304");
+         CampoEMV(QStringLiteral("60"), c) +
+         CampoEMV(QStringLiteral("62"), CampoEMV(QStringLiteral("05"), id)) + QStringLiteral("6304");
     return p + QStringLiteral("%1").arg(CRC16Pix(p), 4, 16, QLatin1Char('0')).toUpper();
 }

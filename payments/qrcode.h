@@ -37,6 +37,7 @@ private:
     void DesenharVersao();
     void PosicionarCodewords(const std::vector<uint8_t>& codewords);
     void AplicarMascara(int mascara);
+    int EscolherMascara() const;
     void Funcao(int x, int y, bool escuro);
 
     int FVersao = 0;

@@ -14,13 +14,11 @@ QMap<QString, QString> LerCampos(const QString& codigo) {
     QMap<QString, QString> campos;
     qsizetype i = 0;
     while (i < codigo.size()) {
-        if (i + 4 > codigo.size())
-            return {};
+        if (i + 4 > codigo.size()) return {};
         const QString id = codigo.mid(i, 2);
         bool ok = false;
         const int tam = codigo.mid(i + 2, 2).toInt(&ok);
-        if (!ok || i + 4 + tam > codigo.size() || campos.contains(id))
-            return {};
+        if (!ok || i + 4 + tam > codigo.size() || campos.contains(id)) return {};
         campos.insert(id, codigo.mid(i + 4, tam));
         i += 4 + tam;
     }
@@ -41,23 +39,26 @@ private slots:
         QTest::addColumn<QString>("esperado");
         const QString cabeca = QStringLiteral("00020126580014br.gov.bcb.pix0136") + kChave +
                                QStringLiteral("52040000530398654061");
-        QTest::newRow("completo") << QStringLiteral("Oficina Impressões 3D") << QStringLiteral("Florianópolis")
-                                  << QStringLiteral("PED0012") << 150.0
-                                  << cabeca + QStringLiteral("50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
-                                                             "62110507PED0012630479CD");
+        QTest::newRow("completo") << QStringLiteral("Oficina Impressões 3D")
+                                  << QStringLiteral("Florianópolis") << QStringLiteral("PED0012") << 150.0
+                                  << cabeca + QStringLiteral(
+                                                  "50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
+                                                  "62110507PED0012630479CD");
         QTest::newRow("sem nome, cidade nem valor")
             << QString() << QString() << QStringLiteral("Novo") << 0.0
             << QStringLiteral("00020126580014br.gov.bcb.pix0136") + kChave +
                    QStringLiteral("5204000053039865802BR5909RECEBEDOR6006BRASIL62080504Novo6304AFF9");
         // CRCs cujo hexadecimal começa com zero: os quatro algarismos ficam
-        QTest::newRow("crc 0D0A") << QStringLiteral("Oficina Impressões 3D") << QStringLiteral("Florianópolis")
-                                  << QStringLiteral("PED0106") << 150.0
-                                  << cabeca + QStringLiteral("50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
-                                                             "62110507PED010663040D0A");
-        QTest::newRow("crc 0048") << QStringLiteral("Oficina Impressões 3D") << QStringLiteral("Florianópolis")
-                                  << QStringLiteral("PED-0186") << 150.0
-                                  << cabeca + QStringLiteral("50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
-                                                             "62110507PED018663040048");
+        QTest::newRow("crc 0D0A") << QStringLiteral("Oficina Impressões 3D")
+                                  << QStringLiteral("Florianópolis") << QStringLiteral("PED0106") << 150.0
+                                  << cabeca + QStringLiteral(
+                                                  "50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
+                                                  "62110507PED010663040D0A");
+        QTest::newRow("crc 0048") << QStringLiteral("Oficina Impressões 3D")
+                                  << QStringLiteral("Florianópolis") << QStringLiteral("PED-0186") << 150.0
+                                  << cabeca + QStringLiteral(
+                                                  "50.005802BR5921Oficina Impressoes 3D6013Florianopolis"
+                                                  "62110507PED018663040048");
     }
     void exemplos() {
         QFETCH(QString, nome);
@@ -83,46 +84,48 @@ private slots:
         const QString cpfCnpj = QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.");
         const QString celular = QStringLiteral("Informe o celular com DDD (ex.: 48 99999-9999).");
         const QString email = QStringLiteral("E-mail inválido.");
-        const QString aleatoria =
-            QStringLiteral("A chave aleatória tem 36 caracteres (ex.: 123e4567-e89b-12d3-a456-426614174000).");
+        const QString aleatoria = QStringLiteral(
+            "A chave aleatória tem 36 caracteres (ex.: 123e4567-e89b-12d3-a456-426614174000).");
         const QString vazia = QStringLiteral("Informe a chave Pix.");
         const QString cpf = QStringLiteral("CPF/CNPJ");
         const QString cel = QStringLiteral("Celular");
         const QString mail = QStringLiteral("E-mail");
         const QString alea = QStringLiteral("Chave aleatória");
 
-        QTest::newRow("cpf com máscara") << cpf << QStringLiteral(" 123.456.789-09 ") << QStringLiteral("12345678909")
-                                         << QString();
-        QTest::newRow("cnpj com máscara") << cpf << QStringLiteral("12.345.678/0001-95")
-                                          << QStringLiteral("12345678000195") << QString();
-        QTest::newRow("cpf 10 dígitos") << cpf << QStringLiteral("1234567890") << QStringLiteral("1234567890") << cpfCnpj;
-        QTest::newRow("cnpj 12 dígitos") << cpf << QStringLiteral("123456789012") << QStringLiteral("123456789012")
-                                         << cpfCnpj;
+        QTest::newRow("cpf com máscara")
+            << cpf << QStringLiteral(" 123.456.789-09 ") << QStringLiteral("12345678909") << QString();
+        QTest::newRow("cnpj com máscara")
+            << cpf << QStringLiteral("12.345.678/0001-95") << QStringLiteral("12345678000195") << QString();
+        QTest::newRow("cpf 10 dígitos")
+            << cpf << QStringLiteral("1234567890") << QStringLiteral("1234567890") << cpfCnpj;
+        QTest::newRow("cnpj 12 dígitos")
+            << cpf << QStringLiteral("123456789012") << QStringLiteral("123456789012") << cpfCnpj;
         QTest::newRow("vazia tem prioridade") << cpf << QStringLiteral("   ") << QString() << vazia;
-        QTest::newRow("celular com DDD") << cel << QStringLiteral("(48) 99999-9999")
-                                         << QStringLiteral("+5548999999999") << QString();
-        QTest::newRow("celular com +55") << cel << QStringLiteral("+55 48 99999-9999")
-                                         << QStringLiteral("+5548999999999") << QString();
-        QTest::newRow("fixo de 10 dígitos") << cel << QStringLiteral("48 3333-4444") << QStringLiteral("+554833334444")
-                                            << celular;
-        QTest::newRow("13 dígitos quaisquer") << cel << QStringLiteral("9999999999999")
-                                              << QStringLiteral("+9999999999999") << QString();
-        QTest::newRow("celular curto") << cel << QStringLiteral("99999") << QStringLiteral("+99999") << celular;
+        QTest::newRow("celular com DDD")
+            << cel << QStringLiteral("(48) 99999-9999") << QStringLiteral("+5548999999999") << QString();
+        QTest::newRow("celular com +55")
+            << cel << QStringLiteral("+55 48 99999-9999") << QStringLiteral("+5548999999999") << QString();
+        QTest::newRow("fixo de 10 dígitos")
+            << cel << QStringLiteral("48 3333-4444") << QStringLiteral("+554833334444") << celular;
+        QTest::newRow("13 dígitos quaisquer")
+            << cel << QStringLiteral("9999999999999") << QStringLiteral("+9999999999999") << QString();
+        QTest::newRow("celular curto")
+            << cel << QStringLiteral("99999") << QStringLiteral("+99999") << celular;
         QTest::newRow("celular vazio") << cel << QString() << QStringLiteral("+") << vazia;
         QTest::newRow("e-mail em maiúsculas") << mail << QStringLiteral(" Loja@Exemplo.COM ")
                                               << QStringLiteral("loja@exemplo.com") << QString();
-        QTest::newRow("e-mail começa com @") << mail << QStringLiteral("@exemplo.com") << QStringLiteral("@exemplo.com")
-                                             << email;
-        QTest::newRow("e-mail sem ponto") << mail << QStringLiteral("loja@exemplo") << QStringLiteral("loja@exemplo")
-                                          << email;
-        QTest::newRow("e-mail sem @") << mail << QStringLiteral("loja.exemplo.com") << QStringLiteral("loja.exemplo.com")
-                                      << email;
+        QTest::newRow("e-mail começa com @")
+            << mail << QStringLiteral("@exemplo.com") << QStringLiteral("@exemplo.com") << email;
+        QTest::newRow("e-mail sem ponto")
+            << mail << QStringLiteral("loja@exemplo") << QStringLiteral("loja@exemplo") << email;
+        QTest::newRow("e-mail sem @")
+            << mail << QStringLiteral("loja.exemplo.com") << QStringLiteral("loja.exemplo.com") << email;
         QTest::newRow("e-mail com ponto antes do @")
             << mail << QStringLiteral("a.b@c") << QStringLiteral("a.b@c") << QString();
         QTest::newRow("aleatória") << alea << QStringLiteral("123E4567-E89B-12D3-A456-426614174000") << kChave
                                    << QString();
-        QTest::newRow("aleatória curta") << alea << QStringLiteral("123e4567") << QStringLiteral("123e4567")
-                                         << aleatoria;
+        QTest::newRow("aleatória curta")
+            << alea << QStringLiteral("123e4567") << QStringLiteral("123e4567") << aleatoria;
         QTest::newRow("tipo desconhecido") << QStringLiteral("cpf/cnpj") << QStringLiteral(" Qualquer ")
                                            << QStringLiteral("qualquer") << QString();
         // o campo 26 leva 22 caracteres fixos + a chave e não pode passar de 99
@@ -144,9 +147,10 @@ private slots:
         if (erro.isEmpty()) {
             // toda chave aceita cabe no código, com os tamanhos certos
             const QMap<QString, QString> campos = LerCampos(GerarPayloadPix(normalizada, {}, {}, {}, 0));
-            QCOMPARE(campos.value(QStringLiteral("26")),
-                     QStringLiteral("0014br.gov.bcb.pix01%1").arg(normalizada.size(), 2, 10, QLatin1Char('0')) +
-                         normalizada);
+            QCOMPARE(
+                campos.value(QStringLiteral("26")),
+                QStringLiteral("0014br.gov.bcb.pix01%1").arg(normalizada.size(), 2, 10, QLatin1Char('0')) +
+                    normalizada);
         }
     }
 
@@ -155,7 +159,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EPix, GerarPayloadPix(chave, {}, {}, {}, 10));
         QVERIFY_THROWS_EXCEPTION(EPix, CampoEMV(QStringLiteral("26"), QString(100, QLatin1Char('x'))));
         QCOMPARE(CampoEMV(QStringLiteral("05"), QString()), QStringLiteral("0500"));
-        QCOMPARE(CampoEMV(QStringLiteral("26"), QString(99, QLatin1Char('x'))).left(4), QStringLiteral("2699"));
+        QCOMPARE(CampoEMV(QStringLiteral("26"), QString(99, QLatin1Char('x'))).left(4),
+                 QStringLiteral("2699"));
     }
 
     void campos_data() {
@@ -165,27 +170,31 @@ private slots:
         QTest::addColumn<QString>("nome59");
         QTest::addColumn<QString>("cidade60");
         QTest::addColumn<QString>("id05");
-        QTest::newRow("acentos e brancos") << QStringLiteral("  Ateliê Três Cores  ") << QStringLiteral(" São João ")
-                                           << QStringLiteral("ORC-0001") << QStringLiteral("Atelie Tres Cores")
-                                           << QStringLiteral("Sao Joao") << QStringLiteral("ORC0001");
+        QTest::newRow("acentos e brancos")
+            << QStringLiteral("  Ateliê Três Cores  ") << QStringLiteral(" São João ")
+            << QStringLiteral("ORC-0001") << QStringLiteral("Atelie Tres Cores") << QStringLiteral("Sao Joao")
+            << QStringLiteral("ORC0001");
         QTest::newRow("nome cortado no meio da palavra")
             << QStringLiteral("Impressoes Tridimensionais Ltda") << QStringLiteral("Itajaí")
-            << QStringLiteral("PED0001") << QStringLiteral("Impressoes Tridimensionai") << QStringLiteral("Itajai")
-            << QStringLiteral("PED0001");
-        QTest::newRow("cidade só de emoji") << QStringLiteral("Ana") << QStringLiteral("🏙️🌴") << QStringLiteral("x")
-                                            << QStringLiteral("Ana") << QStringLiteral("BRASIL") << QStringLiteral("x");
-        QTest::newRow("cidade longa") << QStringLiteral("Ana") << QStringLiteral("Balneário Camboriú")
-                                      << QStringLiteral("x") << QStringLiteral("Ana")
-                                      << QStringLiteral("Balneario Cambo") << QStringLiteral("x");
-        QTest::newRow("símbolos, tabs e ç") << QStringLiteral("Loja\tdo Zé ª€ ý") << QStringLiteral("Maringá\n")
-                                            << QStringLiteral("Pedido nº 12 ção") << QStringLiteral("Lojado Ze")
-                                            << QStringLiteral("Maringa") << QStringLiteral("Pedidon12o");
+            << QStringLiteral("PED0001") << QStringLiteral("Impressoes Tridimensionai")
+            << QStringLiteral("Itajai") << QStringLiteral("PED0001");
+        QTest::newRow("cidade só de emoji")
+            << QStringLiteral("Ana") << QStringLiteral("🏙️🌴") << QStringLiteral("x")
+            << QStringLiteral("Ana") << QStringLiteral("BRASIL") << QStringLiteral("x");
+        QTest::newRow("cidade longa")
+            << QStringLiteral("Ana") << QStringLiteral("Balneário Camboriú") << QStringLiteral("x")
+            << QStringLiteral("Ana") << QStringLiteral("Balneario Cambo") << QStringLiteral("x");
+        QTest::newRow("símbolos, tabs e ç")
+            << QStringLiteral("Loja\tdo Zé ª€ ý") << QStringLiteral("Maringá\n")
+            << QStringLiteral("Pedido nº 12 ção") << QStringLiteral("Lojado Ze") << QStringLiteral("Maringa")
+            << QStringLiteral("Pedidon12o");
         QTest::newRow("identificador só de traços")
             << QString() << QString() << QStringLiteral(" - -- ") << QStringLiteral("RECEBEDOR")
             << QStringLiteral("BRASIL") << QStringLiteral("***");
         QTest::newRow("identificador longo")
-            << QStringLiteral("Ana") << QStringLiteral("Lages") << QStringLiteral("ABCDEFGHIJ-0123456789-abcdefghij")
-            << QStringLiteral("Ana") << QStringLiteral("Lages") << QStringLiteral("ABCDEFGHIJ0123456789abcde");
+            << QStringLiteral("Ana") << QStringLiteral("Lages")
+            << QStringLiteral("ABCDEFGHIJ-0123456789-abcdefghij") << QStringLiteral("Ana")
+            << QStringLiteral("Lages") << QStringLiteral("ABCDEFGHIJ0123456789abcde");
     }
     void campos() {
         QFETCH(QString, nome);
@@ -204,8 +213,8 @@ private slots:
         QCOMPARE(c.value(QStringLiteral("62")), CampoEMV(QStringLiteral("05"), id05));
         // só ASCII imprimível: o tamanho em caracteres é o tamanho em bytes
         QCOMPARE(codigo.toUtf8().size(), codigo.size());
-        QCOMPARE(c.value(QStringLiteral("63")), QStringLiteral("%1").arg(CRC16Pix(codigo.chopped(4)), 4, 16,
-                                                                         QLatin1Char('0')).toUpper());
+        QCOMPARE(c.value(QStringLiteral("63")),
+                 QStringLiteral("%1").arg(CRC16Pix(codigo.chopped(4)), 4, 16, QLatin1Char('0')).toUpper());
     }
 
     void valores_data() {
@@ -236,36 +245,38 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("saida");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("exemplo") << QStringList{QStringLiteral("--tipo"), QStringLiteral("Chave aleatória"),
-                                                QStringLiteral("--chave"), kChave.toUpper(),
-                                                QStringLiteral("--nome"), QStringLiteral("Oficina Impressões 3D"),
-                                                QStringLiteral("--cidade"), QStringLiteral("Florianópolis"),
-                                                QStringLiteral("--identificador"), QStringLiteral("PED-0012"),
-                                                QStringLiteral("--valor"), QStringLiteral("150,00")}
-                                 << 0
-                                 << QStringLiteral("00020126580014br.gov.bcb.pix0136") + kChave +
-                                        QStringLiteral("5204000053039865406150.005802BR5921Oficina Impressoes 3D"
-                                                       "6013Florianopolis62110507PED0012630479CD\n")
-                                 << QString();
+        QTest::newRow("exemplo")
+            << QStringList{QStringLiteral("--tipo"),          QStringLiteral("Chave aleatória"),
+                           QStringLiteral("--chave"),         kChave.toUpper(),
+                           QStringLiteral("--nome"),          QStringLiteral("Oficina Impressões 3D"),
+                           QStringLiteral("--cidade"),        QStringLiteral("Florianópolis"),
+                           QStringLiteral("--identificador"), QStringLiteral("PED-0012"),
+                           QStringLiteral("--valor"),         QStringLiteral("150,00")}
+            << 0
+            << QStringLiteral("00020126580014br.gov.bcb.pix0136") + kChave +
+                   QStringLiteral("5204000053039865406150.005802BR5921Oficina Impressoes 3D"
+                                  "6013Florianopolis62110507PED0012630479CD\n")
+            << QString();
         QTest::newRow("só a chave") << QStringList{QStringLiteral("--tipo"), QStringLiteral("Celular"),
-                                                   QStringLiteral("--chave"), QStringLiteral("(48) 99999-9999")}
+                                                   QStringLiteral("--chave"),
+                                                   QStringLiteral("(48) 99999-9999")}
                                     << 0
                                     << GerarPayloadPix(QStringLiteral("+5548999999999"), {}, {}, {}, 0) +
                                            QLatin1Char('\n')
                                     << QString();
-        QTest::newRow("chave inválida") << QStringList{QStringLiteral("--tipo"), QStringLiteral("CPF/CNPJ"),
-                                                       QStringLiteral("--chave"), QStringLiteral("123")}
-                                        << 2 << QString()
-                                        << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.\n");
-        QTest::newRow("sem chave") << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail")} << 2 << QString()
-                                   << QString();
+        QTest::newRow("chave inválida")
+            << QStringList{QStringLiteral("--tipo"), QStringLiteral("CPF/CNPJ"), QStringLiteral("--chave"),
+                           QStringLiteral("123")}
+            << 2 << QString() << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.\n");
+        QTest::newRow("sem chave") << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail")} << 2
+                                   << QString() << QString();
         QTest::newRow("tipo desconhecido") << QStringList{QStringLiteral("--tipo"), QStringLiteral("email"),
                                                           QStringLiteral("--chave"), QStringLiteral("a@b.c")}
                                            << 2 << QString() << QString();
-        QTest::newRow("valor inválido") << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail"),
-                                                       QStringLiteral("--chave"), QStringLiteral("a@b.c"),
-                                                       QStringLiteral("--valor"), QStringLiteral("dez")}
-                                        << 2 << QString() << QString();
+        QTest::newRow("valor inválido")
+            << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail"),  QStringLiteral("--chave"),
+                           QStringLiteral("a@b.c"),  QStringLiteral("--valor"), QStringLiteral("dez")}
+            << 2 << QString() << QString();
     }
     void linha_de_comando() {
         QFETCH(QStringList, args);
@@ -276,10 +287,8 @@ private slots:
         const TResultadoCli r = RodarCli(QStringList{QStringLiteral("pix")} + args, amb.Pasta());
         QCOMPARE(r.Codigo, codigo);
         QCOMPARE(r.Saida, saida);
-        if (!erro.isEmpty())
-            QCOMPARE(r.Erro, erro);
-        if (codigo != 0)
-            QVERIFY(!r.Erro.isEmpty());
+        if (!erro.isEmpty()) QCOMPARE(r.Erro, erro);
+        if (codigo != 0) QVERIFY(!r.Erro.isEmpty());
     }
 };
 

@@ -15,8 +15,9 @@ namespace {
 
 // O primeiro exemplo de código Pix (164 caracteres).
 QString ExemploPix() {
-    return GerarPayloadPix(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"), QStringLiteral("Oficina Impressões 3D"),
-                           QStringLiteral("Florianópolis"), QStringLiteral("PED0012"), 150);
+    return GerarPayloadPix(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"),
+                           QStringLiteral("Oficina Impressões 3D"), QStringLiteral("Florianópolis"),
+                           QStringLiteral("PED0012"), 150);
 }
 
 // Texto com `n` bytes em UTF-8, variado para não dar sempre o mesmo desenho.
@@ -30,12 +31,10 @@ QString Texto(int n) {
 QByteArray LerArquivoComZbar(const QString& arquivo) {
     QProcess p;
     // -Sbinary: os bytes como estão, sem o zbar adivinhar a codificação (nem pôr "\n" no fim)
-    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"),
-                                        QStringLiteral("--nodbus"), arquivo});
-    if (!p.waitForFinished(60000))
-        return "<zbarimg não terminou>";
-    if (p.exitCode() != 0)
-        return "<zbarimg saiu com " + QByteArray::number(p.exitCode()) + ">";
+    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                        QStringLiteral("-Sbinary"), QStringLiteral("--nodbus"), arquivo});
+    if (!p.waitForFinished(60000)) return "<zbarimg não terminou>";
+    if (p.exitCode() != 0) return "<zbarimg saiu com " + QByteArray::number(p.exitCode()) + ">";
     return p.readAllStandardOutput();
 }
 
@@ -53,8 +52,7 @@ QByteArray LerComZbar(const TQRMatriz& m, const QString& pasta) {
                     for (int dx = 0; dx < px; ++dx)
                         img.setPixel((x + borda) * px + dx, (y + borda) * px + dy, qRgb(0, 0, 0));
     const QString arquivo = pasta + QStringLiteral("/qr.png");
-    if (!img.save(arquivo))
-        return "<não salvou>";
+    if (!img.save(arquivo)) return "<não salvou>";
     return LerArquivoComZbar(arquivo);
 }
 
@@ -121,8 +119,7 @@ private slots:
             const QString texto = QStringLiteral("Pedido %1 - Pix ").arg(i).repeated(1 + i % 13);
             const TQRMatriz m = GerarMatrizQR(texto);
             const int mascara = MascaraDoFormato(m);
-            if (vistas.contains(mascara))
-                continue;
+            if (vistas.contains(mascara)) continue;
             vistas.insert(mascara);
             QVERIFY2(LerComZbar(m, pasta.path()) == texto.toUtf8(), qPrintable(texto));
         }
@@ -165,6 +162,18 @@ private slots:
         for (int y = 0; y < 11; ++y)
             coluna[y][0] = local[0][y];
         QTest::newRow("localizador na coluna") << coluna << 593;
+        // 177 módulos ocupam três palavras de 64 bits: o padrão atravessa a divisa do bit 63/64
+        // e vale duas vezes (ele e o inverso, com os quatro claros antes). Sequências 61936,
+        // blocos 30968 x 3, localizador 2 x 40, equilíbrio 90.
+        TQRMatriz grande(177, std::vector<uint8_t>(177, 0));
+        for (int k = 0; k < 11; ++k)
+            grande[0][58 + k] = local[0][k];
+        QTest::newRow("177, na divisa das palavras") << grande << 155010;
+        TQRMatriz grandeColuna(177, std::vector<uint8_t>(177, 0));
+        for (int k = 0; k < 11; ++k)
+            grandeColuna[58 + k][0] = local[0][k];
+        QTest::newRow("177, na coluna") << grandeColuna << 155010;
+        QTest::newRow("177 toda escura") << TQRMatriz(177, std::vector<uint8_t>(177, 1)) << 154968;
     }
     void penalidade() {
         QFETCH(TQRMatriz, matriz);
@@ -187,9 +196,10 @@ private slots:
     void svg_pequeno() {
         const TQRMatriz m{{1, 0}, {0, 1}};
         QCOMPARE(MatrizParaSvg(m, 1),
-                 QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\" "
-                                "shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>"
-                                "<path d=\"M1,1h1v1h-1zM2,2h1v1h-1z\" fill=\"#000\"/></svg>"));
+                 QStringLiteral(
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\" "
+                     "shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>"
+                     "<path d=\"M1,1h1v1h-1zM2,2h1v1h-1z\" fill=\"#000\"/></svg>"));
     }
 
     void svg_do_exemplo_pix() {
@@ -198,7 +208,8 @@ private slots:
         const TQRMatriz m = GerarMatrizQR(codigo);
         QCOMPARE(m.size(), size_t(53));
         const QString svg = MatrizParaSvg(m, 2);
-        QVERIFY(svg.startsWith(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 57 57\" ")));
+        QVERIFY(svg.startsWith(
+            QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 57 57\" ")));
         QVERIFY(svg.endsWith(QStringLiteral("\" fill=\"#000\"/></svg>")));
         QVERIFY(!svg.contains(QLatin1Char('\n')));
         // o caminho, lido de volta, é a matriz inteira deslocada pela borda
@@ -223,8 +234,8 @@ private slots:
         TResultadoCli r = RodarCli({QStringLiteral("qr"), codigo});
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, MatrizParaSvg(GerarMatrizQR(codigo), 2) + QLatin1Char('\n'));
-        r = RodarCli({QStringLiteral("qr"), QStringLiteral("--svg"), QStringLiteral("--borda"), QStringLiteral("0"),
-                      QStringLiteral("abc")});
+        r = RodarCli({QStringLiteral("qr"), QStringLiteral("--svg"), QStringLiteral("--borda"),
+                      QStringLiteral("0"), QStringLiteral("abc")});
         QCOMPARE(r.Codigo, 0);
         QVERIFY(r.Saida.contains(QStringLiteral("viewBox=\"0 0 21 21\"")));
 
@@ -243,12 +254,13 @@ private slots:
         QCOMPARE(r.Codigo, 1);
         QCOMPARE(r.Erro, QStringLiteral("Texto longo demais para gerar o QR Code.\n"));
         QCOMPARE(r.Saida, QString());
-        for (const QStringList& ruim :
-             {QStringList{QStringLiteral("qr")}, QStringList{QStringLiteral("qr"), QStringLiteral("a"),
-                                                             QStringLiteral("--borda"), QStringLiteral("-1")},
-              QStringList{QStringLiteral("qr"), QStringLiteral("a"), QStringLiteral("--modulo"), QStringLiteral("0")},
-              QStringList{QStringLiteral("qr"), QStringLiteral("a"), QStringLiteral("--svg"), QStringLiteral("--png"),
-                          png}}) {
+        for (const QStringList& ruim : {QStringList{QStringLiteral("qr")},
+                                        QStringList{QStringLiteral("qr"), QStringLiteral("a"),
+                                                    QStringLiteral("--borda"), QStringLiteral("-1")},
+                                        QStringList{QStringLiteral("qr"), QStringLiteral("a"),
+                                                    QStringLiteral("--modulo"), QStringLiteral("0")},
+                                        QStringList{QStringLiteral("qr"), QStringLiteral("a"),
+                                                    QStringLiteral("--svg"), QStringLiteral("--png"), png}}) {
             r = RodarCli(ruim);
             QVERIFY2(r.Codigo == 2, qPrintable(ruim.join(QLatin1Char(' '))));
             QVERIFY(!r.Erro.isEmpty());
