@@ -1,0 +1,157 @@
+#include "update/atualizacao.h"
+
+#include "platform/instalador.h"
+#include "update/tarefas.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kUrlPadrao = QStringLiteral("https://filavanto.com.br/versao.json");
+const QString kServidorRespondeu = QStringLiteral("O servidor respondeu %1.");
+const QString kCorrompido =
+    QStringLiteral("O arquivo baixado não confere com a versão publicada (pode ter sido "
+                   "corrompido no download). Tente novamente.");
+const QString kInterrompido = QStringLiteral("Operação interrompida.");
+constexpr qsizetype kTamanhoMaximoVersaoNoNome = 64;
+constexpr qint64 kBlocoLeitura = 256 * 1024;
+
+quint64 MarcaDoRelogio() {
+    QElapsedTimer t;
+    t.start();
+    return quint64(t.msecsSinceReference());
+}
+
+QString MensagemDe(const std::exception& e) {
+    if (const auto* f = dynamic_cast<const EFilavanto*>(&e)) return f->Mensagem();
+    return QString::fromLocal8Bit(e.what());
+}
+
+QString Sha256DoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) throw EAtualizacao(f.errorString());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray bloco(kBlocoLeitura, Qt::Uninitialized);
+    for (;;) {
+        if (TarefaInterrompida()) throw EAtualizacao(kInterrompido);
+        const qint64 n = f.read(bloco.data(), bloco.size());
+        if (n < 0) throw EAtualizacao(f.errorString());
+        if (n == 0) break;
+        hash.addData(QByteArrayView(bloco.constData(), n));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+TInfoVersao ConsultarVersao(const TLimitesTempo& limites) {
+    const QString url = AcrescentarMarcaTempo(UrlAtualizacao(), MarcaDoRelogio());
+    TClienteHttp::TResposta resposta;
+    {
+        const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
+        resposta = cliente->Obter(QUrl(url));
+    }
+    if (resposta.Status != 200) throw EAtualizacao(kServidorRespondeu.arg(resposta.Status));
+    return LerInfoVersao(QString::fromUtf8(resposta.Corpo));
+}
+
+// Baixa para `destino` e confere o resumo; lança na falha (o arquivo fica para quem chamou apagar).
+void BaixarInstalador(const TInfoVersao& info, const QString& destino, TRelatorioProgresso& relatorio,
+                      const TLimitesTempo& limites) {
+    if (QFile::exists(destino) || QFileInfo(destino).isSymLink()) {
+        QFile antigo(destino);
+        if (!antigo.remove()) throw EAtualizacao(antigo.errorString());
+    }
+    {
+        const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
+        cliente->DefinirTempoResposta(limites.DownloadMs);
+        // Arquivo novo de fato (falha se alguém o criou no meio tempo, mesmo como atalho) e só do dono.
+        QFile arquivo(destino);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw EAtualizacao(arquivo.errorString());
+        const int status =
+            cliente->Baixar(QUrl(info.Url), arquivo, [&relatorio](qint64 recebidos, qint64 total) {
+                relatorio.Receber(total, recebidos);
+            });
+        if (!arquivo.flush()) throw EAtualizacao(arquivo.errorString());
+        arquivo.close();
+        if (status != 200) throw EAtualizacao(kServidorRespondeu.arg(status));
+    }
+    relatorio.Concluir();
+    if (Sha256DoArquivo(destino).compare(info.Sha256, Qt::CaseInsensitive) != 0)
+        throw EAtualizacao(kCorrompido);
+}
+
+} // namespace
+
+QString UrlAtualizacao() {
+    const QString url = qEnvironmentVariable("FILAVANTO_URL_ATUALIZACAO");
+    return url.isEmpty() ? kUrlPadrao : url;
+}
+
+QString AcrescentarMarcaTempo(const QString& url, quint64 marca) {
+    const QLatin1String separador =
+        url.contains(QLatin1Char('?')) ? QLatin1String("&t=") : QLatin1String("?t=");
+    return url + separador + QString::number(marca);
+}
+
+QString ArquivoInstalador(const QString& versao) {
+    // A versão vem do servidor: nada nela pode mudar a pasta do arquivo.
+    QString nome = versao.left(kTamanhoMaximoVersaoNoNome);
+    for (QChar& c : nome) {
+        const bool permitido = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('.') ||
+                               c == QLatin1Char('-') || c == QLatin1Char('_');
+        if (!permitido) c = QLatin1Char('_');
+    }
+    QString pasta = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    if (pasta.isEmpty()) pasta = QDir::tempPath();
+    return QDir(pasta).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoExecutavel());
+}
+
+void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites) {
+    IniciarTarefa([aoTerminar = std::move(aoTerminar), limites] {
+        TResultadoVerificacao resultado = TResultadoVerificacao::rvFalha;
+        TInfoVersao info;
+        QString erro;
+        try {
+            info = ConsultarVersao(limites);
+            resultado = CompararVersoes(info.Versao, VersaoAtual()) > 0 ? TResultadoVerificacao::rvDisponivel
+                                                                        : TResultadoVerificacao::rvAtualizado;
+        } catch (const std::exception& e) {
+            info = TInfoVersao();
+            erro = MensagemDe(e);
+        }
+        PostarNaInterface([aoTerminar, resultado, info, erro] { aoTerminar(resultado, info, erro); });
+    });
+}
+
+void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
+                       const TLimitesTempo& limites) {
+    IniciarTarefa([info, aoProgresso = std::move(aoProgresso), aoTerminar = std::move(aoTerminar), limites] {
+        const QString destino = ArquivoInstalador(info.Versao);
+        bool ok = false;
+        QString erro;
+        try {
+            TRelatorioProgresso relatorio(aoProgresso);
+            BaixarInstalador(info, destino, relatorio, limites);
+            ok = true;
+        } catch (const std::exception& e) {
+            erro = MensagemDe(e);
+        }
+        // Nada pela metade nem reprovado fica no disco; se nem apagar der, o erro original é o que conta.
+        if (!ok) QFile::remove(destino);
+        PostarNaInterface([aoTerminar, ok, destino, erro] { aoTerminar(ok, destino, erro); });
+    });
+}
+
+bool IniciarInstalador(const QString& arquivo) {
+    static const QStringList argumentos = {QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
+                                           QStringLiteral("/NORESTART"), QStringLiteral("/SP-"),
+                                           QStringLiteral("/ATUALIZAR=1")};
+    return IniciarExecutavel(arquivo, argumentos);
+}

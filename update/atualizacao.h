@@ -1,0 +1,47 @@
+#pragma once
+
+#include "update/cliente_http.h"
+#include "update/info_versao.h"
+#include "update/progresso.h"
+#include "update/versao.h"
+
+#include <QString>
+
+#include <functional>
+
+// Verificação de nova versão e download verificado do instalador. A rede roda em threads de segundo
+// plano; os resultados e o progresso chegam à thread da interface pela fila de eventos, na ordem.
+
+enum class TResultadoVerificacao {
+    rvAtualizado, // a versão em execução é a publicada ou mais nova
+    rvDisponivel, // há versão mais nova publicada
+    rvFalha       // a verificação falhou
+};
+
+// (resultado, arquivo de versão lido, mensagem de erro). Na falha o registro vem vazio.
+using TAoVerificar = std::function<void(TResultadoVerificacao, const TInfoVersao&, const QString&)>;
+// (sucesso, caminho completo do instalador, mensagem de erro). Na falha o caminho vem, mas o arquivo não.
+using TAoBaixar = std::function<void(bool, const QString&, const QString&)>;
+
+// Endereço do arquivo de versão: FILAVANTO_URL_ATUALIZACAO quando definida e não vazia; senão o do site.
+QString UrlAtualizacao();
+
+// Acrescenta "?t=" (ou "&t=", quando o endereço já tem consulta) e o número, para escapar de caches.
+QString AcrescentarMarcaTempo(const QString& url, quint64 marca);
+
+// Onde o instalador da versão é baixado: a pasta temporária + "Filavanto-Setup-" + versão (+ ".exe" no
+// Windows). Só letras, dígitos, ".", "-" e "_" da versão entram no nome; o resto vira "_".
+QString ArquivoInstalador(const QString& versao);
+
+// Busca o arquivo de versão numa thread nova e volta na hora; `aoTerminar` roda uma vez, depois, na
+// thread da interface.
+void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites = {});
+
+// Baixa o instalador de `info` numa thread nova e volta na hora. O arquivo é gravado à medida que chega,
+// relido para o SHA-256 e comparado ao publicado; em qualquer falha ele é apagado. `aoProgresso` roda
+// zero ou mais vezes e `aoTerminar` uma vez, todos na thread da interface, nessa ordem.
+void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
+                       const TLimitesTempo& limites = {});
+
+// Inicia o instalador verificado em modo silencioso, sem esperar por ele. Verdadeiro quando ele partiu.
+bool IniciarInstalador(const QString& arquivo);

@@ -1,0 +1,141 @@
+#include "update/cliente_http.h"
+
+#include "update/info_versao.h"
+#include "update/versao.h"
+
+#include <QEventLoop>
+#include <QIODevice>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSysInfo>
+#include <QTimer>
+
+namespace {
+
+const QString kTempoConexao = QStringLiteral("Tempo esgotado ao conectar ao servidor.");
+const QString kTempoResposta = QStringLiteral("O servidor parou de responder (tempo esgotado).");
+const QString kInterrompido = QStringLiteral("Operação interrompida.");
+
+// O que fica esperando leitura na resposta é limitado: com o disco lento, a rede espera em vez de a
+// memória crescer.
+constexpr qint64 kBufferLeitura = 256 * 1024;
+constexpr qsizetype kBloco = 64 * 1024;
+
+QString NomeSistema() {
+    const QString nucleo = QSysInfo::kernelType();
+    if (nucleo == QLatin1String("winnt")) return QStringLiteral("Windows");
+    if (nucleo == QLatin1String("linux")) return QStringLiteral("Linux");
+    if (nucleo == QLatin1String("darwin")) return QStringLiteral("macOS");
+    return QSysInfo::productType();
+}
+
+} // namespace
+
+QString AgenteUsuario() {
+    return QStringLiteral("Filavanto/") + VersaoAtual() + QStringLiteral(" (") + NomeSistema() +
+           QLatin1Char(')');
+}
+
+TClienteHttp::TClienteHttp(int conexaoMs, int respostaMs) : FConexaoMs(conexaoMs), FRespostaMs(respostaMs) {}
+
+std::unique_ptr<TClienteHttp> CriarClienteHttp(const TLimitesTempo& limites) {
+    return std::make_unique<TClienteHttp>(limites.ConexaoMs, limites.RespostaMs);
+}
+
+QNetworkRequest TClienteHttp::Requisicao(const QUrl& url) const {
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::UserAgentHeader, AgenteUsuario());
+    // Redirecionamentos são seguidos, mas nunca de https para http.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return req;
+}
+
+// Roda um laço de eventos desta thread até a resposta terminar. O limite de conexão vale até o pedido
+// sair; depois, o de resposta, recomeçado a cada sinal de vida do servidor.
+void TClienteHttp::Esperar(QNetworkReply& resposta) {
+    enum class TEsgotou { esNada, esConexao, esResposta };
+    QEventLoop laco;
+    QTimer limite;
+    limite.setSingleShot(true);
+    bool conectado = false;
+    TEsgotou esgotou = TEsgotou::esNada;
+
+    const auto rearmar = [&] { limite.start(conectado ? FRespostaMs : FConexaoMs); };
+    const auto sinalDeVida = [&] {
+        conectado = true;
+        rearmar();
+    };
+    QObject::connect(&resposta, &QNetworkReply::requestSent, &laco, sinalDeVida);
+    QObject::connect(&resposta, &QNetworkReply::metaDataChanged, &laco, sinalDeVida);
+    QObject::connect(&resposta, &QNetworkReply::downloadProgress, &laco, sinalDeVida);
+    QObject::connect(&limite, &QTimer::timeout, &laco, [&] {
+        esgotou = conectado ? TEsgotou::esResposta : TEsgotou::esConexao;
+        resposta.abort();
+    });
+    QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+    rearmar();
+    if (!resposta.isFinished()) laco.exec();
+    limite.stop();
+    // O laço só acaba sem a resposta terminar quando o programa está saindo (a thread foi parada).
+    if (!resposta.isFinished()) {
+        resposta.abort();
+        throw EAtualizacao(kInterrompido);
+    }
+    if (esgotou == TEsgotou::esConexao) throw EAtualizacao(kTempoConexao);
+    if (esgotou == TEsgotou::esResposta) throw EAtualizacao(kTempoResposta);
+}
+
+// O status HTTP da resposta, ou a falha de rede como exceção. Uma resposta que chegou com status
+// diferente de 200 é devolvida, não lançada: quem chama decide a mensagem.
+int TClienteHttp::Status(QNetworkReply& resposta) {
+    const QNetworkReply::NetworkError erro = resposta.error();
+    if (erro == QNetworkReply::TooManyRedirectsError || erro == QNetworkReply::InsecureRedirectError)
+        throw EAtualizacao(resposta.errorString());
+    const QVariant status = resposta.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) return status.toInt();
+    if (erro != QNetworkReply::NoError) throw EAtualizacao(resposta.errorString());
+    return status.toInt();
+}
+
+TClienteHttp::TResposta TClienteHttp::Obter(const QUrl& url) {
+    std::unique_ptr<QNetworkReply> r(FRede.get(Requisicao(url)));
+    Esperar(*r);
+    TResposta resposta;
+    resposta.Status = Status(*r);
+    resposta.Corpo = r->readAll();
+    return resposta;
+}
+
+int TClienteHttp::Baixar(const QUrl& url, QIODevice& destino,
+                         const std::function<void(qint64, qint64)>& aoReceber) {
+    std::unique_ptr<QNetworkReply> r(FRede.get(Requisicao(url)));
+    r->setReadBufferSize(kBufferLeitura);
+    QByteArray bloco(kBloco, Qt::Uninitialized);
+    QString erroEscrita;
+    const auto aceita = [&] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
+    // Tudo o que chega é lido na hora (para a rede não parar); só o corpo de um 200 vai para o arquivo.
+    const auto drenar = [&] {
+        while (r->bytesAvailable() > 0) {
+            const qint64 n = r->read(bloco.data(), bloco.size());
+            if (n <= 0) break;
+            if (!erroEscrita.isEmpty() || !aceita()) continue;
+            if (destino.write(bloco.constData(), n) != n) {
+                erroEscrita = destino.errorString();
+                r->abort();
+                return;
+            }
+        }
+    };
+    QObject::connect(r.get(), &QNetworkReply::readyRead, r.get(), drenar);
+    QObject::connect(r.get(), &QNetworkReply::downloadProgress, r.get(), [&](qint64 recebidos, qint64) {
+        if (!aoReceber || !erroEscrita.isEmpty() || !aceita()) return;
+        // O total é o anunciado pelo servidor; sem Content-Length o Qt repete os recebidos no fim, o que
+        // pareceria um total conhecido.
+        const QVariant anunciado = r->header(QNetworkRequest::ContentLengthHeader);
+        aoReceber(recebidos, anunciado.isValid() ? anunciado.toLongLong() : -1);
+    });
+    Esperar(*r);
+    drenar();
+    if (!erroEscrita.isEmpty()) throw EAtualizacao(erroEscrita);
+    return Status(*r);
+}

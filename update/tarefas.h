@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+// Trabalho em segundo plano da atualização. Cada tarefa roda numa thread própria, que termina e é
+// liberada quando o trabalho acaba; o resultado volta à thread da interface pela fila de eventos.
+
+// Inicia `trabalho` numa thread nova e volta na hora. Precisa de um QCoreApplication.
+void IniciarTarefa(std::function<void()> trabalho);
+
+// Põe `chamada` na fila da thread da interface, sem esperar; as chamadas rodam na ordem em que foram
+// postadas.
+void PostarNaInterface(std::function<void()> chamada);
+
+// Verdadeiro na tarefa quando o programa está saindo: o trabalho deve parar e limpar o que fez.
+bool TarefaInterrompida();
