@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/documento.h"
+
+#include <QString>
+#include <QStringList>
+
+// Como a loja recebe: Pix, transferência, cartões, boleto, dinheiro, entrada e Mercado Pago.
+// A linha única (id 1) da tabela "recebimento". Cada tela carrega a sua cópia quando começa.
+// Os valores iniciais são os de quando a linha não existe.
+struct TRecebimento {
+    bool PixAtivo = false;
+    QString PixTipo = QStringLiteral("CPF/CNPJ");
+    QString PixChave; // como o usuário digitou; normalizada só na hora de usar
+    QString PixNome;
+    QString PixCidade; // vazio: a cidade da empresa
+    bool PixQRCode = false;
+    bool TedAtivo = false;
+    QString TedBanco;
+    QString TedAgencia;
+    QString TedConta;
+    QString TedTipoConta = QStringLiteral("Corrente");
+    QString TedTitular;
+    QString TedDocumento;
+    bool CreditoAtivo = false;
+    double CreditoTaxa = 0; // %
+    int CreditoParcelas = 1;
+    int CreditoSemJuros = 1;
+    QString CreditoLink;
+    bool DebitoAtivo = false;
+    double DebitoTaxa = 0; // %
+    bool DinheiroAtivo = false;
+    bool BoletoAtivo = false;
+    QString BoletoProvedor;
+    double BoletoTaxa = 0; // R$ por boleto
+    int BoletoVencimento = 3;
+    double BoletoMulta = 0; // %
+    double BoletoJuros = 0; // % ao mês
+    QString BoletoInstrucoes;
+    QString BoletoLink;
+    double SinalPct = 0; // entrada, % do total; 0 = sem entrada
+    bool MpAtivo = false;
+    QString MpToken; // em claro só na memória; no banco vai protegido
+    QString MpConta;
+    double MpTaxa = 0.99; // %
+
+    friend bool operator==(const TRecebimento&, const TRecebimento&) = default;
+};
+
+const QStringList& TiposConta();
+const QStringList& ProvedoresBoleto();
+
+TRecebimento CarregarRecebimento();
+// Três comandos independentes: recebimento, Mercado Pago, e a cópia da chave Pix na empresa.
+void SalvarRecebimento(const TRecebimento& r);
+
+// Token em claro <-> forma guardada ("dpapi:" + Base64). Vazio fica vazio. Ao abrir, um valor
+// sem o prefixo é o próprio token; um que não abre (outro usuário ou computador) vira vazio.
+QString ProtegerToken(const QString& token);
+QString DesprotegerToken(const QString& guardado);
+
+QString ChavePixNormalizada(const TRecebimento& r);
+bool PixValido(const TRecebimento& r);
+bool MercadoPagoAtivo(const TRecebimento& r);
+bool PixDisponivel(const TRecebimento& r);
+bool TedDisponivel(const TRecebimento& r);
+
+// Quanto a loja paga para receber `valor` pela forma de pagamento, em centavos.
+double TaxaRecebimento(const TRecebimento& r, const QString& forma, double valor);
+
+QString DescreverFormasAceitas(const TRecebimento& r); // "Pix, cartão de crédito (até 3x), dinheiro"
+QString
+DescreverContaBancaria(const TRecebimento& r); // "260 - Nu Pagamentos · Ag. 0001 · Conta corrente 1-2"
+
+// Quanto cobrar agora por Pix (a entrada enquanto nada foi pago, senão o saldo) e a legenda.
+double ValorSugeridoPix(const TDocumento& doc, const TRecebimento& r, QString& descricao);
+
+// Código Pix estático do documento com a chave da loja. Valor <= 0: sem valor no código.
+QString PixEstaticoDocumento(const TDocumento& doc, const TRecebimento& r, double valor);
+
+// Apara cada parte, pula as vazias e junta o resto com o separador.
+QString JuntarTextos(const QStringList& partes, const QString& separador);
