@@ -67,6 +67,7 @@ void TClienteHttp::Esperar(QNetworkReply& resposta) {
     };
     QObject::connect(&resposta, &QNetworkReply::requestSent, &laco, sinalDeVida);
     QObject::connect(&resposta, &QNetworkReply::metaDataChanged, &laco, sinalDeVida);
+    QObject::connect(&resposta, &QNetworkReply::readyRead, &laco, sinalDeVida);
     QObject::connect(&resposta, &QNetworkReply::downloadProgress, &laco, sinalDeVida);
     QObject::connect(&limite, &QTimer::timeout, &laco, [&] {
         esgotou = conectado ? TEsgotou::esResposta : TEsgotou::esConexao;
@@ -112,28 +113,26 @@ int TClienteHttp::Baixar(const QUrl& url, QIODevice& destino,
     r->setReadBufferSize(kBufferLeitura);
     QByteArray bloco(kBloco, Qt::Uninitialized);
     QString erroEscrita;
-    const auto aceita = [&] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
-    // Tudo o que chega é lido na hora (para a rede não parar); só o corpo de um 200 vai para o arquivo.
+    qint64 gravados = 0;
+    // Tudo o que chega é lido na hora (para a rede não parar); só o corpo de um 200 vai para o arquivo e
+    // é avisado, bloco a bloco, com o total anunciado pelo servidor (-1 sem Content-Length).
     const auto drenar = [&] {
+        const bool aceita = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        const QVariant anunciado = r->header(QNetworkRequest::ContentLengthHeader);
         while (r->bytesAvailable() > 0) {
             const qint64 n = r->read(bloco.data(), bloco.size());
             if (n <= 0) break;
-            if (!erroEscrita.isEmpty() || !aceita()) continue;
+            if (!erroEscrita.isEmpty() || !aceita) continue;
             if (destino.write(bloco.constData(), n) != n) {
                 erroEscrita = destino.errorString();
                 r->abort();
                 return;
             }
+            gravados += n;
+            if (aoReceber) aoReceber(gravados, anunciado.isValid() ? anunciado.toLongLong() : -1);
         }
     };
     QObject::connect(r.get(), &QNetworkReply::readyRead, r.get(), drenar);
-    QObject::connect(r.get(), &QNetworkReply::downloadProgress, r.get(), [&](qint64 recebidos, qint64) {
-        if (!aoReceber || !erroEscrita.isEmpty() || !aceita()) return;
-        // O total é o anunciado pelo servidor; sem Content-Length o Qt repete os recebidos no fim, o que
-        // pareceria um total conhecido.
-        const QVariant anunciado = r->header(QNetworkRequest::ContentLengthHeader);
-        aoReceber(recebidos, anunciado.isValid() ? anunciado.toLongLong() : -1);
-    });
     Esperar(*r);
     drenar();
     if (!erroEscrita.isEmpty()) throw EAtualizacao(erroEscrita);

@@ -41,8 +41,9 @@ public:
     // GET com o corpo inteiro na memória (respostas pequenas).
     TResposta Obter(const QUrl& url);
 
-    // GET que grava o corpo em `destino` à medida que ele chega, sem guardá-lo na memória; só o corpo de
-    // uma resposta 200 é gravado e avisado a `aoReceber(recebidos, total)`. Devolve o status.
+    // GET que grava o corpo em `destino` à medida que ele chega, sem guardá-lo na memória. Só o corpo de
+    // uma resposta 200 é gravado; cada bloco gravado é avisado a `aoReceber(recebidos, total)`, com o total
+    // do Content-Length (-1 sem ele). Devolve o status.
     int Baixar(const QUrl& url, QIODevice& destino, const std::function<void(qint64, qint64)>& aoReceber);
 
 private:

@@ -116,12 +116,16 @@ private:
         FSocket->write(cabeca);
         FComecou = true;
         if (FResposta.PedacoRitmo > 0 && FResposta.IntervaloRitmoMs > 0) {
-            auto* ritmo = new QTimer(this);
-            connect(ritmo, &QTimer::timeout, this, [this] {
+            // o primeiro pedaço sai junto com o cabeçalho; os outros, um por intervalo
+            const auto passo = [this] {
                 if (FEnviado < FLimite) EnviarTrecho(qMin(FResposta.PedacoRitmo, FLimite - FEnviado));
                 Continuar();
-            });
+            };
+            auto* ritmo = new QTimer(this);
+            connect(ritmo, &QTimer::timeout, this, passo);
             ritmo->start(FResposta.IntervaloRitmoMs);
+            passo();
+            return;
         }
         Continuar();
     }

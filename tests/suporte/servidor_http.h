@@ -43,7 +43,8 @@ struct TRespostaHttp {
     TEnvio Envio = TEnvio::evTamanho;
     int AtrasoMs = 0;       // espera antes de mandar qualquer coisa
     qint64 CortarApos = -1; // derruba a conexão depois de mandar esse tanto do corpo
-    qint64 PedacoRitmo = 0; // com IntervaloRitmoMs: manda o corpo nesse passo, um pedaço por intervalo
+    qint64 PedacoRitmo = 0; // com IntervaloRitmoMs: manda o corpo nesse passo, o primeiro pedaço na hora e
+                            // depois um por intervalo
     int IntervaloRitmoMs = 0;
 
     static TRespostaHttp Texto(int status, const QByteArray& corpo,

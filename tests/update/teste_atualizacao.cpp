@@ -4,9 +4,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 Q_DECLARE_METATYPE(TInfoVersao)
@@ -108,12 +111,30 @@ QByteArray LerArquivo(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Download deixado no meio quando o programa sai (último teste): conferido depois que o QCoreApplication
+// encerrou as tarefas, porque as rotinas de saída rodam na ordem inversa do registro.
+TServidorHttp* g_servidorParado = nullptr;
+QTemporaryDir* g_pastaParada = nullptr;
+QString g_arquivoParado;
+
+void ConferirSaidaNoMeioDoDownload() {
+    const bool sobrou = !g_arquivoParado.isEmpty() && QFile::exists(g_arquivoParado);
+    delete g_servidorParado;
+    delete g_pastaParada;
+    if (sobrou) {
+        fprintf(stderr, "FAIL!  : o download interrompido na saída deixou %s\n", qPrintable(g_arquivoParado));
+        std::_Exit(1);
+    }
+}
+
 } // namespace
 
 class TesteAtualizacao : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qAddPostRoutine(ConferirSaidaNoMeioDoDownload); }
+
     // --- decisões puras ---
 
     void comparar_versoes_data() {
@@ -662,6 +683,9 @@ private slots:
         for (const auto& [recebidos, total] : b->Progresso)
             QVERIFY2(total <= 0, qPrintable(QString::number(total)));
         QCOMPARE(b->Progresso.last().first, qint64(dados.size()));
+        // o primeiro bloco é avisado logo, não só depois de 100 ms (que já trariam uns 160 KB)
+        QVERIFY2(b->Progresso.first().first <= 64 * 1024,
+                 qPrintable(QString::number(b->Progresso.first().first)));
         const qint64 maximo = b->DuracaoMs / 100 + 2;
         QVERIFY2(b->Progresso.size() >= 4 && b->Progresso.size() <= maximo,
                  qPrintable(QStringLiteral("%1 avisos em %2 ms").arg(b->Progresso.size()).arg(b->DuracaoMs)));
@@ -693,6 +717,34 @@ private slots:
 
         QVERIFY(!IniciarInstalador(c.Temp() + QStringLiteral("/nao-existe")));
         QVERIFY(!IniciarInstalador(c.Temp())); // uma pasta não é instalador
+    }
+
+    // Fechar o programa com um download em andamento não pode travar a saída nem deixar o arquivo pela
+    // metade: a conferência final está em ConferirSaidaNoMeioDoDownload.
+    void saida_no_meio_do_download() {
+        g_pastaParada = new QTemporaryDir;
+        g_servidorParado = new TServidorHttp;
+        TRespostaHttp r =
+            TRespostaHttp::Texto(200, DadosAleatorios(4 * 1024 * 1024), "application/octet-stream");
+        r.PedacoRitmo = 1024 * 1024; // um pedaço e depois silêncio
+        r.IntervaloRitmoMs = 60000;
+        g_servidorParado->Responder("GET", "/setup", r);
+        const QByteArray tmpAntigo = qgetenv("TMPDIR");
+        qputenv("TMPDIR", g_pastaParada->path().toUtf8());
+        g_arquivoParado = ArquivoInstalador(QStringLiteral("2.4.0"));
+        bool avisou = false;
+        bool terminou = false;
+        BaixarAtualizacao(
+            Info(g_servidorParado->Endereco(QStringLiteral("/setup")), kShaQualquer),
+            [&avisou](qint64, qint64) { avisou = true; },
+            [&terminou](bool, const QString&, const QString&) { terminou = true; });
+        // o primeiro pedaço (1 MB) já está (quase todo) no arquivo, o resto não vem
+        const bool chegou =
+            QTest::qWaitFor([&] { return avisou && QFileInfo(g_arquivoParado).size() >= 512 * 1024; }, 10000);
+        qputenv("TMPDIR", tmpAntigo);
+        QVERIFY(chegou);
+        QVERIFY(!terminou);
+        QVERIFY(QFile::exists(g_arquivoParado));
     }
 };
 
