@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/documento.h"
+#include "payments/mercadopago.h"
+#include "payments/recebimento.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Qual código Pix um documento mostra, e a confirmação automática quando o cliente paga.
+// Com o Mercado Pago ligado, cria (ou reaproveita) um pedido Pix lá e guarda em "cobranca";
+// as cobranças pendentes são conferidas em segundo plano e o pagamento é lançado no documento.
+
+struct TPixGerado {
+    QString Codigo;          // vazio quando nenhum código pôde ser feito
+    bool Automatico = false; // código de cobrança do Mercado Pago, confirmado sozinho
+    int CobrancaId = 0;      // 0 para código estático
+    QString Falha;           // mensagem da tentativa que falhou no Mercado Pago
+};
+
+struct TPagamentoRecebido {
+    int DocumentoId = 0;
+    QString Codigo; // "PED-0012"
+    double Valor = 0;
+};
+
+// Uma cobrança a conferir (o que vai para a linha de execução de fundo).
+struct TConsultaCobranca {
+    int CobrancaId = 0;
+    QString ExternoId;
+    double Valor = 0;
+    bool Ok = false;
+    TPagamentoMP Pag;
+};
+
+using TAoConferir = std::function<void(const QList<TPagamentoRecebido>&)>;
+
+// Verdadeiro enquanto uma conferência completa roda em segundo plano.
+bool ConferenciaEmAndamento();
+
+TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor);
+TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double valor);
+
+// cobrancaId 0: todas as pendentes. O AoTerminar roda na linha de execução da interface.
+void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
+QString StatusCobranca(int cobrancaId);
+bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido);
+QString DataHoraTexto(const QDateTime& d); // "yyyy-mm-dd hh:nn:ss"
+bool EmailValido(const QString& email);
+
+// Pagador usado quando o cliente não tem e-mail válido (o Mercado Pago exige um).
+inline const QString EmailPagadorPadrao = QStringLiteral("pagador@filavanto.com.br");
+
+// Tempos das consultas de fundo; os testes encurtam.
+void DefinirTemposMP(const TTemposMP& tempos);
