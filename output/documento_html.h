@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/documento.h"
+#include "payments/recebimento.h"
+
+#include <QString>
+
+// A página HTML de um orçamento ou pedido: um A4 autossuficiente (logo e QR embutidos) que o
+// cliente recebe em PDF, salvo na pasta de documentos e aberto no navegador.
+
+struct TEmpresa {
+    QString Nome, Razao, Cnpj, Telefone, Whatsapp, Email, Instagram, Site, Endereco, Logo, Pix;
+};
+
+struct TClienteDoc {
+    QString Nome, Documento, Telefone, Email, Endereco;
+};
+
+QString EscaparHtml(const QString& texto);
+TEmpresa CarregarEmpresa();
+TClienteDoc CarregarClienteDoc(int clienteId);
+QString LogoDataUri(const QString& arquivo);
+QString TextoCartao(const TRecebimento& r);
+QString TextoBoleto(const TRecebimento& r);
+QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r);
+
+QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente); // "PED-0012 - Ana.html"
+QString GerarDocumentoHtml(int documentoId); // escreve o arquivo e devolve o caminho completo
+// Produz a página e a abre no navegador (abrir = false só produz); devolve o caminho.
+QString AbrirDocumentoHtml(int documentoId, bool abrir = true);
+
+// Falha do Mercado Pago encontrada ao produzir um documento ou mensagem, mostrada depois.
+QString& UltimaFalhaPix();
+void AvisarFalhaPix();
+
+// Quantidade com o padrão "0.##" ("2", "1,5").
+QString FormatarQuantidade(double q);
