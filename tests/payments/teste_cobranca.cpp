@@ -258,6 +258,35 @@ private slots:
         QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 33.33);
     }
 
+    void linha_de_comando() {
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "110.00")));
+        const QStringList conferir = {QStringLiteral("--banco"), c.Banco.Arquivo(), QStringLiteral("cobrancas"),
+                                      QStringLiteral("conferir")};
+        TResultadoCli r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QStringLiteral("PED-0001\tR$ 110,00\n"));
+        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QString());
+
+        c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":2987654321,"nickname":"LOJA"})"));
+        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta"), QStringLiteral("--token"), kToken},
+                     c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
+        c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"message":"invalid token"})", 401));
+        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta"), QStringLiteral("--token"), kToken},
+                     c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QVERIFY(r.Erro.startsWith(QStringLiteral("O Mercado Pago não aceitou a chave.")));
+        QVERIFY(!r.Erro.contains(kToken) && !r.Saida.contains(kToken));
+        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta")}, c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 2);
+    }
+
     void falha_de_consulta_deixa_pendente() {
         TCenario c;
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
