@@ -15,7 +15,7 @@ quint64 RelogioMonotonico() {
 } // namespace
 
 TRelatorioProgresso::TRelatorioProgresso(TAoProgresso aoProgresso, TRelogioMs relogio)
-    : FAoProgresso(std::move(aoProgresso)),
+    : FAoProgresso(aoProgresso ? std::make_shared<const TAoProgresso>(std::move(aoProgresso)) : nullptr),
       FRelogio(relogio ? std::move(relogio) : TRelogioMs(RelogioMonotonico)) {}
 
 void TRelatorioProgresso::Receber(qint64 total, qint64 recebidos) {
@@ -37,5 +37,5 @@ void TRelatorioProgresso::Relatar(quint64 agora) {
     FRelatou = true;
     FRelatado = FRecebidos;
     if (!FAoProgresso) return;
-    PostarNaInterface([f = FAoProgresso, r = FRecebidos, t = FTotal] { f(r, t); });
+    PostarNaInterface([f = FAoProgresso, r = FRecebidos, t = FTotal] { (*f)(r, t); });
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 // Progresso do download: (bytes recebidos até agora, total anunciado pelo servidor). Total 0 ou menos:
 // o servidor não informou o tamanho.
@@ -27,7 +28,7 @@ public:
 private:
     void Relatar(quint64 agora);
 
-    TAoProgresso FAoProgresso;
+    std::shared_ptr<const TAoProgresso> FAoProgresso; // compartilhado com os avisos na fila, sem cópias
     TRelogioMs FRelogio;
     quint64 FUltimo = 0; // relógio do último aviso
     bool FRelatou = false;
