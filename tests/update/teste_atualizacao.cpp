@@ -732,18 +732,19 @@ private slots:
         const QByteArray tmpAntigo = qgetenv("TMPDIR");
         qputenv("TMPDIR", g_pastaParada->path().toUtf8());
         g_arquivoParado = ArquivoInstalador(QStringLiteral("2.4.0"));
-        bool avisou = false;
-        bool terminou = false;
+        // o download continua depois que o teste volta: os retornos não podem apontar para a pilha dele
+        const auto avisou = std::make_shared<bool>(false);
+        const auto terminou = std::make_shared<bool>(false);
         BaixarAtualizacao(
             Info(g_servidorParado->Endereco(QStringLiteral("/setup")), kShaQualquer),
-            [&avisou](qint64, qint64) { avisou = true; },
-            [&terminou](bool, const QString&, const QString&) { terminou = true; });
+            [avisou](qint64, qint64) { *avisou = true; },
+            [terminou](bool, const QString&, const QString&) { *terminou = true; });
         // o primeiro pedaço (1 MB) já está (quase todo) no arquivo, o resto não vem
-        const bool chegou =
-            QTest::qWaitFor([&] { return avisou && QFileInfo(g_arquivoParado).size() >= 512 * 1024; }, 10000);
+        const bool chegou = QTest::qWaitFor(
+            [&] { return *avisou && QFileInfo(g_arquivoParado).size() >= 512 * 1024; }, 10000);
         qputenv("TMPDIR", tmpAntigo);
         QVERIFY(chegou);
-        QVERIFY(!terminou);
+        QVERIFY(!*terminou);
         QVERIFY(QFile::exists(g_arquivoParado));
     }
 };
