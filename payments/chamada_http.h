@@ -17,7 +17,7 @@ struct TChamadaHttp {
     QList<QPair<QByteArray, QByteArray>> Cabecalhos;
     QByteArray Corpo;
     int TempoConexaoMs = 10000;  // até a requisição sair
-    int TempoRespostaMs = 20000; // depois disso, até a resposta terminar
+    int TempoRespostaMs = 20000; // depois disso, sem nenhum sinal do servidor
 };
 
 struct TRetornoHttp {

@@ -1,20 +1,16 @@
 #include "update/cliente_http.h"
 
+#include "core/espera_rede.h"
 #include "update/info_versao.h"
 #include "update/versao.h"
 
-#include <QEventLoop>
 #include <QIODevice>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
-#include <QTimer>
 
 namespace {
 
-const QString kTempoConexao = QStringLiteral("Tempo esgotado ao conectar ao servidor.");
-const QString kTempoResposta = QStringLiteral("O servidor parou de responder (tempo esgotado).");
-const QString kInterrompido = QStringLiteral("Operação interrompida.");
 
 // O que fica esperando leitura na resposta é limitado: com o disco lento, a rede espera em vez de a
 // memória crescer.
@@ -50,40 +46,10 @@ QNetworkRequest TClienteHttp::Requisicao(const QUrl& url) const {
     return req;
 }
 
-// Roda um laço de eventos desta thread até a resposta terminar. O limite de conexão vale até o pedido
-// sair; depois, o de resposta, recomeçado a cada sinal de vida do servidor.
+// Espera a resposta nesta thread; esgotar um prazo ou ser interrompido vira EAtualizacao.
 void TClienteHttp::Esperar(QNetworkReply& resposta) {
-    enum class TEsgotou { esNada, esConexao, esResposta };
-    QEventLoop laco;
-    QTimer limite;
-    limite.setSingleShot(true);
-    bool conectado = false;
-    TEsgotou esgotou = TEsgotou::esNada;
-
-    const auto rearmar = [&] { limite.start(conectado ? FRespostaMs : FConexaoMs); };
-    const auto sinalDeVida = [&] {
-        conectado = true;
-        rearmar();
-    };
-    QObject::connect(&resposta, &QNetworkReply::requestSent, &laco, sinalDeVida);
-    QObject::connect(&resposta, &QNetworkReply::metaDataChanged, &laco, sinalDeVida);
-    QObject::connect(&resposta, &QNetworkReply::readyRead, &laco, sinalDeVida);
-    QObject::connect(&resposta, &QNetworkReply::downloadProgress, &laco, sinalDeVida);
-    QObject::connect(&limite, &QTimer::timeout, &laco, [&] {
-        esgotou = conectado ? TEsgotou::esResposta : TEsgotou::esConexao;
-        resposta.abort();
-    });
-    QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
-    rearmar();
-    if (!resposta.isFinished()) laco.exec();
-    limite.stop();
-    // O laço só acaba sem a resposta terminar quando o programa está saindo (a thread foi parada).
-    if (!resposta.isFinished()) {
-        resposta.abort();
-        throw EAtualizacao(kInterrompido);
-    }
-    if (esgotou == TEsgotou::esConexao) throw EAtualizacao(kTempoConexao);
-    if (esgotou == TEsgotou::esResposta) throw EAtualizacao(kTempoResposta);
+    const TFimEspera fim = EsperarResposta(resposta, FConexaoMs, FRespostaMs);
+    if (fim != TFimEspera::feTerminou) throw EAtualizacao(MensagemEspera(fim));
 }
 
 // O status HTTP da resposta, ou a falha de rede como exceção. Uma resposta que chegou com status

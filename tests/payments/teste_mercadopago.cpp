@@ -308,7 +308,7 @@ private slots:
         QTest::newRow("200 array") << 200 << QByteArray("[]") << 0 << QStringLiteral("Resposta inesperada do Mercado Pago.");
         QTest::newRow("eco do token") << 400 << QByteArray("{\"message\":\"bad header Bearer " + kToken.toUtf8() + "\"}")
                                       << 0 << QStringLiteral("Mercado Pago: bad header Bearer ***");
-        QTest::newRow("nunca responde") << 200 << QByteArray("{}") << 5000 << QStringLiteral("não respondeu a tempo");
+        QTest::newRow("nunca responde") << 200 << QByteArray("{}") << 5000 << QStringLiteral("O servidor parou de responder");
     }
     void falhas() {
         QFETCH(int, status);
