@@ -222,7 +222,7 @@ QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
         if (r.PixQRCode)
             h += QStringLiteral(" (ou aponte a câmera do app do banco para o QR Code)");
         h += QStringLiteral(":</div><div class=\"code\">") + EscaparHtml(codigo) + QStringLiteral("</div>");
-    } else if (forma == QLatin1String("Transferência") && TedDisponivel(r)) {
+    } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
         h += linha + QStringLiteral("<b>Transferência bancária</b></div><div class=\"lin\">") +
              EscaparHtml(DescreverContaBancaria(r)) + QStringLiteral("</div><div class=\"lin\">Titular: <b>") +
              EscaparHtml(r.TedTitular) + QStringLiteral("</b>");
@@ -232,12 +232,12 @@ QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
         if (PixValido(r))
             h += QStringLiteral("<div class=\"lin muted small\">Também aceitamos Pix: ") +
                  EscaparHtml(ChavePixNormalizada(r)) + QStringLiteral("</div>");
-    } else if (forma == QLatin1String("Cartão de crédito")) {
+    } else if (forma == QStringLiteral("Cartão de crédito")) {
         h += linha + QStringLiteral("<b>") + EscaparHtml(TextoCartao(r)) + QStringLiteral("</b></div>");
         if (!r.CreditoLink.isEmpty())
             h += QStringLiteral("<div class=\"lin\">Pague online: <a href=\"") + EscaparHtml(r.CreditoLink) +
                  QStringLiteral("\">") + EscaparHtml(r.CreditoLink) + QStringLiteral("</a></div>");
-    } else if (forma == QLatin1String("Cartão de débito")) {
+    } else if (forma == QStringLiteral("Cartão de débito")) {
         h += linha + QStringLiteral("<b>Cartão de débito</b> na entrega ou retirada</div>");
     } else if (forma == QLatin1String("Boleto")) {
         h += linha + QStringLiteral("<b>") + EscaparHtml(TextoBoleto(r)) + QStringLiteral("</b></div>");

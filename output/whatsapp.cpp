@@ -32,11 +32,11 @@ void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const T
                 linhas << QStringLiteral("Favorecido: ") + r.PixNome;
         }
         linhas << QString() << QStringLiteral("Pix copia e cola:") << pix.Codigo;
-    } else if (forma == QLatin1String("Transferência") && TedDisponivel(r)) {
+    } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
         linhas << QString() << QStringLiteral("*Dados para transferência*") << DescreverContaBancaria(r)
                << QStringLiteral("Titular: ") + r.TedTitular +
                       (r.TedDocumento.isEmpty() ? QString() : QStringLiteral(" \u00B7 CPF/CNPJ ") + r.TedDocumento);
-    } else if (forma == QLatin1String("Cartão de crédito")) {
+    } else if (forma == QStringLiteral("Cartão de crédito")) {
         linhas << TextoCartao(r) + QLatin1Char('.');
         if (!r.CreditoLink.isEmpty())
             linhas << QStringLiteral("Link para pagamento: ") + r.CreditoLink;
