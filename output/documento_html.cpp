@@ -14,6 +14,8 @@
 
 namespace {
 
+// Uma regra por linha; o clang-format partiria as regras no meio.
+// clang-format off
 QString Css() {
     return QStringLiteral(
         "<style>"
@@ -66,6 +68,7 @@ QString Css() {
         "@media print{body{background:#fff}.page{margin:0;box-shadow:none;width:auto;min-height:auto}.bar{display:none}}"
         "</style></head><body>");
 }
+// clang-format on
 
 QString Endereco(const TConsulta& q) {
     auto t = [&q](const char* c) { return q.Texto(QLatin1String(c)); };
@@ -85,9 +88,10 @@ QString& UltimaFalhaPix() {
 
 void AvisarFalhaPix() {
     if (!UltimaFalhaPix().isEmpty())
-        MostrarAviso(QStringLiteral("Não foi possível gerar o Pix pelo Mercado Pago:\r\n") + UltimaFalhaPix() +
-                     QStringLiteral("\r\n\r\nO documento saiu com o Pix da sua chave. Este pagamento não terá baixa "
-                                    "automática: confira no banco e lance o valor recebido no pedido."));
+        MostrarAviso(
+            QStringLiteral("Não foi possível gerar o Pix pelo Mercado Pago:\r\n") + UltimaFalhaPix() +
+            QStringLiteral("\r\n\r\nO documento saiu com o Pix da sua chave. Este pagamento não terá baixa "
+                           "automática: confira no banco e lance o valor recebido no pedido."));
     UltimaFalhaPix().clear();
 }
 
@@ -105,8 +109,7 @@ QString EscaparHtml(const QString& texto) {
 TEmpresa CarregarEmpresa() {
     TEmpresa e;
     const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM empresa WHERE id = 1"));
-    if (q.Fim())
-        return e;
+    if (q.Fim()) return e;
     auto t = [&q](const char* c) { return q.Texto(QLatin1String(c)); };
     e.Nome = t("nome_fantasia");
     e.Razao = t("razao_social");
@@ -125,8 +128,7 @@ TEmpresa CarregarEmpresa() {
 TClienteDoc CarregarClienteDoc(int clienteId) {
     TClienteDoc c;
     const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM cliente WHERE id = :id"), {clienteId});
-    if (q.Fim())
-        return c;
+    if (q.Fim()) return c;
     c.Nome = q.Texto(QStringLiteral("nome"));
     c.Documento = q.Texto(QStringLiteral("documento"));
     c.Telefone = q.Texto(QStringLiteral("telefone"));
@@ -136,8 +138,7 @@ TClienteDoc CarregarClienteDoc(int clienteId) {
 }
 
 QString LogoDataUri(const QString& arquivo) {
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
-        return {};
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) return {};
     const QString ext = QFileInfo(arquivo).suffix().toLower();
     QString tipo;
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
@@ -153,25 +154,23 @@ QString LogoDataUri(const QString& arquivo) {
     else
         return {};
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QStringLiteral("data:") + tipo + QStringLiteral(";base64,") + QString::fromLatin1(f.readAll().toBase64());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QStringLiteral("data:") + tipo + QStringLiteral(";base64,") +
+           QString::fromLatin1(f.readAll().toBase64());
 }
 
 QString TextoCartao(const TRecebimento& r) {
     const int p = r.CreditoParcelas;
     const int s = r.CreditoSemJuros;
-    if (p <= 1)
-        return QStringLiteral("Cartão de crédito à vista");
-    if (p <= s)
-        return QStringLiteral("Cartão de crédito em até %1x sem juros").arg(p);
-    if (s > 1)
-        return QStringLiteral("Cartão de crédito em até %1x (sem juros até %2x)").arg(p).arg(s);
+    if (p <= 1) return QStringLiteral("Cartão de crédito à vista");
+    if (p <= s) return QStringLiteral("Cartão de crédito em até %1x sem juros").arg(p);
+    if (s > 1) return QStringLiteral("Cartão de crédito em até %1x (sem juros até %2x)").arg(p).arg(s);
     return QStringLiteral("Cartão de crédito em até %1x").arg(p);
 }
 
 QString TextoBoleto(const TRecebimento& r) {
-    QString t = QStringLiteral("Boleto bancário com vencimento em %1 dia(s)").arg(r.BoletoVencimento < 2 ? 1 : r.BoletoVencimento);
+    QString t = QStringLiteral("Boleto bancário com vencimento em %1 dia(s)")
+                    .arg(r.BoletoVencimento < 2 ? 1 : r.BoletoVencimento);
     if (r.BoletoMulta > 0 || r.BoletoJuros > 0)
         t += QStringLiteral(". Após o vencimento: multa de %1 e juros de %2 ao mês")
                  .arg(FormatarPercentual(r.BoletoMulta), FormatarPercentual(r.BoletoJuros));
@@ -183,51 +182,50 @@ QString FormatarQuantidade(double q) {
     QString t = FormatarNumero(q, 2).remove(QLatin1Char('.'));
     while (t.endsWith(QLatin1Char('0')) && t.contains(QLatin1Char(',')))
         t.chop(1);
-    if (t.endsWith(QLatin1Char(',')))
-        t.chop(1);
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
 QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
-    if (TotalDocumento(doc) - doc.ValorPago <= 0.005)
-        return {};
+    if (TotalDocumento(doc) - doc.ValorPago <= 0.005) return {};
     QString legenda;
     const double valor = ValorSugeridoPix(doc, r, legenda);
     const QString& forma = doc.FormaPagamento;
     TPixGerado pix;
     if (forma == kFormaPix && PixDisponivel(r)) {
         pix = GerarPixDocumento(doc, r, valor);
-        if (!pix.Falha.isEmpty())
-            UltimaFalhaPix() = pix.Falha;
+        if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
     }
     const QString& codigo = pix.Codigo;
     QString h = QStringLiteral("<div class=\"pay\">");
     if (!codigo.isEmpty() && r.PixQRCode)
-        h += QStringLiteral("<div class=\"qr\">") + MatrizParaSvg(GerarMatrizQR(codigo), 2) + QStringLiteral("</div>");
-    h += QStringLiteral("<div class=\"det\"><h3>Como pagar</h3><div class=\"muted small\">") + EscaparHtml(legenda) +
-         QStringLiteral("</div><div class=\"valor\">") + FormatarMoeda(valor) + QStringLiteral("</div>");
+        h += QStringLiteral("<div class=\"qr\">") + MatrizParaSvg(GerarMatrizQR(codigo), 2) +
+             QStringLiteral("</div>");
+    h += QStringLiteral("<div class=\"det\"><h3>Como pagar</h3><div class=\"muted small\">") +
+         EscaparHtml(legenda) + QStringLiteral("</div><div class=\"valor\">") + FormatarMoeda(valor) +
+         QStringLiteral("</div>");
 
     const QString linha = QStringLiteral("<div class=\"lin\" style=\"margin-top:6px\">");
     if (!codigo.isEmpty()) {
         if (pix.Automatico) {
             h += linha + QStringLiteral("<b>Pix</b> \u00B7 pagamento confirmado automaticamente</div>");
         } else {
-            h += linha + QStringLiteral("<b>Pix</b> \u00B7 chave (") + EscaparHtml(r.PixTipo) + QStringLiteral("): <b>") +
-                 EscaparHtml(ChavePixNormalizada(r)) + QStringLiteral("</b></div>");
+            h += linha + QStringLiteral("<b>Pix</b> \u00B7 chave (") + EscaparHtml(r.PixTipo) +
+                 QStringLiteral("): <b>") + EscaparHtml(ChavePixNormalizada(r)) +
+                 QStringLiteral("</b></div>");
             if (!r.PixNome.isEmpty())
                 h += QStringLiteral("<div class=\"lin muted small\">Favorecido: ") + EscaparHtml(r.PixNome) +
                      QStringLiteral("</div>");
         }
         h += QStringLiteral("<div class=\"muted small\" style=\"margin-top:6px\">Pix copia e cola");
-        if (r.PixQRCode)
-            h += QStringLiteral(" (ou aponte a câmera do app do banco para o QR Code)");
+        if (r.PixQRCode) h += QStringLiteral(" (ou aponte a câmera do app do banco para o QR Code)");
         h += QStringLiteral(":</div><div class=\"code\">") + EscaparHtml(codigo) + QStringLiteral("</div>");
     } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
         h += linha + QStringLiteral("<b>Transferência bancária</b></div><div class=\"lin\">") +
-             EscaparHtml(DescreverContaBancaria(r)) + QStringLiteral("</div><div class=\"lin\">Titular: <b>") +
-             EscaparHtml(r.TedTitular) + QStringLiteral("</b>");
-        if (!r.TedDocumento.isEmpty())
-            h += QStringLiteral(" \u00B7 CPF/CNPJ ") + EscaparHtml(r.TedDocumento);
+             EscaparHtml(DescreverContaBancaria(r)) +
+             QStringLiteral("</div><div class=\"lin\">Titular: <b>") + EscaparHtml(r.TedTitular) +
+             QStringLiteral("</b>");
+        if (!r.TedDocumento.isEmpty()) h += QStringLiteral(" \u00B7 CPF/CNPJ ") + EscaparHtml(r.TedDocumento);
         h += QStringLiteral("</div>");
         if (PixValido(r))
             h += QStringLiteral("<div class=\"lin muted small\">Também aceitamos Pix: ") +
@@ -245,8 +243,9 @@ QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
             h += QStringLiteral("<div class=\"lin muted small\">") + EscaparHtml(r.BoletoInstrucoes) +
                  QStringLiteral("</div>");
         if (!r.BoletoLink.isEmpty())
-            h += QStringLiteral("<div class=\"lin\">Boleto / pagamento online: <a href=\"") + EscaparHtml(r.BoletoLink) +
-                 QStringLiteral("\">") + EscaparHtml(r.BoletoLink) + QStringLiteral("</a></div>");
+            h += QStringLiteral("<div class=\"lin\">Boleto / pagamento online: <a href=\"") +
+                 EscaparHtml(r.BoletoLink) + QStringLiteral("\">") + EscaparHtml(r.BoletoLink) +
+                 QStringLiteral("</a></div>");
         else
             h += QStringLiteral("<div class=\"lin muted small\">O boleto será enviado separadamente após a "
                                 "confirmação.</div>");
@@ -256,10 +255,12 @@ QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
     if (r.SinalPct > 0 && r.SinalPct < 100 && doc.ValorPago <= 0.005)
         h += QStringLiteral("<div class=\"lin muted small\" style=\"margin-top:4px\">Entrada de ") +
              FormatarPercentual(r.SinalPct) + QStringLiteral(" para iniciar a produção; restante (") +
-             FormatarMoeda(ArredondarCentavos(TotalDocumento(doc) - valor)) + QStringLiteral(") na entrega.</div>");
+             FormatarMoeda(ArredondarCentavos(TotalDocumento(doc) - valor)) +
+             QStringLiteral(") na entrega.</div>");
     const QString aceitas = DescreverFormasAceitas(r);
     if (!aceitas.isEmpty())
-        h += QStringLiteral("<div class=\"aceitas\">Formas aceitas: ") + EscaparHtml(aceitas) + QStringLiteral("</div>");
+        h += QStringLiteral("<div class=\"aceitas\">Formas aceitas: ") + EscaparHtml(aceitas) +
+             QStringLiteral("</div>");
     h += QStringLiteral("</div></div>");
     return h;
 }
@@ -287,60 +288,76 @@ QString GerarDocumentoHtml(int documentoId) {
     h.reserve(32 * 1024 + logo.size());
     h += QStringLiteral("<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
                         "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>") +
-         EscaparHtml(tipo + QLatin1Char(' ') + codigo + QStringLiteral(" - ") + cli.Nome) + QStringLiteral("</title>");
+         EscaparHtml(tipo + QLatin1Char(' ') + codigo + QStringLiteral(" - ") + cli.Nome) +
+         QStringLiteral("</title>");
     h += Css();
-    h += QStringLiteral("<div class=\"bar\"><span>Use \"Salvar como PDF\" na janela de impressão para enviar ao "
-                        "cliente.</span><button onclick=\"window.print()\">Imprimir / Salvar PDF</button></div>"
-                        "<div class=\"page\"><div class=\"top\"><div class=\"brand\">");
-    if (!logo.isEmpty())
-        h += QStringLiteral("<img src=\"") + logo + QStringLiteral("\" alt=\"\">");
+    h += QStringLiteral(
+        "<div class=\"bar\"><span>Use \"Salvar como PDF\" na janela de impressão para enviar ao "
+        "cliente.</span><button onclick=\"window.print()\">Imprimir / Salvar PDF</button></div>"
+        "<div class=\"page\"><div class=\"top\"><div class=\"brand\">");
+    if (!logo.isEmpty()) h += QStringLiteral("<img src=\"") + logo + QStringLiteral("\" alt=\"\">");
     h += QStringLiteral("<div><h1>") + EscaparHtml(emp.Nome) + QStringLiteral("</h1>");
     if (!emp.Razao.isEmpty())
         h += QStringLiteral("<div class=\"muted small\">") +
-             EscaparHtml(JuntarTextos({emp.Razao, emp.Cnpj}, QStringLiteral(" \u00B7 CNPJ "))) + QStringLiteral("</div>");
+             EscaparHtml(JuntarTextos({emp.Razao, emp.Cnpj}, QStringLiteral(" \u00B7 CNPJ "))) +
+             QStringLiteral("</div>");
     else if (!emp.Cnpj.isEmpty())
-        h += QStringLiteral("<div class=\"muted small\">CNPJ ") + EscaparHtml(emp.Cnpj) + QStringLiteral("</div>");
+        h += QStringLiteral("<div class=\"muted small\">CNPJ ") + EscaparHtml(emp.Cnpj) +
+             QStringLiteral("</div>");
     h += QStringLiteral("<div class=\"muted small\">") +
          EscaparHtml(JuntarTextos({emp.Whatsapp, emp.Telefone, emp.Email}, QStringLiteral(" \u00B7 "))) +
          QStringLiteral("</div><div class=\"muted small\">") +
-         EscaparHtml(JuntarTextos({emp.Instagram, emp.Site}, QStringLiteral(" \u00B7 "))) + QStringLiteral("</div>");
+         EscaparHtml(JuntarTextos({emp.Instagram, emp.Site}, QStringLiteral(" \u00B7 "))) +
+         QStringLiteral("</div>");
     if (!emp.Endereco.isEmpty())
-        h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(emp.Endereco) + QStringLiteral("</div>");
-    h += QStringLiteral("</div></div><div class=\"doc\"><div class=\"tipo\">") + tipo +
-         QStringLiteral("</div><div class=\"num\">") + EscaparHtml(codigo) +
-         QStringLiteral("</div><div class=\"muted small\">Emitido em ") + FormatarData(doc.DataEmissao) +
-         QStringLiteral("</div><div class=\"pill\">") + EscaparHtml(doc.Status) +
-         QStringLiteral("</div></div></div><div class=\"grid\"><div class=\"box\"><h3>Cliente</h3><div class=\"nome\">") +
-         EscaparHtml(cli.Nome) + QStringLiteral("</div>");
+        h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(emp.Endereco) +
+             QStringLiteral("</div>");
+    h +=
+        QStringLiteral("</div></div><div class=\"doc\"><div class=\"tipo\">") + tipo +
+        QStringLiteral("</div><div class=\"num\">") + EscaparHtml(codigo) +
+        QStringLiteral("</div><div class=\"muted small\">Emitido em ") + FormatarData(doc.DataEmissao) +
+        QStringLiteral("</div><div class=\"pill\">") + EscaparHtml(doc.Status) +
+        QStringLiteral(
+            "</div></div></div><div class=\"grid\"><div class=\"box\"><h3>Cliente</h3><div class=\"nome\">") +
+        EscaparHtml(cli.Nome) + QStringLiteral("</div>");
     if (!cli.Documento.isEmpty())
         h += QStringLiteral("<div class=\"muted\">") + EscaparHtml(cli.Documento) + QStringLiteral("</div>");
     h += QStringLiteral("<div class=\"muted\">") +
-         EscaparHtml(JuntarTextos({cli.Telefone, cli.Email}, QStringLiteral(" \u00B7 "))) + QStringLiteral("</div>");
+         EscaparHtml(JuntarTextos({cli.Telefone, cli.Email}, QStringLiteral(" \u00B7 "))) +
+         QStringLiteral("</div>");
     if (!cli.Endereco.isEmpty())
         h += QStringLiteral("<div class=\"muted\">") + EscaparHtml(cli.Endereco) + QStringLiteral("</div>");
-    h += QStringLiteral("</div><div class=\"box\"><h3>Condições</h3><div class=\"kv\"><span>Emissão</span><b>") +
-         FormatarData(doc.DataEmissao) + QStringLiteral("</b></div><div class=\"kv\"><span>") + rotuloData +
-         QStringLiteral("</span><b>") + FormatarData(pedido ? doc.DataEntrega : doc.DataValidade) +
-         QStringLiteral("</b></div><div class=\"kv\"><span>Pagamento</span><b>") + EscaparHtml(doc.FormaPagamento) +
-         QStringLiteral("</b></div></div></div>"
-                        "<table><thead><tr><th style=\"width:36px\">#</th><th>Descrição</th><th class=\"c\" "
-                        "style=\"width:60px\">Qtd</th><th class=\"r\" style=\"width:110px\">Unitário</th><th class=\"r\" "
-                        "style=\"width:120px\">Total</th></tr></thead><tbody>");
+    h +=
+        QStringLiteral(
+            "</div><div class=\"box\"><h3>Condições</h3><div class=\"kv\"><span>Emissão</span><b>") +
+        FormatarData(doc.DataEmissao) + QStringLiteral("</b></div><div class=\"kv\"><span>") + rotuloData +
+        QStringLiteral("</span><b>") + FormatarData(pedido ? doc.DataEntrega : doc.DataValidade) +
+        QStringLiteral("</b></div><div class=\"kv\"><span>Pagamento</span><b>") +
+        EscaparHtml(doc.FormaPagamento) +
+        QStringLiteral(
+            "</b></div></div></div>"
+            "<table><thead><tr><th style=\"width:36px\">#</th><th>Descrição</th><th class=\"c\" "
+            "style=\"width:60px\">Qtd</th><th class=\"r\" style=\"width:110px\">Unitário</th><th class=\"r\" "
+            "style=\"width:120px\">Total</th></tr></thead><tbody>");
     int n = 0;
     for (const TItemDoc& item : doc.Itens) {
-        const QString detalhe = JuntarTextos(
-            {item.MaterialNome, item.P.PesoG > 0 ? FormatarPeso(item.P.PesoG) : QString()}, QStringLiteral(" \u00B7 "));
+        const QString detalhe =
+            JuntarTextos({item.MaterialNome, item.P.PesoG > 0 ? FormatarPeso(item.P.PesoG) : QString()},
+                         QStringLiteral(" \u00B7 "));
         h += QStringLiteral("<tr><td class=\"muted\">") + QString::number(++n) +
-             QStringLiteral("</td><td><div class=\"item\">") + EscaparHtml(item.Descricao) + QStringLiteral("</div>");
+             QStringLiteral("</td><td><div class=\"item\">") + EscaparHtml(item.Descricao) +
+             QStringLiteral("</div>");
         if (!detalhe.isEmpty())
-            h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(detalhe) + QStringLiteral("</div>");
+            h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(detalhe) +
+                 QStringLiteral("</div>");
         h += QStringLiteral("</td><td class=\"c\">") + FormatarQuantidade(item.P.Quantidade) +
              QStringLiteral("</td><td class=\"r\">") + FormatarMoeda(CalcularItem(item).PrecoUnit) +
              QStringLiteral("</td><td class=\"r\"><b>") + FormatarMoeda(TotalItem(item)) +
              QStringLiteral("</b></td></tr>");
     }
     const double total = TotalDocumento(doc);
-    h += QStringLiteral("</tbody></table><div class=\"tot\"><div class=\"box\"><div class=\"kv\"><span>Subtotal</span><span>") +
+    h += QStringLiteral("</tbody></table><div class=\"tot\"><div class=\"box\"><div "
+                        "class=\"kv\"><span>Subtotal</span><span>") +
          FormatarMoeda(SubtotalDocumento(doc)) + QStringLiteral("</span></div>");
     if (doc.Desconto > 0)
         h += QStringLiteral("<div class=\"kv\"><span>Desconto</span><span>- ") + FormatarMoeda(doc.Desconto) +
@@ -351,9 +368,11 @@ QString GerarDocumentoHtml(int documentoId) {
     if (doc.Frete > 0)
         h += QStringLiteral("<div class=\"kv\"><span>Frete</span><span>") + FormatarMoeda(doc.Frete) +
              QStringLiteral("</span></div>");
-    h += QStringLiteral("<div class=\"total\"><span>Total</span><b>") + FormatarMoeda(total) + QStringLiteral("</b></div>");
+    h += QStringLiteral("<div class=\"total\"><span>Total</span><b>") + FormatarMoeda(total) +
+         QStringLiteral("</b></div>");
     if (pedido && doc.ValorPago > 0)
-        h += QStringLiteral("<div class=\"kv\"><span>Valor recebido</span><span>") + FormatarMoeda(doc.ValorPago) +
+        h += QStringLiteral("<div class=\"kv\"><span>Valor recebido</span><span>") +
+             FormatarMoeda(doc.ValorPago) +
              QStringLiteral("</span></div><div class=\"kv\"><span>Saldo a pagar</span><b>") +
              FormatarMoeda(std::max(0.0, total - doc.ValorPago)) + QStringLiteral("</b></div>");
     h += QStringLiteral("</div></div>");
@@ -361,19 +380,21 @@ QString GerarDocumentoHtml(int documentoId) {
     if (!doc.Observacao.trimmed().isEmpty())
         h += QStringLiteral("<div class=\"box\" style=\"margin-top:16px\"><h3>Observações</h3><div>") +
              EscaparHtml(doc.Observacao) + QStringLiteral("</div></div>");
-    h += QStringLiteral("<div class=\"foot\"><div class=\"muted small\" style=\"max-width:420px\">") + EscaparHtml(termos) +
-         QStringLiteral("</div><div class=\"ass\">") + EscaparHtml(cli.Nome) +
+    h += QStringLiteral("<div class=\"foot\"><div class=\"muted small\" style=\"max-width:420px\">") +
+         EscaparHtml(termos) + QStringLiteral("</div><div class=\"ass\">") + EscaparHtml(cli.Nome) +
          QStringLiteral("<br>De acordo</div></div></div></body></html>");
 
     const QString caminho = QDir(PastaDocumentos()).filePath(NomeArquivoDocumento(doc, cli.Nome));
     // Grava num arquivo temporário e troca no fim: um erro no meio não deixa página pela metade.
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2").arg(caminho, arquivo.errorString()));
+        throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2")
+                             .arg(caminho, arquivo.errorString()));
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
     bytes += h.toUtf8();
     if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2").arg(caminho, arquivo.errorString()));
+        throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2")
+                             .arg(caminho, arquivo.errorString()));
     return caminho;
 }
 
@@ -384,8 +405,7 @@ QString AbrirDocumentoHtml(int documentoId, bool abrir) {
         TCursorOcupado cursor;
         caminho = GerarDocumentoHtml(documentoId);
     }
-    if (abrir)
-        AbrirNoSistema(caminho);
+    if (abrir) AbrirNoSistema(caminho);
     AvisarFalhaPix();
     return caminho;
 }

@@ -7,8 +7,7 @@
 #include "platform/sistema.h"
 
 void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const TRecebimento& r) {
-    if (TotalDocumento(doc) - doc.ValorPago <= 0.005)
-        return;
+    if (TotalDocumento(doc) - doc.ValorPago <= 0.005) return;
     QString legenda;
     const double valor = ValorSugeridoPix(doc, r, legenda);
     const QString& forma = doc.FormaPagamento;
@@ -18,32 +17,30 @@ void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const T
     TPixGerado pix;
     if (forma == QLatin1String("PIX") && PixDisponivel(r)) {
         pix = GerarPixDocumento(doc, r, valor);
-        if (!pix.Falha.isEmpty())
-            UltimaFalhaPix() = pix.Falha;
+        if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
     }
     if (!pix.Codigo.isEmpty()) {
         linhas << QString() << QStringLiteral("*Pague com Pix* \u2014 ") + FormatarMoeda(valor);
         if (pix.Automatico) {
-            linhas << QStringLiteral("Copie o código abaixo e cole no app do seu banco (Pix \u203A Copia e cola). "
-                                     "A confirmação chega para mim automaticamente.");
+            linhas << QStringLiteral(
+                "Copie o código abaixo e cole no app do seu banco (Pix \u203A Copia e cola). "
+                "A confirmação chega para mim automaticamente.");
         } else {
             linhas << QStringLiteral("Chave (") + r.PixTipo + QStringLiteral("): ") + ChavePixNormalizada(r);
-            if (!r.PixNome.isEmpty())
-                linhas << QStringLiteral("Favorecido: ") + r.PixNome;
+            if (!r.PixNome.isEmpty()) linhas << QStringLiteral("Favorecido: ") + r.PixNome;
         }
         linhas << QString() << QStringLiteral("Pix copia e cola:") << pix.Codigo;
     } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
         linhas << QString() << QStringLiteral("*Dados para transferência*") << DescreverContaBancaria(r)
                << QStringLiteral("Titular: ") + r.TedTitular +
-                      (r.TedDocumento.isEmpty() ? QString() : QStringLiteral(" \u00B7 CPF/CNPJ ") + r.TedDocumento);
+                      (r.TedDocumento.isEmpty() ? QString()
+                                                : QStringLiteral(" \u00B7 CPF/CNPJ ") + r.TedDocumento);
     } else if (forma == QStringLiteral("Cartão de crédito")) {
         linhas << TextoCartao(r) + QLatin1Char('.');
-        if (!r.CreditoLink.isEmpty())
-            linhas << QStringLiteral("Link para pagamento: ") + r.CreditoLink;
+        if (!r.CreditoLink.isEmpty()) linhas << QStringLiteral("Link para pagamento: ") + r.CreditoLink;
     } else if (forma == QLatin1String("Boleto")) {
         linhas << TextoBoleto(r) + QLatin1Char('.');
-        if (!r.BoletoLink.isEmpty())
-            linhas << QStringLiteral("Boleto / pagamento: ") + r.BoletoLink;
+        if (!r.BoletoLink.isEmpty()) linhas << QStringLiteral("Boleto / pagamento: ") + r.BoletoLink;
     }
 }
 
@@ -58,34 +55,31 @@ QString MensagemWhatsApp(int documentoId) {
 
     QStringList l;
     l << QStringLiteral("Olá, ") + primeiro + QStringLiteral("! Tudo bem?") << QString();
-    l << (pedido ? QStringLiteral("Segue o resumo do seu *pedido ") + CodigoDocumento(doc) + QStringLiteral("*:")
-                 : QStringLiteral("Segue o seu *orçamento ") + CodigoDocumento(doc) + QStringLiteral("*:"));
+    l << (pedido
+              ? QStringLiteral("Segue o resumo do seu *pedido ") + CodigoDocumento(doc) + QStringLiteral("*:")
+              : QStringLiteral("Segue o seu *orçamento ") + CodigoDocumento(doc) + QStringLiteral("*:"));
     l << QString();
     for (const TItemDoc& item : doc.Itens)
         l << QStringLiteral("\u2022 %1 x %2 \u2014 %3")
                  .arg(FormatarQuantidade(item.P.Quantidade), item.Descricao, FormatarMoeda(TotalItem(item)));
     l << QString();
-    if (doc.Desconto > 0)
-        l << QStringLiteral("Desconto: - ") + FormatarMoeda(doc.Desconto);
-    if (doc.Frete > 0)
-        l << QStringLiteral("Frete: ") + FormatarMoeda(doc.Frete);
-    if (doc.Embalagem > 0)
-        l << QStringLiteral("Embalagem: ") + FormatarMoeda(doc.Embalagem);
+    if (doc.Desconto > 0) l << QStringLiteral("Desconto: - ") + FormatarMoeda(doc.Desconto);
+    if (doc.Frete > 0) l << QStringLiteral("Frete: ") + FormatarMoeda(doc.Frete);
+    if (doc.Embalagem > 0) l << QStringLiteral("Embalagem: ") + FormatarMoeda(doc.Embalagem);
     l << QStringLiteral("*Total: ") + FormatarMoeda(total) + QLatin1Char('*');
     l << QStringLiteral("Pagamento: ") + doc.FormaPagamento;
     if (pedido) {
         if (doc.DataEntrega.isValid())
             l << QStringLiteral("Previsão de entrega: ") + FormatarData(doc.DataEntrega);
         if (doc.ValorPago > 0)
-            l << QStringLiteral("Recebido: ") + FormatarMoeda(doc.ValorPago) + QStringLiteral(" \u00B7 Saldo: ") +
-                     FormatarMoeda(std::max(0.0, total - doc.ValorPago));
+            l << QStringLiteral("Recebido: ") + FormatarMoeda(doc.ValorPago) +
+                     QStringLiteral(" \u00B7 Saldo: ") + FormatarMoeda(std::max(0.0, total - doc.ValorPago));
     } else if (doc.DataValidade.isValid()) {
         l << QStringLiteral("Válido até: ") + FormatarData(doc.DataValidade);
     }
     LinhasPagamentoWhatsApp(l, doc, CarregarRecebimento());
     l << QString() << QStringLiteral("Qualquer dúvida estou à disposição!");
-    if (!emp.Nome.isEmpty())
-        l << emp.Nome;
+    if (!emp.Nome.isEmpty()) l << emp.Nome;
 
     QString texto;
     for (const QString& linha : std::as_const(l))
@@ -103,8 +97,8 @@ QString CodificarUrl(const QString& texto) {
     QString r;
     for (const char b : texto.toUtf8()) {
         const auto u = static_cast<unsigned char>(b);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-            u == '_' || u == '~') {
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+            u == '.' || u == '_' || u == '~') {
             r += QLatin1Char(static_cast<char>(u));
         } else {
             r += QLatin1Char('%');
@@ -122,7 +116,8 @@ QString TelefoneWhatsApp(const QString& telefone) {
 
 QString EnderecoWhatsApp(const QString& telefone, const QString& mensagem) {
     const QString numero = TelefoneWhatsApp(telefone);
-    return numero.isEmpty() ? QString() : BaseWhatsApp + numero + QStringLiteral("?text=") + CodificarUrl(mensagem);
+    return numero.isEmpty() ? QString()
+                            : BaseWhatsApp + numero + QStringLiteral("?text=") + CodificarUrl(mensagem);
 }
 
 TEnvioWhatsApp PrepararWhatsApp(int documentoId) {
@@ -134,8 +129,8 @@ TEnvioWhatsApp PrepararWhatsApp(int documentoId) {
     }
     AvisarFalhaPix();
     const TDocumento doc = CarregarDocumento(documentoId);
-    const QString telefone =
-        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT telefone FROM cliente WHERE id = :id"), {doc.ClienteId}));
+    const QString telefone = ValorParaTexto(
+        Banco->Escalar(QStringLiteral("SELECT telefone FROM cliente WHERE id = :id"), {doc.ClienteId}));
     e.Endereco = EnderecoWhatsApp(telefone, e.Mensagem);
     return e;
 }

@@ -29,5 +29,5 @@ TEnvioWhatsApp PrepararWhatsApp(int documentoId);
 
 void EnviarWhatsApp(int documentoId);
 
-inline const QString AvisoSemTelefone =
-    QStringLiteral("O cliente não tem telefone cadastrado.\r\nA mensagem foi copiada \u2014 cole no WhatsApp (Ctrl+V).");
+inline const QString AvisoSemTelefone = QStringLiteral(
+    "O cliente não tem telefone cadastrado.\r\nA mensagem foi copiada \u2014 cole no WhatsApp (Ctrl+V).");
