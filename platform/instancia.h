@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+// Uma cópia do programa por sessão do usuário. A primeira escuta num canal local com o nome do
+// usuário; uma segunda, ao achar o canal, pede à primeira que traga a janela à frente e termina.
+class TInstanciaUnica : public QObject {
+public:
+    // nome: vazio usa "Filavanto.Instancia-" + o id do usuário.
+    explicit TInstanciaUnica(const QString& nome = {});
+    ~TInstanciaUnica() override;
+
+    // true: esta é a única cópia (e passa a escutar). false: outra cópia já roda e foi avisada.
+    bool Primeira();
+
+    // O que fazer quando outra cópia pedir para ativar a janela (vazio: ignora o pedido, por
+    // exemplo enquanto só há a tela de abertura).
+    void AoAtivar(std::function<void()> acao) { FAoAtivar = std::move(acao); }
+
+    const QString& Nome() const { return FNome; }
+
+private:
+    QString FNome;
+    QLocalServer* FServidor = nullptr;
+    std::function<void()> FAoAtivar;
+};
+
+// Nome do canal desta sessão do usuário.
+QString NomeCanalInstancia();
