@@ -1,0 +1,148 @@
+#include "ui/desenho.h"
+
+#include "ui/icones.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+namespace {
+
+// Cada forma liga a suavização só para si e devolve o canvas como estava.
+class TEstadoSalvo {
+public:
+    explicit TEstadoSalvo(QPainter& c) : FCanvas(c) { FCanvas.save(); }
+    ~TEstadoSalvo() { FCanvas.restore(); }
+    TEstadoSalvo(const TEstadoSalvo&) = delete;
+    TEstadoSalvo& operator=(const TEstadoSalvo&) = delete;
+
+private:
+    QPainter& FCanvas;
+};
+
+int FlagsQt(unsigned flags) {
+    int f = 0;
+    if (flags & dtCentroH)
+        f |= Qt::AlignHCenter;
+    else if (flags & dtDireita)
+        f |= Qt::AlignRight;
+    else
+        f |= Qt::AlignLeft;
+    // centro e base verticais só valem para uma linha
+    const bool umaLinha = flags & dtLinhaUnica;
+    if (umaLinha && (flags & dtCentroV))
+        f |= Qt::AlignVCenter;
+    else if (umaLinha && (flags & dtBase))
+        f |= Qt::AlignBottom;
+    else
+        f |= Qt::AlignTop;
+    f |= umaLinha ? Qt::TextSingleLine : Qt::TextWordWrap;
+    return f;
+}
+
+} // namespace
+
+void AdicionarRetArredondado(QPainterPath& caminho, float x, float y, float w, float h, float r) {
+    if (r <= 0) {
+        caminho.addRect(QRectF(x, y, w, h));
+        return;
+    }
+    if (w < 2 * r) r = w / 2;
+    if (h < 2 * r) r = h / 2;
+    const qreal d = 2 * r;
+    // Ângulos do Qt crescem no sentido anti-horário: -90 é um quarto de volta no sentido horário.
+    caminho.arcMoveTo(QRectF(x, y, d, d), 180);
+    caminho.arcTo(QRectF(x, y, d, d), 180, -90);
+    caminho.arcTo(QRectF(x + w - d, y, d, d), 90, -90);
+    caminho.arcTo(QRectF(x + w - d, y + h - d, d, d), 0, -90);
+    caminho.arcTo(QRectF(x, y + h - d, d, d), 270, -90);
+    caminho.closeSubpath();
+}
+
+void DesenharRetArredondado(QPainter& canvas, const QRect& ret, int raio, TCor corFundo, TCor corBorda,
+                            float espessura) {
+    TEstadoSalvo estado(canvas);
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    // Com borda o contorno recua meia espessura, para o traço ficar todo dentro de ret.
+    const float recuo = EhNenhuma(corBorda) ? 0.0f : espessura / 2;
+    QPainterPath p;
+    AdicionarRetArredondado(p, ret.left() + recuo, ret.top() + recuo, ret.width() - 2 * recuo,
+                            ret.height() - 2 * recuo, float(raio));
+    if (!EhNenhuma(corFundo)) canvas.fillPath(p, ParaQColor(corFundo));
+    if (!EhNenhuma(corBorda)) {
+        QPen caneta(ParaQColor(corBorda), espessura);
+        caneta.setJoinStyle(Qt::MiterJoin);
+        canvas.strokePath(p, caneta);
+    }
+}
+
+void PreencherCirculo(QPainter& canvas, const QRect& ret, TCor cor) {
+    TEstadoSalvo estado(canvas);
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.setPen(Qt::NoPen);
+    canvas.setBrush(ParaQColor(cor));
+    // Diâmetro largura − 1, centrado na caixa (pixels são áreas, não pontos).
+    canvas.drawEllipse(QRectF(ret.left() + 0.5, ret.top() + 0.5, ret.width() - 1, ret.height() - 1));
+}
+
+int DesenharTexto(QPainter& canvas, const QRect& ret, const QString& texto, unsigned flags) {
+    QString t = texto;
+    const bool umaLinha = flags & dtLinhaUnica;
+    if (umaLinha && (flags & dtReticencias))
+        t = canvas.fontMetrics().elidedText(t, Qt::ElideRight, ret.width(), Qt::TextSingleLine);
+    // Sem Qt::TextShowMnemonic o "&" é desenhado como qualquer outro caractere.
+    QRect usado;
+    canvas.drawText(ret, FlagsQt(flags), t, &usado);
+    return usado.height();
+}
+
+void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCor cor, double pontos) {
+    if (glifo.isEmpty()) return;
+    // save/restore devolve fonte e cor mesmo que o desenho falhe no meio.
+    TEstadoSalvo estado(canvas);
+    QFont f(FonteIcones());
+    f.setPointSizeF(pontos);
+    f.setWeight(QFont::Normal);
+    f.setItalic(false);
+    // sem misturar fontes: um código fora da Material Icons não vira letra de outra fonte
+    f.setStyleStrategy(QFont::NoFontMerging);
+    canvas.setFont(f);
+    canvas.setPen(ParaQColor(cor));
+    DesenharTexto(canvas, ret, GlifoNaFonte(glifo), dtLinhaUnica | dtCentroH | dtCentroV);
+}
+
+void DesenharLogo(QPainter& canvas, int x, int y, int tamanho) {
+    TEstadoSalvo estado(canvas);
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.setPen(Qt::NoPen);
+    const qreal X = x, Y = y, S = tamanho;
+    auto face = [&](TCor cor, std::initializer_list<QPointF> pontos) {
+        canvas.setBrush(ParaQColor(cor));
+        canvas.drawPolygon(QPolygonF(pontos));
+    };
+    face(0xA5B4FC, {{X + S / 2, Y}, {X + S, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X, Y + 0.25 * S}});
+    face(0x6366F1, {{X, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X + S / 2, Y + S}, {X, Y + 0.75 * S}});
+    face(0x4338CA,
+         {{X + S / 2, Y + 0.5 * S}, {X + S, Y + 0.25 * S}, {X + S, Y + 0.75 * S}, {X + S / 2, Y + S}});
+}
+
+void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& texto, bool centralizar) {
+    if (texto.isEmpty()) return;
+    TEstadoSalvo estado(canvas);
+    const TCoresStatus cores = CoresStatus(texto);
+    AplicarFonte(canvas, 8, cores.Texto, true);
+    const int l = LarguraTexto(canvas.font(), texto) + EscalaDpi(30);
+    const int a = EscalaDpi(22);
+    if (centralizar) x = ret.left() + (ret.width() - l) / 2;
+    const int t = ret.top() + (ret.height() - a) / 2;
+    const QRect p = Ret(x, t, x + l, t + a);
+    DesenharRetArredondado(canvas, p, a / 2, cores.Fundo, CorNenhuma);
+    PreencherCirculo(canvas,
+                     Ret(p.left() + EscalaDpi(8), p.top() + a / 2 - EscalaDpi(3), p.left() + EscalaDpi(14),
+                         p.top() + a / 2 + EscalaDpi(3)),
+                     cores.Texto);
+    canvas.setPen(ParaQColor(cores.Texto));
+    DesenharTexto(canvas, Ret(p.left() + EscalaDpi(20), p.top(), Direita(p), Base(p)), texto,
+                  dtLinhaUnica | dtCentroV | dtEsquerda);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/tema.h"
+
+#include <QRect>
+#include <QString>
+
+class QPainter;
+class QPainterPath;
+
+// Primitivas de desenho de todos os controles e telas: formas suavizadas, texto numa caixa,
+// glifos de ícone, a pílula de status e a marca do logotipo. Ninguém desenha forma suavizada
+// por conta própria; usa estas funções com cores da paleta.
+
+// Retângulo a partir das quatro bordas, com direita e base exclusivas.
+inline QRect Ret(int esquerda, int topo, int direita, int base) {
+    return QRect(esquerda, topo, direita - esquerda, base - topo);
+}
+
+// Bordas exclusivas de um QRect (QRect::right() e bottom() são inclusivas).
+inline int Direita(const QRect& r) {
+    return r.left() + r.width();
+}
+inline int Base(const QRect& r) {
+    return r.top() + r.height();
+}
+
+// Opções de DesenharTexto: uma horizontal, uma vertical e as opções.
+enum TFlagTexto : unsigned {
+    dtEsquerda = 0x00,
+    dtCentroH = 0x01,
+    dtDireita = 0x02,
+    dtTopo = 0x00,
+    dtCentroV = 0x04,
+    dtBase = 0x08,
+    dtLinhaUnica = 0x10,
+    dtReticencias = 0x20,
+};
+
+void AdicionarRetArredondado(QPainterPath& caminho, float x, float y, float w, float h, float r);
+void DesenharRetArredondado(QPainter& canvas, const QRect& ret, int raio, TCor corFundo, TCor corBorda,
+                            float espessura = 1.0f);
+void PreencherCirculo(QPainter& canvas, const QRect& ret, TCor cor);
+// Fundo transparente e "&" sempre literal. Devolve a altura do texto desenhado.
+int DesenharTexto(QPainter& canvas, const QRect& ret, const QString& texto, unsigned flags);
+void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCor cor, double pontos);
+void DesenharLogo(QPainter& canvas, int x, int y, int tamanho);
+void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& texto, bool centralizar);
