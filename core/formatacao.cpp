@@ -27,7 +27,10 @@ QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar) 
     for (; p < fim && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             digitos.push_back(*p);
-    const int expoente = std::atoi(p + 1);
+    // o expoente vai até o fim do que to_chars escreveu (o buffer não termina em zero)
+    int expoente = 0;
+    if (p < fim)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), fim, expoente);
     // valor = 0.d1d2... x 10^(expoente+1): posInt algarismos antes da vírgula
     const int posInt = expoente + 1;
     // dígitos necessários: posInt inteiros + maxCasas decimais

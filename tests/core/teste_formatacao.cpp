@@ -8,6 +8,16 @@
 
 Q_DECLARE_METATYPE(TValor)
 
+namespace {
+
+Q_NEVER_INLINE void SujarPilha() {
+    volatile char lixo[512];
+    for (char& c : const_cast<char(&)[512]>(lixo))
+        c = '9';
+}
+
+} // namespace
+
 class TesteFormatacao : public QObject {
     Q_OBJECT
 
@@ -77,6 +87,17 @@ private slots:
         QFETCH(QString, obtido);
         QFETCH(QString, esperado);
         QCOMPARE(obtido, esperado);
+    }
+
+    // A conversão interna não pode ler além do que escreveu: com lixo de dígitos na pilha, o
+    // valor saía com outro expoente ("R$ 6.000.000.000.000,00").
+    void pilha_suja() {
+        for (int i = 0; i < 50; ++i) {
+            SujarPilha();
+            QCOMPARE(FormatarMoeda(60), QStringLiteral("R$ 60,00"));
+            SujarPilha();
+            QCOMPARE(FormatarPeso(38), QStringLiteral("38 g"));
+        }
     }
 
     void leitura_data() {
