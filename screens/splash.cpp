@@ -1,0 +1,51 @@
+#include "screens/splash.h"
+
+#include "ui/desenho.h"
+#include "ui/tema.h"
+#include "update/versao.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+TFrmSplash::TFrmSplash(QWidget* dono) : QWidget(dono, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(EscalaDpi(560), EscalaDpi(320));
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void TFrmSplash::Status(const QString& texto, int progresso) {
+    FStatus = texto;
+    FProgresso = progresso;
+    update();
+    repaint();
+}
+
+void TFrmSplash::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int w = width();
+    p.fillRect(rect(), ParaQColor(0x0F172A));
+    DesenharLogo(p, EscalaDpi(48), EscalaDpi(64), EscalaDpi(64));
+
+    AplicarFonte(p, 28, CorBranco, true);
+    DesenharTexto(p, Ret(EscalaDpi(132), EscalaDpi(58), w, EscalaDpi(104)), QStringLiteral("Filavanto"),
+                  dtLinhaUnica | dtCentroV | dtReticencias);
+    AplicarFonte(p, 11, 0x94A3B8, false);
+    DesenharTexto(p, Ret(EscalaDpi(134), EscalaDpi(102), w, EscalaDpi(128)),
+                  QStringLiteral("Orçamentos, pedidos e precificação de impressão 3D"),
+                  dtLinhaUnica | dtCentroV | dtReticencias);
+
+    const QRect linha = Ret(EscalaDpi(48), EscalaDpi(232), w - EscalaDpi(48), EscalaDpi(254));
+    AplicarFonte(p, 9, 0x64748B, false);
+    DesenharTexto(p, linha, FStatus, dtLinhaUnica | dtCentroV | dtReticencias);
+    DesenharTexto(p, linha, QStringLiteral("v") + VersaoAtual(), dtLinhaUnica | dtCentroV | dtDireita);
+
+    const QRect trilho = Ret(EscalaDpi(48), EscalaDpi(264), w - EscalaDpi(48), EscalaDpi(270));
+    DesenharRetArredondado(p, trilho, EscalaDpi(3), 0x1E293B, CorNenhuma);
+    // a barra só aparece quando já é mais larga que os cantos arredondados
+    const int preenchido = trilho.width() * FProgresso / 100;
+    if (preenchido > EscalaDpi(6))
+        DesenharRetArredondado(p, Ret(trilho.left(), trilho.top(), trilho.left() + preenchido, Base(trilho)),
+                               EscalaDpi(3), CorPrimaria, CorNenhuma);
+}

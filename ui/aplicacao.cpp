@@ -1,0 +1,26 @@
+#include "ui/aplicacao.h"
+
+#include "core/erro.h"
+#include "platform/sistema.h"
+
+#include <exception>
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QString::fromLatin1(TituloAplicacao));
+    setApplicationDisplayName(QString::fromLatin1(TituloAplicacao));
+}
+
+QString TextoErroInesperado(const QString& mensagem) {
+    return QStringLiteral("Ocorreu um erro inesperado:\n\n") + mensagem;
+}
+
+bool TAplicacao::notify(QObject* destino, QEvent* evento) {
+    try {
+        return QApplication::notify(destino, evento);
+    } catch (const EFilavanto& e) {
+        MostrarErro(TextoErroInesperado(e.Mensagem()));
+    } catch (const std::exception& e) {
+        MostrarErro(TextoErroInesperado(QString::fromUtf8(e.what())));
+    }
+    return false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// O objeto da aplicação. Toda exceção que escapa de um tratador de evento (um clique, um timer)
+// chega aqui, vira a caixa "Ocorreu um erro inesperado:" e o programa segue.
+class TAplicacao : public QApplication {
+public:
+    TAplicacao(int& argc, char** argv);
+    bool notify(QObject* destino, QEvent* evento) override;
+};
+
+// Texto da caixa de erro inesperado para uma mensagem.
+QString TextoErroInesperado(const QString& mensagem);

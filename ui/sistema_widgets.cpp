@@ -1,0 +1,51 @@
+#include "ui/sistema_widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QString Titulo() { return QString::fromLatin1(TituloAplicacao); }
+
+} // namespace
+
+void TInterfaceWidgets::Mensagem(TTipoMensagem tipo, const QString& texto) {
+    QMessageBox caixa(tipo == TTipoMensagem::tmErro    ? QMessageBox::Critical
+                      : tipo == TTipoMensagem::tmAviso ? QMessageBox::Warning
+                                                       : QMessageBox::Information,
+                      Titulo(), texto, QMessageBox::Ok, QApplication::activeWindow());
+    caixa.setTextFormat(Qt::PlainText); // o texto é mostrado como está, nunca como HTML
+    caixa.exec();
+}
+
+bool TInterfaceWidgets::Perguntar(const QString& texto) {
+    QMessageBox caixa(QMessageBox::Question, Titulo(), texto, QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setDefaultButton(QMessageBox::No);
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    caixa.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    return caixa.exec() == QMessageBox::Yes;
+}
+
+void TInterfaceWidgets::Abrir(const QString& caminho) {
+    // arquivo local vira endereço de arquivo; o resto (https://...) vai como endereço
+    const QUrl url = QFileInfo::exists(caminho) ? QUrl::fromLocalFile(caminho) : QUrl(caminho, QUrl::StrictMode);
+    QDesktopServices::openUrl(url);
+}
+
+void TInterfaceWidgets::CopiarTexto(const QString& texto) { QGuiApplication::clipboard()->setText(texto); }
+
+void TInterfaceWidgets::CursorOcupado(bool ocupado) {
+    if (ocupado)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TInterfaceWidgets::Bipe() { QApplication::beep(); }
