@@ -1,0 +1,335 @@
+#include "ui/caixa.h"
+#include "ui/card.h"
+#include "ui/check_moderno.h"
+#include "ui/combo_moderno.h"
+#include "ui/data_moderna.h"
+#include "ui/edit_moderno.h"
+#include "ui/formulario.h"
+#include "ui/rotulo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+TCor Pixel(QWidget* w, int x, int y) {
+    return DeQColor(w->grab().toImage().pixelColor(x, y));
+}
+
+// Janela ativa com campos de verdade, para foco, Tab e Enter se comportarem como no programa.
+struct TJanela {
+    QDialog Dialogo;
+    TCard* Card;
+    TJanela() {
+        Dialogo.resize(600, 400);
+        Card = CriarCard(&Dialogo, 0, 0, 600, 400);
+    }
+    bool Mostrar() {
+        Dialogo.show();
+        QApplication::setActiveWindow(&Dialogo);
+        return QTest::qWaitForWindowActive(&Dialogo);
+    }
+};
+
+} // namespace
+
+class TesteFormulario : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtroNumerico_data() {
+        QTest::addColumn<bool>("numerico");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<bool>("selecionarTudo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("ponto vira vírgula")
+            << true << QString() << false << QStringLiteral("12.5") << QStringLiteral("12,5");
+        QTest::newRow("segunda vírgula ignorada")
+            << true << QString() << false << QStringLiteral("1,2,3") << QStringLiteral("1,23");
+        QTest::newRow("segundo ponto ignorado")
+            << true << QString() << false << QStringLiteral("1.2.3") << QStringLiteral("1,23");
+        QTest::newRow("letras e espaço descartados")
+            << true << QString() << false << QStringLiteral("a1 b2%") << QStringLiteral("12");
+        QTest::newRow("menos em qualquer lugar")
+            << true << QString() << false << QStringLiteral("5-1") << QStringLiteral("5-1");
+        QTest::newRow("vírgula trocando a seleção que tem vírgula")
+            << true << QStringLiteral("1,5") << true << QStringLiteral(",7") << QStringLiteral(",7");
+        QTest::newRow("vírgula com seleção sem vírgula")
+            << true << QStringLiteral("1,5") << false << QStringLiteral(",") << QStringLiteral("1,5");
+        QTest::newRow("campo de texto não filtra")
+            << false << QString() << false << QStringLiteral("a1.5") << QStringLiteral("a1.5");
+    }
+    void filtroNumerico() {
+        QFETCH(bool, numerico);
+        QFETCH(QString, inicial);
+        QFETCH(bool, selecionarTudo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        TEditModerno e;
+        e.DefinirNumerico(numerico);
+        e.setText(inicial);
+        if (selecionarTudo)
+            e.selectAll();
+        else
+            e.end(false);
+        QTest::keyClicks(&e, digitado);
+        QCOMPARE(e.text(), esperado);
+    }
+
+    void pontoDoTecladoNumerico() {
+        TEditModerno e;
+        e.DefinirNumerico(true);
+        QTest::keyClicks(&e, QStringLiteral("3"));
+        QTest::keyClick(&e, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(&e, QStringLiteral("25"));
+        QCOMPARE(e.text(), QStringLiteral("3,25"));
+        // Ctrl+letra fora da lista não entra nem faz nada; Ctrl+A seleciona
+        QTest::keyClick(&e, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(e.text(), QStringLiteral("3,25"));
+        QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e.selectedText(), QStringLiteral("3,25"));
+    }
+
+    void escreverValor_data() {
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("2 casas") << 2 << 3.0 << QStringLiteral("3,00");
+        QTest::newRow("-1 inteiro") << -1 << 3.0 << QStringLiteral("3");
+        QTest::newRow("-1 três casas") << -1 << 2.125 << QStringLiteral("2,125");
+        QTest::newRow("-1 corta em quatro") << -1 << 2.123456 << QStringLiteral("2,1235");
+        QTest::newRow("sem milhar") << -1 << 1234567.5 << QStringLiteral("1234567,5");
+        QTest::newRow("0 casas") << 0 << 2.5 << QStringLiteral("3");
+        QTest::newRow("negativo") << 2 << -1.5 << QStringLiteral("-1,50");
+        QTest::newRow("quase zero negativo") << -1 << -0.00001 << QStringLiteral("0");
+    }
+    void escreverValor() {
+        QFETCH(int, casas);
+        QFETCH(double, valor);
+        QFETCH(QString, esperado);
+        TEditModerno e;
+        e.DefinirCasas(casas);
+        e.DefinirValor(valor);
+        QCOMPARE(e.text(), esperado);
+    }
+
+    void reformatarAoSair_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("milhar sai") << QStringLiteral("1.234,5") << -1 << false << QStringLiteral("1234,5");
+        QTest::newRow("ponto decimal")
+            << QStringLiteral("1234.56") << -1 << false << QStringLiteral("1234,56");
+        QTest::newRow("R$ sai") << QStringLiteral("R$ 10") << -1 << false << QStringLiteral("10");
+        QTest::newRow("não número vira 0") << QStringLiteral("abc") << -1 << false << QStringLiteral("0");
+        QTest::newRow("vazio fica vazio") << QString() << 2 << false << QString();
+        QTest::newRow("só espaços fica") << QStringLiteral("  ") << 2 << false << QStringLiteral("  ");
+        QTest::newRow("casas 2") << QStringLiteral("3") << 2 << false << QStringLiteral("3,00");
+        QTest::newRow("somente leitura não reescreve")
+            << QStringLiteral("1.234,5") << -1 << true << QStringLiteral("1.234,5");
+    }
+    void reformatarAoSair() {
+        QFETCH(QString, texto);
+        QFETCH(int, casas);
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, esperado);
+        TJanela j;
+        TEditModerno* a = CriarEdit(j.Card, 10, 10, 200, QStringLiteral("Valor"), true);
+        TEditModerno* b = CriarEdit(j.Card, 10, 80, 200, QStringLiteral("Outro"), true);
+        a->DefinirCasas(casas);
+        a->setText(texto);
+        QVERIFY(j.Mostrar());
+        a->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(a->hasFocus());
+        a->DefinirSomenteLeitura(somenteLeitura);
+        b->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(a->text(), esperado);
+    }
+
+    // Enter anda para o próximo campo (dando a volta no fim) e nunca fecha o diálogo.
+    void enterMoveOFoco() {
+        TJanela j;
+        TEditModerno* a = CriarEdit(j.Card, 10, 10, 200, QStringLiteral("Nome"));
+        CriarBotao(j.Card, QStringLiteral("Salvar"), QString(), TEstiloBotao::ebPrimario,
+                   nullptr); // sem foco
+        TComboModerno* c = CriarCombo(j.Card, 10, 80, 200, QStringLiteral("Tipo"));
+        TEditModerno* b = CriarEdit(j.Card, 10, 150, 200, QStringLiteral("Peso"), true);
+        QPushButton* padrao = new QPushButton(QStringLiteral("OK"), &j.Dialogo);
+        padrao->setDefault(true);
+        padrao->move(400, 300);
+        QObject::connect(padrao, &QPushButton::clicked, &j.Dialogo, &QDialog::accept);
+        QSignalSpy retorno(a, &QLineEdit::returnPressed);
+        QVERIFY(j.Mostrar());
+        a->setFocus();
+        QTRY_VERIFY(a->hasFocus());
+        QTest::keyClick(a, Qt::Key_Return);
+        QVERIFY(c->hasFocus());
+        c->setFocus();
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(padrao->hasFocus()); // o próximo na ordem do Tab
+        QVERIFY(j.Dialogo.isVisible());
+        QCOMPARE(j.Dialogo.result(), 0);
+        QCOMPARE(retorno.count(), 0);
+    }
+
+    void selecionarAoEntrar() {
+        TJanela j;
+        TEditModerno* a = CriarEdit(j.Card, 10, 10, 200, QString(), true);
+        TEditModerno* b = CriarEdit(j.Card, 10, 80, 200, QString(), true);
+        b->setText(QStringLiteral("12345"));
+        QVERIFY(j.Mostrar());
+        a->setFocus();
+        QTRY_VERIFY(a->hasFocus());
+        // um clique que só põe o cursor seleciona tudo na entrada
+        const QPoint meio = b->rect().center();
+        QTest::mouseClick(b, Qt::LeftButton, {}, meio);
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(b->selectedText(), QStringLiteral("12345"));
+        // o segundo clique, já dentro do campo, põe o cursor normalmente
+        QTest::mouseClick(b, Qt::LeftButton, {}, meio);
+        QCOMPARE(b->selectedText(), QString());
+    }
+
+    void selecionarTexto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("quantidade");
+        QTest::addColumn<int>("id");
+        QTest::newRow("mesma caixa") << QStringLiteral("PLA") << 0 << 3 << 10;
+        QTest::newRow("outra caixa A-Z") << QStringLiteral("pla") << 0 << 3 << 10;
+        QTest::newRow("acento em outra caixa não casa") << QStringLiteral("ÁGATA") << 3 << 4 << 0;
+        QTest::newRow("acento igual casa") << QStringLiteral("ágata") << 2 << 3 << 30;
+        QTest::newRow("novo texto entra com id 0") << QStringLiteral("Resina") << 3 << 4 << 0;
+        QTest::newRow("vazio limpa") << QString() << -1 << 3 << 0;
+    }
+    void selecionarTexto() {
+        QFETCH(QString, texto);
+        QFETCH(int, indice);
+        QFETCH(int, quantidade);
+        QFETCH(int, id);
+        TComboModerno c;
+        c.AdicionarId(QStringLiteral("PLA"), 10);
+        c.AdicionarId(QStringLiteral("PETG"), 20);
+        c.AdicionarId(QStringLiteral("ágata"), 30);
+        c.setCurrentIndex(1);
+        c.SelecionarTexto(texto);
+        QCOMPARE(c.currentIndex(), indice);
+        QCOMPARE(c.count(), quantidade);
+        QCOMPARE(c.IdSelecionado(), id);
+    }
+
+    void idsDoCombo() {
+        TComboModerno c;
+        QSignalSpy mudou(&c, &QComboBox::currentIndexChanged);
+        QCOMPARE(c.IdSelecionado(), 0);
+        c.AdicionarId(QStringLiteral("Ana"), 7);
+        c.AdicionarId(QStringLiteral("Bia"), 9);
+        QCOMPARE(c.currentIndex(), -1); // encher a lista não escolhe ninguém
+        QCOMPARE(c.IdSelecionado(), 0);
+        QCOMPARE(mudou.count(), 0);
+        c.SelecionarId(9);
+        QCOMPARE(c.currentText(), QStringLiteral("Bia"));
+        QCOMPARE(c.IdSelecionado(), 9);
+        c.SelecionarId(42);
+        QCOMPARE(c.currentIndex(), -1);
+        QCOMPARE(c.IdSelecionado(), 0);
+    }
+
+    // Anel de foco, borda índigo, somente leitura sem anel, e o prefixo empurrando o campo.
+    void caixaPintada() {
+        TJanela j;
+        TEditModerno* a =
+            CriarEdit(j.Card, 10, 10, 200, QString(), true, QStringLiteral("g"), QStringLiteral("R$"));
+        TEditModerno* b = CriarEdit(j.Card, 10, 80, 200, QString());
+        TCaixa* caixa = a->Caixa();
+        QVERIFY(caixa);
+        QVERIFY(j.Mostrar());
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        const int meio = caixa->height() / 2;
+        QCOMPARE(Pixel(caixa, 0, meio), TCor(0xFFFFFF)); // fundo do card, sem anel
+        QCOMPARE(Pixel(caixa, 2, meio), TCor(0xD0D5DB));
+        a->setFocus();
+        QTRY_VERIFY(caixa->Foco());
+        QCOMPARE(Pixel(caixa, 0, meio), TCor(0xD9E0FC));
+        QCOMPARE(Pixel(caixa, 1, meio), TCor(0xD9E0FC));
+        QCOMPARE(Pixel(caixa, 2, meio), TCor(0x4F46E5));
+        QCOMPARE(Pixel(caixa, 3, meio), TCor(0xFFFFFF));
+        a->DefinirSomenteLeitura(true);
+        QVERIFY(caixa->SomenteLeitura());
+        QCOMPARE(a->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(Pixel(caixa, 0, meio), TCor(0xFFFFFF));
+        QCOMPARE(Pixel(caixa, 2, meio), TCor(0xD0D5DB));
+        QCOMPARE(Pixel(caixa, 5, 5), TCor(0xF2F4F7));
+
+        const int esperado = 12 + LarguraTexto(caixa->font(), QStringLiteral("R$")) + 6;
+        QCOMPARE(a->x(), esperado);
+        QCOMPARE(caixa->width() - a->geometry().right() - 1,
+                 12 + LarguraTexto(caixa->font(), QStringLiteral("g")) + 6);
+        QCOMPARE(a->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(a->y(), (caixa->height() - a->height()) / 2);
+    }
+
+    void geometriaDosConstrutores() {
+        QWidget pai;
+        TEditModerno* e = CriarEdit(&pai, 20, 94, 300, QStringLiteral("Nome"));
+        QCOMPARE(e->Caixa()->geometry(), QRect(20, 116, 300, 40));
+        TRotulo* r = pai.findChild<TRotulo*>();
+        QVERIFY(r);
+        QCOMPARE(r->pos(), QPoint(20, 94));
+        QCOMPARE(r->text(), QStringLiteral("Nome"));
+        TEditModerno* semRotulo = CriarEdit(&pai, 20, 10, 100, QString());
+        QCOMPARE(semRotulo->Caixa()->geometry().top(), 10);
+        QCOMPARE(CriarCombo(&pai, 20, 168, 300, QString())->geometry(), QRect(20, 192, 300, 36));
+        QCOMPARE(CriarData(&pai, 20, 242, 150, QStringLiteral("Data"))->geometry(), QRect(20, 266, 150, 36));
+        QPlainTextEdit* m = CriarMemo(&pai, 20, 300, 400, 112, QStringLiteral("Obs"));
+        TCaixa* caixaMemo = qobject_cast<TCaixa*>(m->parentWidget());
+        QVERIFY(caixaMemo);
+        QCOMPARE(caixaMemo->geometry(), QRect(20, 322, 400, 112));
+        QCOMPARE(m->geometry(), QRect(12, 8, 400 - 24, 112 - 16));
+        QCOMPARE(CriarCheck(&pai, 28, 482, 250, QStringLiteral("Ativo"))->geometry(),
+                 QRect(28, 482, 250, 24));
+        // "&" e marcação aparecem como texto
+        TRotulo* literal = CriarRotulo(&pai, 0, 0, QStringLiteral("P&D <b>x</b>"), 9, CorTexto, false);
+        QCOMPARE(literal->textFormat(), Qt::PlainText);
+        QVERIFY(literal->width() >= LarguraTexto(literal->font(), QStringLiteral("P&D <b>x</b>")));
+    }
+
+    void encaixe() {
+        QWidget pai;
+        pai.resize(500, 300);
+        DefinirMargemInterna(&pai, 10, 0, 10, 5);
+        QWidget* topo = CriarPainel(&pai, TAlinhamento::alTopo, 0xFFFFFF, 50);
+        QWidget* base = CriarPainel(&pai, TAlinhamento::alBase, 0xFFFFFF, 30);
+        QWidget* esq = CriarPainel(&pai, TAlinhamento::alEsquerda, 0xFFFFFF, 100);
+        QWidget* oculto = CriarPainel(&pai, TAlinhamento::alTopo, 0xFFFFFF, 40);
+        QWidget* dir = CriarPainel(&pai, TAlinhamento::alDireita, 0xFFFFFF, 60);
+        QWidget* resto = CriarPainel(&pai, TAlinhamento::alCliente, 0xFFFFFF, 0);
+        oculto->hide();
+        pai.show();
+        QCOMPARE(topo->geometry(), QRect(10, 0, 480, 50));
+        QCOMPARE(base->geometry(), QRect(10, 265, 480, 30));
+        QCOMPARE(esq->geometry(), QRect(10, 50, 100, 215));
+        QCOMPARE(dir->geometry(), QRect(430, 50, 60, 215));
+        QCOMPARE(resto->geometry(), QRect(110, 50, 320, 215));
+        // aparecer um painel encaixado e mudar a altura de outro rearranjam o pai
+        oculto->show();
+        QCOMPARE(resto->geometry(), QRect(110, 90, 320, 175));
+        topo->resize(topo->width(), 20);
+        QCOMPARE(oculto->geometry(), QRect(10, 20, 480, 40));
+        pai.resize(600, 300);
+        QCOMPARE(resto->geometry(), QRect(110, 60, 420, 205));
+        QCOMPARE(pai.palette().color(QPalette::Window) == topo->palette().color(QPalette::Window), false);
+        QVERIFY(topo->autoFillBackground());
+    }
+};
+
+QTEST_MAIN(TesteFormulario)
+#include "teste_formulario.moc"

@@ -1,0 +1,69 @@
+#include "ui/data_moderna.h"
+
+#include "platform/relogio.h"
+#include "ui/card.h"
+#include "ui/desenho.h"
+#include "ui/icones.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+
+TDataModerna::TDataModerna(QWidget* pai) : QDateEdit(pai) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setFrame(false);
+    AplicarFonte(this, 10, CorTexto, false);
+    setDate(Hoje());
+    resize(EscalaDpi(150), EscalaDpi(36));
+}
+
+QRect TDataModerna::AreaSeta() const {
+    return Ret(width() - EscalaDpi(28), 0, width(), height());
+}
+
+void TDataModerna::PosicionarTexto() {
+    // O texto começa onde começa o das caixas e listas ao lado.
+    const int h = lineEdit()->sizeHint().height();
+    lineEdit()->setGeometry(EscalaDpi(10), (height() - h) / 2, AreaSeta().left() - EscalaDpi(10), h);
+}
+
+void TDataModerna::resizeEvent(QResizeEvent* e) {
+    QDateEdit::resizeEvent(e);
+    PosicionarTexto();
+}
+
+void TDataModerna::showEvent(QShowEvent* e) {
+    QDateEdit::showEvent(e);
+    PosicionarTexto();
+}
+
+void TDataModerna::mousePressEvent(QMouseEvent* e) {
+    if (!AreaSeta().contains(e->position().toPoint())) {
+        QDateEdit::mousePressEvent(e);
+        return;
+    }
+    // A seta desenhada aqui é maior que a do estilo: o clique vai para o centro da seta do estilo.
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(this);
+    opcao.editable = true;
+    opcao.frame = false;
+    opcao.subControls = QStyle::SC_All;
+    const QRect seta = style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, this);
+    const QPointF centro = seta.isValid() ? QPointF(seta.center()) : e->position();
+    QMouseEvent traduzido(e->type(), centro, mapToGlobal(centro), e->button(), e->buttons(), e->modifiers());
+    QDateEdit::mousePressEvent(&traduzido);
+    e->setAccepted(traduzido.isAccepted());
+}
+
+void TDataModerna::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
+    const bool foco = hasFocus();
+    DesenharRetArredondado(p, rect(), EscalaDpi(7), isReadOnly() ? CorNeutraSuave : CorSuperficie,
+                           foco ? CorPrimaria : CorBordaCampo, 1);
+    const QRect seta = AreaSeta();
+    DesenharIcone(p, Ret(seta.left(), 0, seta.right() + 1 - EscalaDpi(6), height()), Glifo(0xE70D),
+                  isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateEdit>
+
+// Seletor de data (só a data, dd/mm/aaaa) com calendário suspenso, desenhado como a lista
+// suspensa: moldura arredondada e seta à direita.
+class TDataModerna : public QDateEdit {
+    Q_OBJECT
+
+public:
+    explicit TDataModerna(QWidget* pai = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    QRect AreaSeta() const;
+    void PosicionarTexto();
+};

@@ -1,0 +1,120 @@
+#include "ui/formulario.h"
+
+#include "ui/caixa.h"
+#include "ui/card.h"
+#include "ui/check_moderno.h"
+#include "ui/combo_moderno.h"
+#include "ui/data_moderna.h"
+#include "ui/edit_moderno.h"
+#include "ui/rotulo.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+void Posicionar(QWidget* w, int x, int y, int largura, int altura) {
+    w->setGeometry(EscalaDpi(x), EscalaDpi(y), EscalaDpi(largura), EscalaDpi(altura));
+}
+
+void RotuloDoCampo(QWidget* pai, int x, int y, const QString& rotulo) {
+    if (!rotulo.isEmpty()) CriarRotulo(pai, x, y, rotulo, 9, CorTextoSuave, true);
+}
+
+} // namespace
+
+QWidget* CriarPainel(QWidget* pai, TAlinhamento alinhamento, TCor cor, int tamanho) {
+    QWidget* p = new QWidget(pai);
+    // cor sólida própria, não herdada do pai
+    p->setAutoFillBackground(true);
+    QPalette paleta = p->palette();
+    paleta.setColor(QPalette::Window, ParaQColor(cor));
+    p->setPalette(paleta);
+    if (tamanho > 0) {
+        if (alinhamento == TAlinhamento::alEsquerda || alinhamento == TAlinhamento::alDireita)
+            p->resize(EscalaDpi(tamanho), p->height());
+        else
+            p->resize(p->width(), EscalaDpi(tamanho));
+    }
+    Encaixar(p, alinhamento);
+    return p;
+}
+
+TCard* CriarCard(QWidget* pai, int x, int y, int largura, int altura) {
+    TCard* c = new TCard(pai);
+    Posicionar(c, x, y, largura, altura);
+    return c;
+}
+
+TRotulo* CriarRotulo(QWidget* pai, int x, int y, const QString& texto, double pontos, TCor cor,
+                     bool negrito) {
+    TRotulo* r = new TRotulo(pai);
+    AplicarFonte(r, pontos, cor, negrito);
+    r->move(EscalaDpi(x), EscalaDpi(y));
+    r->setText(texto);
+    return r;
+}
+
+TBotao* CriarBotao(QWidget* pai, const QString& texto, const QString& icone, TEstiloBotao estilo,
+                   std::function<void()> aoClicar) {
+    TBotao* b = new TBotao(pai);
+    b->DefinirCaption(texto);
+    b->DefinirIcone(icone);
+    b->DefinirEstilo(estilo);
+    if (aoClicar) QObject::connect(b, &TBotao::Clicado, b, std::move(aoClicar));
+    b->AjustarLargura();
+    return b;
+}
+
+TCaixa* CriarCaixa(QWidget* pai, int x, int y, int largura, int altura) {
+    TCaixa* c = new TCaixa(pai);
+    Posicionar(c, x, y, largura, altura);
+    return c;
+}
+
+TEditModerno* CriarEdit(QWidget* pai, int x, int y, int largura, const QString& rotulo, bool numerico,
+                        const QString& sufixo, const QString& prefixo) {
+    RotuloDoCampo(pai, x, y, rotulo);
+    TCaixa* caixa = CriarCaixa(pai, x, rotulo.isEmpty() ? y : y + 22, largura, 40);
+    caixa->DefinirPrefixo(prefixo);
+    caixa->DefinirSufixo(sufixo);
+    TEditModerno* e = new TEditModerno(caixa);
+    e->DefinirNumerico(numerico);
+    if (numerico) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caixa->Posicionar();
+    return e;
+}
+
+TComboModerno* CriarCombo(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
+    RotuloDoCampo(pai, x, y, rotulo);
+    TComboModerno* c = new TComboModerno(pai);
+    Posicionar(c, x, y + 24, largura, 36);
+    return c;
+}
+
+TDataModerna* CriarData(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
+    RotuloDoCampo(pai, x, y, rotulo);
+    TDataModerna* d = new TDataModerna(pai);
+    Posicionar(d, x, y + 24, largura, 36);
+    return d;
+}
+
+QPlainTextEdit* CriarMemo(QWidget* pai, int x, int y, int largura, int altura, const QString& rotulo) {
+    RotuloDoCampo(pai, x, y, rotulo);
+    TCaixa* caixa = CriarCaixa(pai, x, rotulo.isEmpty() ? y : y + 22, largura, altura);
+    QPlainTextEdit* m = new QPlainTextEdit(caixa);
+    m->setFrameShape(QFrame::NoFrame);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m->setTabChangesFocus(true); // Tab sai do campo; Enter quebra a linha
+    AplicarFonte(m, 10, CorTexto, false);
+    caixa->Posicionar();
+    return m;
+}
+
+TCheckModerno* CriarCheck(QWidget* pai, int x, int y, int largura, const QString& texto) {
+    TCheckModerno* c = new TCheckModerno(pai);
+    c->setText(texto);
+    Posicionar(c, x, y, largura, 24);
+    return c;
+}
