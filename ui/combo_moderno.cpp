@@ -127,13 +127,15 @@ void TComboModerno::SelecionarTexto(const QString& texto) {
 void TComboModerno::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
-    // Mesma moldura da caixa de texto (sem o anel): alinha com os campos ao lado.
-    DesenharRetArredondado(p, rect(), EscalaDpi(7), CorSuperficie, hasFocus() ? CorPrimaria : CorBordaCampo,
-                           1);
+    // A moldura da caixa de texto, recuada 2 dos lados como a dela (lá o recuo é do anel):
+    // numa coluna de campos as bordas ficam alinhadas.
+    const int recuo = EscalaDpi(2);
+    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7), CorSuperficie,
+                           hasFocus() ? CorPrimaria : CorBordaCampo, 1);
     const int seta = EscalaDpi(28);
     const int m = EscalaDpi(4);
     PintarItem(p, Ret(m, m, width() - seta, height() - m), currentText(), false, isEnabled(), hasFocus(),
                font());
-    DesenharIcone(p, Ret(width() - seta, 0, width() - EscalaDpi(6), height()), Glifo(0xE70D),
+    DesenharIcone(p, Ret(width() - seta, 0, width() - EscalaDpi(8), height()), Glifo(0xE70D),
                   isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
 }

@@ -26,7 +26,7 @@ QRect TDataModerna::AreaSeta() const {
 void TDataModerna::PosicionarTexto() {
     // O texto começa onde começa o das caixas e listas ao lado.
     const int h = lineEdit()->sizeHint().height();
-    lineEdit()->setGeometry(EscalaDpi(10), (height() - h) / 2, AreaSeta().left() - EscalaDpi(10), h);
+    lineEdit()->setGeometry(EscalaDpi(12), (height() - h) / 2, AreaSeta().left() - EscalaDpi(12), h);
 }
 
 void TDataModerna::resizeEvent(QResizeEvent* e) {
@@ -61,9 +61,12 @@ void TDataModerna::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
     const bool foco = hasFocus();
-    DesenharRetArredondado(p, rect(), EscalaDpi(7), isReadOnly() ? CorNeutraSuave : CorSuperficie,
-                           foco ? CorPrimaria : CorBordaCampo, 1);
+    // moldura recuada 2 dos lados, alinhada com a das caixas de texto
+    const int recuo = EscalaDpi(2);
+    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7),
+                           isReadOnly() ? CorNeutraSuave : CorSuperficie, foco ? CorPrimaria : CorBordaCampo,
+                           1);
     const QRect seta = AreaSeta();
-    DesenharIcone(p, Ret(seta.left(), 0, seta.right() + 1 - EscalaDpi(6), height()), Glifo(0xE70D),
+    DesenharIcone(p, Ret(seta.left(), 0, Direita(seta) - EscalaDpi(8), height()), Glifo(0xE70D),
                   isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
 }
