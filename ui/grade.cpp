@@ -3,17 +3,17 @@
 #include "core/formatacao.h"
 #include "ui/desenho.h"
 #include "ui/icones.h"
+#include "ui/painel.h"
 #include "ui/tema.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -21,14 +21,6 @@ constexpr int kAlturaCabecalho = 38;
 constexpr int kLarguraMinima = 30;
 constexpr int kRecuoTexto = 14;
 constexpr int kLinhasPorRolagem = 3;
-
-// Linha horizontal de um pixel do aparelho, no último pixel acima de yBase: em qualquer escala
-// fica nítida e da mesma espessura em todas as linhas da grade.
-void LinhaFina(QPainter& p, int x0, int x1, int yBase, TCor cor) {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const qreal y = (std::ceil(yBase * dpr - 0.001) - 1) / dpr;
-    p.fillRect(QRectF(x0, y, x1 - x0, 1.0 / dpr), ParaQColor(cor));
-}
 
 unsigned FlagsAlinhamento(Qt::AlignmentFlag a) {
     if (a & Qt::AlignHCenter) return dtCentroH;
