@@ -7,8 +7,10 @@
 #include "ui/formulario.h"
 #include "ui/rotulo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -242,6 +244,31 @@ private slots:
         QCOMPARE(c.IdSelecionado(), 0);
     }
 
+    // Itens desenhados pelo programa: 28 de altura, até 12 visíveis, destaque índigo suave.
+    void itensDoCombo() {
+        TComboModerno c;
+        for (int i = 1; i <= 20; ++i)
+            c.AdicionarId(QStringLiteral("Item %1").arg(i), i);
+        QCOMPARE(c.maxVisibleItems(), 12);
+        QCOMPARE(c.view()->sizeHintForRow(0), 28);
+        QImage img(200, 28, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QStyleOptionViewItem opcao;
+        opcao.rect = img.rect();
+        opcao.state = QStyle::State_Enabled | QStyle::State_Selected;
+        {
+            QPainter p(&img);
+            c.itemDelegate()->paint(&p, opcao, c.model()->index(0, 0));
+        }
+        QCOMPARE(DeQColor(img.pixelColor(190, 14)), CorPrimariaSuave);
+        opcao.state = QStyle::State_Enabled;
+        {
+            QPainter p(&img);
+            c.itemDelegate()->paint(&p, opcao, c.model()->index(0, 0));
+        }
+        QCOMPARE(DeQColor(img.pixelColor(190, 14)), CorSuperficie);
+    }
+
     // Anel de foco, borda índigo, somente leitura sem anel, e o prefixo empurrando o campo.
     void caixaPintada() {
         TJanela j;
@@ -262,6 +289,11 @@ private slots:
         QCOMPARE(Pixel(caixa, 1, meio), TCor(0xD9E0FC));
         QCOMPARE(Pixel(caixa, 2, meio), TCor(0x4F46E5));
         QCOMPARE(Pixel(caixa, 3, meio), TCor(0xFFFFFF));
+        // um clique na moldura (no prefixo) leva o foco ao campo
+        b->setFocus();
+        QTRY_VERIFY(!caixa->Foco());
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(14, meio));
+        QTRY_VERIFY(a->hasFocus());
         a->DefinirSomenteLeitura(true);
         QVERIFY(caixa->SomenteLeitura());
         QCOMPARE(a->focusPolicy(), Qt::ClickFocus);
