@@ -1,20 +1,27 @@
 #include "app/galeria.h"
+#include "screens/partida.h"
+#include "ui/aplicacao.h"
 
-#include <QApplication>
 #include <QTextStream>
 
+// Só decide o modo: galeria de controles, captura da janela ou a partida normal.
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    const qsizetype i = args.indexOf(QStringLiteral("--galeria"));
-    if (i >= 0) {
+    TAplicacao app(argc, argv);
+    const QStringList args = TAplicacao::arguments();
+    QTextStream err(stderr);
+    if (const qsizetype i = args.indexOf(QStringLiteral("--galeria")); i >= 0) {
         if (i + 1 >= args.size()) {
-            QTextStream(stderr) << QStringLiteral("uso: filavanto --galeria ARQUIVO.png\n");
+            err << QStringLiteral("uso: filavanto --galeria ARQUIVO.png\n");
             return 2;
         }
         return GerarGaleria(args.at(i + 1));
     }
-    // A partida normal (instância única, abertura, janela principal) ainda não está aqui.
-    QTextStream(stderr) << QStringLiteral("uso: filavanto --galeria ARQUIVO.png\n");
-    return 2;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--captura")); i >= 0) {
+        if (i + 2 >= args.size()) {
+            err << QStringLiteral("uso: filavanto --captura CHAVE ARQUIVO.png\n");
+            return 2;
+        }
+        return CapturarJanela(app, args.at(i + 1), args.at(i + 2));
+    }
+    return ExecutarPrograma(app);
 }

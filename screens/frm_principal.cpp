@@ -1,0 +1,265 @@
+#include "screens/frm_principal.h"
+
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "platform/sistema.h"
+#include "ui/desenho.h"
+#include "ui/icones.h"
+#include "ui/item_menu.h"
+#include "ui/pagina.h"
+#include "ui/tema.h"
+#include "update/versao.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TEntradaMenu {
+    const char16_t* Secao; // vazio: mesma seção da anterior
+    const char* Chave;
+    const char16_t* Caption;
+    char16_t Glifo;
+};
+
+const TEntradaMenu kMenu[] = {
+    {u"PRINCIPAL", "dashboard", u"Painel", 0xE80F},
+    {nullptr, "calculadora", u"Calculadora", 0xE8EF},
+    {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5},
+    {nullptr, "pedidos", u"Pedidos", 0xE7BF},
+    {nullptr, "clientes", u"Clientes", 0xE716},
+    {u"PRODUÇÃO", "produtos", u"Produtos", 0xE7B8},
+    {nullptr, "materiais", u"Materiais", 0xE790},
+    {nullptr, "impressoras", u"Impressoras", 0xE749},
+    {u"SISTEMA", "configuracoes", u"Configurações", 0xE713},
+};
+
+const QString kPainel = QStringLiteral("dashboard");
+
+// Painel de cor fixa, sem bordas.
+QWidget* Painel(QWidget* pai, TCor cor) {
+    auto* w = new QWidget(pai);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ParaQColor(cor));
+    w->setPalette(p);
+    return w;
+}
+
+QLabel* Rotulo(QWidget* pai, const QString& texto, double pontos, TCor cor, bool negrito, int x, int y) {
+    auto* l = new QLabel(texto, pai);
+    l->setTextFormat(Qt::PlainText);
+    AplicarFonte(l, pontos, cor, negrito);
+    l->move(EscalaDpi(x), EscalaDpi(y));
+    l->adjustSize();
+    return l;
+}
+
+// Logo no topo do menu lateral.
+class TLogoMenu : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ParaQColor(CorMenu));
+        DesenharLogo(p, EscalaDpi(24), EscalaDpi(26), EscalaDpi(38));
+        AplicarFonte(p, 15, CorBranco, true);
+        DesenharTexto(p, Ret(EscalaDpi(74), EscalaDpi(22), width(), EscalaDpi(48)), QStringLiteral("Filavanto"),
+                      dtLinhaUnica | dtCentroV | dtReticencias);
+        AplicarFonte(p, 8, 0x94A3B8, false);
+        DesenharTexto(p, Ret(EscalaDpi(75), EscalaDpi(48), width(), EscalaDpi(68)),
+                      QStringLiteral("Gestão de impressão 3D"), dtLinhaUnica | dtCentroV | dtReticencias);
+    }
+};
+
+} // namespace
+
+QPixmap IconeJanela(int s) {
+    QPixmap px(s, s);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int r = std::max(s / 4, 4);
+    QPainterPath caminho;
+    caminho.addRoundedRect(QRectF(0, 0, s, s), r / 2.0, r / 2.0);
+    p.fillPath(caminho, ParaQColor(CorMenu));
+    const int m = s / 7;
+    DesenharLogo(p, m, m, s - 2 * m);
+    return px;
+}
+
+TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
+    setWindowTitle(QStringLiteral("Filavanto \u2014 Orçamentos e pedidos de impressão 3D"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ParaQColor(CorFundoApp));
+    setPalette(pal);
+    setFont(CriarFonte(10, false));
+    resize(EscalaDpi(1360), EscalaDpi(860));
+    setMinimumSize(EscalaDpi(1180), EscalaDpi(720));
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+
+    // teclas de atalho e roda do mouse passam por aqui antes dos controles
+    qApp->installEventFilter(this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FSidebar = Painel(this, CorMenu);
+    FSidebar->setFixedWidth(EscalaDpi(250));
+    FConteudo = Painel(this, CorFundoApp);
+    auto* pilha = new QVBoxLayout(FConteudo);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FSidebar);
+    layout->addWidget(FConteudo, 1);
+    ConstruirMenu();
+    AbrirPagina(kPainel);
+
+    QIcon icone;
+    icone.addPixmap(IconeJanela(32));
+    icone.addPixmap(IconeJanela(16));
+    setWindowIcon(icone);
+    QApplication::setWindowIcon(icone);
+}
+
+TFrmPrincipal::~TFrmPrincipal() { qApp->removeEventFilter(this); }
+
+void TFrmPrincipal::ConstruirMenu() {
+    FLogo = new TLogoMenu(FSidebar);
+    FLogo->setGeometry(0, 0, EscalaDpi(250), EscalaDpi(92));
+    FProximoTopo = 96;
+    for (const TEntradaMenu& e : kMenu) {
+        if (e.Secao) {
+            FProximoTopo += 14;
+            Rotulo(FSidebar, QString::fromUtf16(e.Secao), 8, 0x64748B, true, 26, FProximoTopo);
+            FProximoTopo += 24;
+        }
+        auto* item = new TItemMenu(FSidebar);
+        item->DefinirCaption(QString::fromUtf16(e.Caption));
+        item->DefinirIcone(Glifo(e.Glifo));
+        item->setGeometry(0, EscalaDpi(FProximoTopo), EscalaDpi(250), EscalaDpi(42));
+        const QString chave = QString::fromLatin1(e.Chave);
+        connect(item, &TItemMenu::Clicado, this, [this, chave] { AbrirPagina(chave); });
+        FMenus.insert(chave, item);
+        FProximoTopo += 42;
+    }
+
+    // rodapé: nome da loja, atalhos e versão
+    QWidget* rodape = FRodape = Painel(FSidebar, CorMenu);
+    QWidget* linha = Painel(rodape, 0x1E293B);
+    linha->setGeometry(0, 0, EscalaDpi(250), 1);
+    FRodapeEmpresa = Rotulo(rodape, QString(), 10, CorBranco, true, 24, 18);
+    FRodapeEmpresa->setFixedWidth(EscalaDpi(250 - 36));
+    Rotulo(rodape, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8, 0x64748B, false, 24, 42);
+    Rotulo(rodape, QStringLiteral("Versão ") + VersaoAtual(), 8, 0x64748B, false, 24, 62);
+    // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
+    FSidebar->installEventFilter(this);
+}
+
+TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
+    // As telas próprias chegam aos poucos; até lá cada entrada abre uma página com o título dela.
+    auto* pagina = TPagina::Criar<TPagina>(FConteudo);
+    for (const TEntradaMenu& e : kMenu)
+        if (chave == QLatin1String(e.Chave))
+            pagina->DefinirTitulo(QString::fromUtf16(e.Caption), QString());
+    return pagina;
+}
+
+void TFrmPrincipal::AbrirPagina(const QString& chave) {
+    const QString k = FMenus.contains(chave) ? chave : kPainel;
+    {
+        TCursorOcupado cursor;
+        FConteudo->setUpdatesEnabled(false);
+        TPagina* pagina = FPaginas.value(k);
+        if (!pagina) {
+            pagina = CriarPagina(k);
+            FConteudo->layout()->addWidget(pagina);
+            FPaginas.insert(k, pagina);
+        }
+        for (auto it = FMenus.cbegin(); it != FMenus.cend(); ++it)
+            it.value()->DefinirAtivo(it.key() == k);
+        for (TPagina* p : std::as_const(FPaginas))
+            p->setVisible(p == pagina);
+        FAtual = k;
+        FConteudo->setUpdatesEnabled(true);
+    }
+    FPaginas.value(k)->Atualizar();
+    AtualizarContadores();
+}
+
+void TFrmPrincipal::AtualizarContadores() {
+    if (!Banco)
+        return;
+    FMenus.value(QStringLiteral("pedidos"))
+        ->DefinirContador(static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
+            "SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', "
+            "'Pós-processamento', 'Pronto')")))));
+    FMenus.value(QStringLiteral("orcamentos"))
+        ->DefinirContador(static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
+            "SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN ('Rascunho', 'Enviado', 'Aprovado')")))));
+    FRodapeEmpresa->setText(
+        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1"))));
+}
+
+void TFrmPrincipal::Ativar() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TFrmPrincipal::event(QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate && !FPaginas.isEmpty())
+        AtualizarContadores();
+    return QWidget::event(evento);
+}
+
+bool TFrmPrincipal::RolarComRoda(QWheelEvent* evento) {
+    QWidget* w = QApplication::widgetAt(evento->globalPosition().toPoint());
+    const int delta = evento->angleDelta().y();
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w))
+            return false;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            // um passo da roda (120) rola 60 pixels
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - delta / 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == FSidebar && evento->type() == QEvent::Resize) {
+        FRodape->setGeometry(0, FSidebar->height() - EscalaDpi(96), FSidebar->width(), EscalaDpi(96));
+        return false;
+    }
+    // atalhos só com a própria janela principal ativa (nunca com um diálogo aberto por cima)
+    if (evento->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F4) {
+            AbrirPagina(QStringLiteral("calculadora"));
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F5) {
+            AbrirPagina(FAtual);
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::Wheel && isAncestorOf(qobject_cast<QWidget*>(objeto)))
+        return RolarComRoda(static_cast<QWheelEvent*>(evento));
+    return QWidget::eventFilter(objeto, evento);
+}

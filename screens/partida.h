@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TAplicacao;
+class TBanco;
+class TFrmPrincipal;
+
+// O que a partida monta: o banco (também na referência global Banco) e a janela principal.
+struct TPartida {
+    std::unique_ptr<TBanco> BancoAberto;
+    std::unique_ptr<TFrmPrincipal> Janela;
+
+    TPartida();
+    ~TPartida(); // fecha a janela, tira o banco da referência global e o libera
+
+    // Tela de abertura, banco e janela. false: o banco não abriu (a mensagem já foi mostrada).
+    bool Montar();
+};
+
+// A partida do programa: uma cópia por sessão, formatação pt-BR, tela de abertura, banco aberto
+// (criado, migrado, semeado) e a janela principal; no fim, o banco é liberado.
+int ExecutarPrograma(TAplicacao& app);
+
+// A mesma partida sem a guarda de cópia única, com a janela em 1360 × 860, a página da chave
+// aberta e a imagem da janela gravada em arquivo. Para capturas de tela e medições.
+int CapturarJanela(TAplicacao& app, const QString& chave, const QString& arquivo);
