@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/botao.h"
+#include "ui/painel.h"
 
 #include <QWidget>
 
@@ -8,7 +9,6 @@
 #include <utility>
 
 class TGrupoBotoes;
-class TPainel;
 class TRotulo;
 
 // Moldura comum de toda página da área de conteúdo: fundo cinza-claro, cabeçalho com título
