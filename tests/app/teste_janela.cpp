@@ -1,0 +1,179 @@
+// Partida, janela principal, atalhos, contadores e o tratador de erros da aplicação.
+#include "core/documento.h"
+#include "screens/frm_principal.h"
+#include "screens/partida.h"
+#include "tests/suporte/ambiente.h"
+#include "tests/suporte/gravador.h"
+#include "ui/aplicacao.h"
+#include "ui/botao.h"
+#include "ui/item_menu.h"
+#include "ui/pagina.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+void NovoDocumentoCom(const QString& tipo, const QString& status, int cliente) {
+    TDocumento d = NovoDocumento(tipo);
+    d.ClienteId = cliente;
+    d.Status = status;
+    SalvarDocumento(d);
+}
+
+} // namespace
+
+class TesteJanela : public QObject {
+    Q_OBJECT
+
+private slots:
+    void contadores_e_paginas() {
+        TBancoTeste b;
+        b->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        const int c = static_cast<int>(b->UltimoId());
+        for (const char16_t* s : {u"Aguardando", u"Em produção", u"Pós-processamento", u"Pronto", u"Entregue", u"Cancelado"})
+            NovoDocumentoCom(TipoPedido, QString::fromUtf16(s), c);
+        for (const char16_t* s : {u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"})
+            NovoDocumentoCom(TipoOrcamento, QString::fromUtf16(s), c);
+        NovoDocumentoCom(TipoOrcamento, QStringLiteral("Rascunho"), c);
+        b->Exec(QStringLiteral("UPDATE empresa SET nome_fantasia = 'Oficina da Ana'"));
+
+        TFrmPrincipal w;
+        QCOMPARE(w.Atual(), QStringLiteral("dashboard"));
+        QCOMPARE(w.Menu(QStringLiteral("pedidos"))->Contador(), 4);
+        QCOMPARE(w.Menu(QStringLiteral("orcamentos"))->Contador(), 4);
+        QVERIFY(w.Menu(QStringLiteral("dashboard"))->Ativo());
+
+        // chave desconhecida: volta ao painel
+        w.AbrirPagina(QStringLiteral("clientes"));
+        QVERIFY(w.Menu(QStringLiteral("clientes"))->Ativo());
+        QVERIFY(!w.Menu(QStringLiteral("dashboard"))->Ativo());
+        w.AbrirPagina(QStringLiteral("nao-existe"));
+        QCOMPARE(w.Atual(), QStringLiteral("dashboard"));
+        QVERIFY(w.Menu(QStringLiteral("dashboard"))->Ativo());
+        QVERIFY(!w.Menu(QStringLiteral("clientes"))->Ativo());
+        // páginas nascem uma vez e ficam; a de cada chave mostra seu título
+        TPagina* clientes = w.Pagina(QStringLiteral("clientes"));
+        w.AbrirPagina(QStringLiteral("clientes"));
+        QCOMPARE(w.Pagina(QStringLiteral("clientes")), clientes);
+        QCOMPARE(clientes->Titulo(), QStringLiteral("Clientes"));
+        QVERIFY(clientes->isVisibleTo(&w));
+        QVERIFY(!w.Pagina(QStringLiteral("dashboard"))->isVisibleTo(&w));
+
+        // um pedido a mais aparece na próxima troca de página
+        NovoDocumentoCom(TipoPedido, QStringLiteral("Pronto"), c);
+        w.AbrirPagina(QStringLiteral("produtos"));
+        QCOMPARE(w.Menu(QStringLiteral("pedidos"))->Contador(), 5);
+    }
+
+    void atalhos_so_com_a_janela_ativa() {
+        TBancoTeste b;
+        TFrmPrincipal w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(w.Atual(), QStringLiteral("calculadora"));
+
+        w.AbrirPagina(QStringLiteral("dashboard"));
+        QDialog dialogo(&w);
+        dialogo.show();
+        QApplication::setActiveWindow(&dialogo);
+        QTRY_COMPARE(QApplication::activeWindow(), &dialogo);
+        QTest::keyClick(&dialogo, Qt::Key_F4);
+        QCOMPARE(w.Atual(), QStringLiteral("dashboard"));
+    }
+
+    // Uma exceção num clique vira a caixa de erro inesperado, e o programa continua.
+    void erro_num_clique() {
+        TGravadorSistema gravador;
+        TBotao botao;
+        botao.resize(120, 36);
+        int cliques = 0;
+        QObject::connect(&botao, &TBotao::Clicado, [&] {
+            if (++cliques == 1)
+                throw EFilavanto(QStringLiteral("disco cheio"));
+        });
+        botao.show();
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        QCOMPARE(gravador.Mensagens.size(), 1);
+        QCOMPARE(gravador.Mensagens.first().Tipo, TTipoMensagem::tmErro);
+        QCOMPARE(gravador.Mensagens.first().Texto, QStringLiteral("Ocorreu um erro inesperado:\n\ndisco cheio"));
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        QCOMPARE(cliques, 2);
+        QCOMPARE(gravador.Mensagens.size(), 1);
+    }
+
+    void banco_que_nao_abre() {
+        TAmbienteTeste amb;
+        QVERIFY(QDir().mkpath(amb.Caminho(QStringLiteral("DBFilavanto/banco.db")))); // uma pasta no lugar do arquivo
+        TGravadorSistema gravador;
+        {
+            TPartida partida;
+            QVERIFY(!partida.Montar());
+            QVERIFY(!partida.Janela);
+            QVERIFY(!Banco);
+        }
+        QCOMPARE(gravador.Mensagens.size(), 1);
+        QCOMPARE(gravador.Mensagens.first().Tipo, TTipoMensagem::tmErro);
+        QVERIFY2(gravador.Mensagens.first().Texto.startsWith(
+                     QStringLiteral("Não foi possível abrir o banco de dados.\r\n\r\n")),
+                 qPrintable(gravador.Mensagens.first().Texto));
+        QVERIFY(gravador.Mensagens.first().Texto.size() > 45);
+    }
+
+    void partida_completa() {
+        TAmbienteTeste amb;
+        TGravadorSistema gravador;
+        TPartida partida;
+        QVERIFY(partida.Montar());
+        QVERIFY(Banco);
+        QCOMPARE(Banco->Caminho(), amb.Caminho(QStringLiteral("DBFilavanto/banco.db")));
+        QCOMPARE(partida.Janela->Atual(), QStringLiteral("dashboard"));
+        QVERIFY(gravador.Mensagens.isEmpty());
+    }
+
+    // Duas cópias de verdade: a segunda avisa a primeira e sai com 0 sem tocar no banco.
+    void copia_unica_entre_processos() {
+        TAmbienteTeste amb;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), amb.Pasta());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LOCALAPPDATA"), amb.Caminho(QStringLiteral("primeira")));
+        QProcess primeira;
+        primeira.setProcessEnvironment(env);
+        primeira.start(QStringLiteral(FILAVANTO_APP), {});
+        QVERIFY(primeira.waitForStarted());
+        // espera a primeira escutar (o canal aparece na pasta de execução)
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(amb.Pasta()).entryList({QStringLiteral("Filavanto.Instancia-*")},
+                                                                QDir::System | QDir::Files).isEmpty(),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(amb.Caminho(QStringLiteral("primeira/DBFilavanto/banco.db"))), 20000);
+
+        env.insert(QStringLiteral("LOCALAPPDATA"), amb.Caminho(QStringLiteral("segunda")));
+        QProcess segunda;
+        segunda.setProcessEnvironment(env);
+        segunda.start(QStringLiteral(FILAVANTO_APP), {});
+        QVERIFY(segunda.waitForFinished(20000));
+        QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda.exitCode(), 0);
+        QVERIFY(!QDir(amb.Caminho(QStringLiteral("segunda"))).exists());
+        QCOMPARE(primeira.state(), QProcess::Running);
+        primeira.terminate();
+        if (!primeira.waitForFinished(10000)) {
+            primeira.kill();
+            primeira.waitForFinished();
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    TAplicacao app(argc, argv);
+    TesteJanela t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "teste_janela.moc"
