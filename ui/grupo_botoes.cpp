@@ -14,6 +14,8 @@ TGrupoBotoes::TGrupoBotoes(QWidget* pai, TAlinhamento alinhamento, int espaco, i
 TBotao* TGrupoBotoes::Adicionar(const QString& texto, const QString& icone, TEstiloBotao estilo,
                                 std::function<void()> aoClicar) {
     TBotao* b = CriarBotao(this, texto, icone, estilo, std::move(aoClicar));
+    // Criado depois de o grupo aparecer, um filho ficaria oculto até alguém mostrá-lo.
+    b->show();
     FBotoes.push_back(b);
     b->installEventFilter(this);
     Reorganizar();
