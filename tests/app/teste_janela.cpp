@@ -2,6 +2,7 @@
 #include "core/documento.h"
 #include "screens/frm_principal.h"
 #include "screens/partida.h"
+#include "screens/splash.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "ui/aplicacao.h"
@@ -104,6 +105,26 @@ private slots:
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(cliques, 2);
         QCOMPARE(gravador.Mensagens.size(), 1);
+    }
+
+    // Trilho de 464 px a 96 DPI: sem preenchimento em 0 %, 162 px em 35 %, cheio em 100 %.
+    void abertura() {
+        TFrmSplash s;
+        QCOMPARE(s.size(), QSize(560, 320));
+        QCOMPARE(s.Situacao(), QStringLiteral("Iniciando..."));
+        const QColor indigo(0x4F, 0x46, 0xE5);
+        auto cor = [&s](int x) { return s.grab().toImage().pixelColor(x, 267); };
+        QVERIFY(cor(60) != indigo);
+        s.Status(QStringLiteral("Abrindo banco de dados..."), 35);
+        QCOMPARE(cor(48 + 100), indigo);
+        QCOMPARE(cor(48 + 161 - 3), indigo);
+        QVERIFY(cor(48 + 170) != indigo);
+        if (!qEnvironmentVariableIsEmpty("FILAVANTO_CAPTURAS"))
+            s.grab().save(qEnvironmentVariable("FILAVANTO_CAPTURAS") + QStringLiteral("/abertura-35.png"));
+        s.Status(QStringLiteral("Pronto!"), 100);
+        QCOMPARE(cor(48 + 460), indigo);
+        if (!qEnvironmentVariableIsEmpty("FILAVANTO_CAPTURAS"))
+            s.grab().save(qEnvironmentVariable("FILAVANTO_CAPTURAS") + QStringLiteral("/abertura-100.png"));
     }
 
     void banco_que_nao_abre() {
