@@ -1,0 +1,130 @@
+#include "screens/painel_resumo.h"
+
+#include "core/formatacao.h"
+#include "output/documento_html.h"
+#include "ui/barra_composicao.h"
+#include "ui/formulario.h"
+#include "ui/icone_circulo.h"
+#include "ui/painel.h"
+#include "ui/rotulo.h"
+
+#include <QPainter>
+
+namespace {
+
+// Índices de CoresComposicao.
+enum TParteComposicao {
+    pcMaterial,
+    pcEnergia,
+    pcMaquina,
+    pcFalhas,
+    pcMaoObra,
+    pcExtras,
+    pcLucro,
+    pcImpostos
+};
+
+struct TLinhaResumo {
+    int Y;
+    const char16_t* Rotulo;
+    int Cor; // índice em CoresComposicao; −1 sem bolinha
+    bool Negrito;
+};
+
+constexpr TLinhaResumo kLinhasResumo[TPainelResumo::kLinhas] = {
+    {84, u"Material", pcMaterial, false},
+    {112, u"Energia elétrica", pcEnergia, false},
+    {140, u"Máquina (depreciação + manutenção)", pcMaquina, false},
+    {168, u"Perdas e falhas", pcFalhas, false},
+    {196, u"Mão de obra", pcMaoObra, false},
+    {224, u"Insumos extras", pcExtras, false},
+    {268, u"Custo unitário", -1, true},
+    {296, u"Lucro", pcLucro, false},
+    {324, u"Impostos e taxas", pcImpostos, false},
+};
+constexpr int kLinhaLucro = 7;
+
+// Rótulo de largura fixa alinhado à direita, com a borda direita a 24 da borda do card.
+TRotulo* RotuloValor(QWidget* card, int y, int largura, int altura, double pontos, bool negrito) {
+    TRotulo* r = new TRotulo(card);
+    r->DefinirAutoTamanho(false);
+    AplicarFonte(r, pontos, CorTexto, negrito);
+    // No topo, como a legenda ao lado: as duas linhas de base coincidem.
+    r->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const int direita = card->width() - EscalaDpi(24);
+    r->setGeometry(direita - EscalaDpi(largura), EscalaDpi(y), EscalaDpi(largura), EscalaDpi(altura));
+    return r;
+}
+
+void PintarTexto(QWidget* w, TCor cor) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ParaQColor(cor));
+    w->setPalette(p);
+}
+
+} // namespace
+
+TPainelResumo::TPainelResumo(QWidget* pai) : TCard(pai) {}
+
+void TPainelResumo::Construir() {
+    const int w = width();
+    CriarRotulo(this, 24, 20, QStringLiteral("Composição do preço"), 11, CorTexto, true);
+    FBarra = new TBarraComposicao(this);
+    FBarra->setGeometry(EscalaDpi(24), EscalaDpi(54), w - EscalaDpi(48), EscalaDpi(12));
+
+    for (int i = 0; i < kLinhas; ++i) {
+        const TLinhaResumo& l = kLinhasResumo[i];
+        const QString rotulo = QString::fromUtf16(l.Rotulo);
+        if (l.Cor >= 0) {
+            TIconeCirculo* bolinha = new TIconeCirculo(this);
+            bolinha->CorFundo = CoresComposicao[l.Cor];
+            bolinha->setGeometry(EscalaDpi(24), EscalaDpi(l.Y + 6), EscalaDpi(10), EscalaDpi(10));
+            CriarRotulo(this, 42, l.Y, rotulo, 10, CorTextoSuave, l.Negrito);
+        } else {
+            CriarRotulo(this, 24, l.Y, rotulo, 10, CorTexto, l.Negrito);
+        }
+        FValores[i] = RotuloValor(this, l.Y, 150, 22, 10, l.Negrito);
+    }
+    FSeparadores = {256, 358};
+
+    CriarRotulo(this, 24, 374, QStringLiteral("PREÇO SUGERIDO POR UNIDADE"), 8, CorTextoSuave, true);
+    FPreco = CriarRotulo(this, 22, 394, FormatarMoeda(0), 26, CorPrimaria, true);
+    FRotTotal = CriarRotulo(this, 24, 448, QStringLiteral("Total"), 10, CorTextoSuave, false);
+    FTotal = RotuloValor(this, 446, 200, 26, 12, true);
+    FMargem = CriarRotulo(this, 24, 478, QString(), 9, CorSucesso, true);
+    update();
+}
+
+void TPainelResumo::Exibir(const TResultadoCusto& r) {
+    const double valores[kLinhas] = {r.Material, r.Energia,   CustoMaquina(r), r.Falhas,  r.MaoObra,
+                                     r.Extras,   r.CustoUnit, r.Lucro,         r.Impostos};
+    for (int i = 0; i < kLinhas; ++i)
+        FValores[i]->setText(FormatarMoeda(valores[i]));
+    const TCor corLucro = r.Lucro < 0 ? CorPerigo : CorSucesso;
+    PintarTexto(FValores[kLinhaLucro], corLucro);
+
+    FPreco->setText(FormatarMoeda(r.PrecoUnit));
+    FRotTotal->setText(QStringLiteral("Total (%1 un.)").arg(FormatarQuantidade(r.Quantidade)));
+    FTotal->setText(FormatarMoeda(PrecoTotal(r)));
+    FMargem->setText(QStringLiteral("Margem real de %1 sobre o preço  ·  lucro total %2")
+                         .arg(FormatarPercentual(MargemReal(r)), FormatarMoeda(LucroTotal(r))));
+    PintarTexto(FMargem, corLucro);
+
+    // Prejuízo não ocupa espaço na barra.
+    FBarra->Definir({{r.Material, CoresComposicao[pcMaterial]},
+                     {r.Energia, CoresComposicao[pcEnergia]},
+                     {CustoMaquina(r), CoresComposicao[pcMaquina]},
+                     {r.Falhas, CoresComposicao[pcFalhas]},
+                     {r.MaoObra, CoresComposicao[pcMaoObra]},
+                     {r.Extras, CoresComposicao[pcExtras]},
+                     {r.Lucro > 0 ? r.Lucro : 0, CoresComposicao[pcLucro]},
+                     {r.Impostos, CoresComposicao[pcImpostos]}});
+}
+
+void TPainelResumo::paintEvent(QPaintEvent* e) {
+    TCard::paintEvent(e);
+    QPainter p(this);
+    const int x0 = EscalaDpi(24);
+    for (int y : FSeparadores)
+        LinhaFinaTopo(p, x0, x0 + width() - EscalaDpi(48), EscalaDpi(y), CorLinha);
+}
