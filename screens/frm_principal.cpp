@@ -4,6 +4,7 @@
 #include "data/banco.h"
 #include "platform/sistema.h"
 #include "ui/desenho.h"
+#include "ui/grade.h"
 #include "ui/icones.h"
 #include "ui/item_menu.h"
 #include "ui/pagina.h"
@@ -233,6 +234,10 @@ bool TFrmPrincipal::RolarComRoda(QWheelEvent* evento) {
     for (; w; w = w->parentWidget()) {
         if (qobject_cast<QComboBox*>(w))
             return false;
+        if (auto* grade = qobject_cast<TGrade*>(w)) {
+            grade->Rolar(delta);
+            return true;
+        }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
             // um passo da roda (120) rola 60 pixels
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - delta / 2);

@@ -7,12 +7,16 @@
 #include "tests/suporte/gravador.h"
 #include "ui/aplicacao.h"
 #include "ui/botao.h"
+#include "ui/grade.h"
 #include "ui/item_menu.h"
 #include "ui/pagina.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -85,6 +89,40 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &dialogo);
         QTest::keyClick(&dialogo, Qt::Key_F4);
         QCOMPARE(w.Atual(), QStringLiteral("dashboard"));
+    }
+
+    // A roda rola a grade ou a área de rolagem debaixo do mouse, nunca uma lista suspensa.
+    void roda_do_mouse() {
+        TBancoTeste b;
+        TFrmPrincipal w;
+        w.resize(1360, 860);
+        QWidget* corpo = w.Pagina(QStringLiteral("dashboard"))->Corpo();
+        auto* layout = new QHBoxLayout(corpo);
+        auto* grade = new TGrade(corpo);
+        grade->AddColuna(QStringLiteral("Nome"), QStringLiteral("nome"), TTipoColuna::tcTexto, 1);
+        for (int i = 1; i <= 100; ++i)
+            grade->AddLinha(i, {TValor(QStringLiteral("linha %1").arg(i))});
+        grade->Finalizar();
+        auto* area = new QScrollArea(corpo);
+        auto* alto = new QWidget;
+        alto->setMinimumSize(200, 5000);
+        area->setWidget(alto);
+        layout->addWidget(grade);
+        layout->addWidget(area);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        auto girar = [](QWidget* alvo, int delta) {
+            const QPoint local = alvo->rect().center();
+            QWheelEvent ev(local, alvo->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QApplication::sendEvent(alvo, &ev);
+        };
+        const int topo = grade->LinhaTopo();
+        girar(grade->viewport(), -120);
+        QVERIFY(grade->LinhaTopo() > topo);
+        girar(area->viewport(), -120);
+        QCOMPARE(area->verticalScrollBar()->value(), 60); // um passo da roda = 60 pixels
     }
 
     // Uma exceção num clique vira a caixa de erro inesperado, e o programa continua.
