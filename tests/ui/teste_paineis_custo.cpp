@@ -255,6 +255,24 @@ private slots:
         QCOMPARE(Calcular(t.Params->Params()), antes);
     }
 
+    // O preço da energia mudado nas configurações só chega ao painel aberto com AplicarPadroes.
+    void energiaDaLojaSoComPadroes() {
+        TBancoTeste banco;
+        TTela t;
+        t.Params->CarregarListas();
+        t.Params->AplicarPadroes();
+        TConfig c = Banco->Config();
+        c.CustoKwh = 2;
+        Banco->SalvarConfig(c);
+        Digitar(t.Params->EdPeso, QStringLiteral("10"));
+        t.Params->CarregarListas();
+        QCOMPARE(t.Params->Params().CustoKwh, 0.95);
+        QCOMPARE(t.Params->EdCustoHora->text(), QStringLiteral("1,13"));
+        t.Params->AplicarPadroes();
+        QCOMPARE(t.Params->Params().CustoKwh, 2.0);
+        QCOMPARE(t.Params->EdCustoHora->text(), QStringLiteral("1,28")); // 0,3 + 0,40 + 0,5833...
+    }
+
     // Escolher um material traz o preço dele; "— Sem material cadastrado —" deixa o preço.
     void escolhaDeMaterial() {
         TBancoTeste banco;
