@@ -15,6 +15,7 @@ public:
         : FColunas(std::move(colunas)), FLinhas(std::move(linhas)) {}
 
     bool Fim() const { return FAtual >= FLinhas.size(); }
+    void Primeiro() { FAtual = 0; }
     void Proximo() {
         if (FAtual < FLinhas.size())
             ++FAtual;

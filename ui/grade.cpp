@@ -68,6 +68,7 @@ void TGrade::AddLinha(int id, std::vector<TValor> valores) {
 
 void TGrade::CarregarDataSet(TConsulta ds) {
     Limpar();
+    ds.Primeiro();
     // Campo procurado pelo nome, sem diferença de caixa; o que a consulta não tem fica nulo.
     std::vector<QString> nomes;
     for (const TColunaGrade& c : FColunas)

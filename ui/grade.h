@@ -50,8 +50,7 @@ public:
     void Limpar();
     // Valores na ordem das colunas; datas vão como texto "aaaa-mm-dd" (DataISO).
     void AddLinha(int id, std::vector<TValor> valores);
-    // Troca as linhas pelos registros da consulta (a partir do registro atual, o primeiro numa
-    // consulta recém-aberta) e chama Finalizar.
+    // Troca as linhas por todos os registros da consulta e chama Finalizar.
     void CarregarDataSet(TConsulta ds);
     void Finalizar();
 
