@@ -4,7 +4,7 @@ set -euo pipefail
 build="$1"; saida="$2"
 mkdir -p "$saida"
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   nome=$(basename "$b")
   echo "== $nome"
   "$b" --benchmark_out="$saida/$nome.json" --benchmark_out_format=json --benchmark_format=console
