@@ -7,28 +7,28 @@ namespace {
 
 int ComandoDemonstracao(TContextoCli& ctx) {
     TOpcoesDemonstracao op;
-    if (auto n = ctx.Args.Inteiro(QStringLiteral("--clientes")))
-        op.Clientes = *n;
-    if (auto n = ctx.Args.Inteiro(QStringLiteral("--documentos")))
-        op.Documentos = *n;
-    if (auto n = ctx.Args.Inteiro(QStringLiteral("--semente")))
-        op.Semente = static_cast<uint64_t>(*n);
+    if (auto n = ctx.Args.Inteiro(QStringLiteral("--clientes"))) op.Clientes = *n;
+    if (auto n = ctx.Args.Inteiro(QStringLiteral("--documentos"))) op.Documentos = *n;
+    if (auto n = ctx.Args.Inteiro(QStringLiteral("--semente"))) op.Semente = static_cast<uint64_t>(*n);
     ctx.Args.Terminar();
     if (op.Clientes < 1 || op.Documentos < 0)
         throw EUsoInvalido(QStringLiteral("Use ao menos 1 cliente e nenhum documento negativo."));
     ctx.Banco();
     if (BancoTemDocumentos())
-        throw EUsoInvalido(QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
+        throw EUsoInvalido(
+            QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
     QElapsedTimer relogio;
     relogio.start();
     const TResumoDemonstracao r = GerarDemonstracao(op);
-    ctx.Out << QStringLiteral("clientes: %1\nmateriais: %2\nimpressoras: %3\nprodutos: %4\norcamentos: %5\npedidos: %6\n")
-                   .arg(r.Clientes)
-                   .arg(r.Materiais)
-                   .arg(r.Impressoras)
-                   .arg(r.Produtos)
-                   .arg(r.Orcamentos)
-                   .arg(r.Pedidos);
+    ctx.Out
+        << QStringLiteral(
+               "clientes: %1\nmateriais: %2\nimpressoras: %3\nprodutos: %4\norcamentos: %5\npedidos: %6\n")
+               .arg(r.Clientes)
+               .arg(r.Materiais)
+               .arg(r.Impressoras)
+               .arg(r.Produtos)
+               .arg(r.Orcamentos)
+               .arg(r.Pedidos);
     ctx.Err << QStringLiteral("tempo: %1 ms").arg(relogio.elapsed()) << Qt::endl;
     return 0;
 }

@@ -15,8 +15,7 @@ int ComandoMp(TContextoCli& ctx) {
         throw EUsoInvalido(QStringLiteral("Subcomando desconhecido: %1").arg(sub));
     const std::optional<QString> token = ctx.Args.Opcao(QStringLiteral("--token"));
     ctx.Args.Terminar();
-    if (!token)
-        throw EUsoInvalido(QStringLiteral("Informe o token com --token."));
+    if (!token) throw EUsoInvalido(QStringLiteral("Informe o token com --token."));
     ctx.Out << TestarConexaoMP(*token) << Qt::endl;
     return 0;
 }
@@ -40,21 +39,20 @@ int ComandoCobrancas(TContextoCli& ctx) {
     // andamento apagada também encerra a espera.
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, &laco, [&] {
-        if (!ConferenciaEmAndamento())
-            laco.quit();
+        if (!ConferenciaEmAndamento()) laco.quit();
     });
     vigia.start(100);
-    if (!terminou)
-        laco.exec();
-    if (!terminou)
-        return 1;
+    if (!terminou) laco.exec();
+    if (!terminou) return 1;
     for (const TPagamentoRecebido& p : std::as_const(recebidos))
         ctx.Out << p.Codigo << QLatin1Char('\t') << FormatarMoeda(p.Valor) << Qt::endl;
     return 0;
 }
 
-const TRegistroComando registroMp("mp", "mp conta --token TOKEN: descreve a conta do Mercado Pago", ComandoMp);
-const TRegistroComando registroCobrancas("cobrancas", "cobrancas conferir: confere as cobranças Pix pendentes",
+const TRegistroComando registroMp("mp", "mp conta --token TOKEN: descreve a conta do Mercado Pago",
+                                  ComandoMp);
+const TRegistroComando registroCobrancas("cobrancas",
+                                         "cobrancas conferir: confere as cobranças Pix pendentes",
                                          ComandoCobrancas);
 
 } // namespace

@@ -14,13 +14,20 @@ struct TCampo {
 };
 
 const TCampo kCampos[] = {
-    {"--quantidade", &TParamsCusto::Quantidade},   {"--peso", &TParamsCusto::PesoG},
-    {"--tempo", &TParamsCusto::TempoH},             {"--preco-kg", &TParamsCusto::PrecoKg},
-    {"--potencia", &TParamsCusto::PotenciaW},       {"--kwh", &TParamsCusto::CustoKwh},
-    {"--valor-impressora", &TParamsCusto::ValorImpressora}, {"--vida-util", &TParamsCusto::VidaUtilH},
-    {"--manutencao", &TParamsCusto::ManutencaoH},   {"--mao-obra", &TParamsCusto::MaoObraMin},
-    {"--hora-mao-obra", &TParamsCusto::ValorHoraMaoObra}, {"--extras", &TParamsCusto::Extras},
-    {"--falha", &TParamsCusto::TaxaFalhaPct},       {"--margem", &TParamsCusto::MargemPct},
+    {"--quantidade", &TParamsCusto::Quantidade},
+    {"--peso", &TParamsCusto::PesoG},
+    {"--tempo", &TParamsCusto::TempoH},
+    {"--preco-kg", &TParamsCusto::PrecoKg},
+    {"--potencia", &TParamsCusto::PotenciaW},
+    {"--kwh", &TParamsCusto::CustoKwh},
+    {"--valor-impressora", &TParamsCusto::ValorImpressora},
+    {"--vida-util", &TParamsCusto::VidaUtilH},
+    {"--manutencao", &TParamsCusto::ManutencaoH},
+    {"--mao-obra", &TParamsCusto::MaoObraMin},
+    {"--hora-mao-obra", &TParamsCusto::ValorHoraMaoObra},
+    {"--extras", &TParamsCusto::Extras},
+    {"--falha", &TParamsCusto::TaxaFalhaPct},
+    {"--margem", &TParamsCusto::MargemPct},
     {"--impostos", &TParamsCusto::ImpostosPct},
 };
 
@@ -48,8 +55,7 @@ int ComandoPrecificar(TContextoCli& ctx) {
         const QString nome = QString::fromLatin1(c.Opcao);
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double v = a.Numero(nome, nan);
-        if (!std::isnan(v))
-            dados.emplace_back(c.Campo, v);
+        if (!std::isnan(v)) dados.emplace_back(c.Campo, v);
     }
     a.Terminar();
 
@@ -58,8 +64,7 @@ int ComandoPrecificar(TContextoCli& ctx) {
         ctx.Banco();
         const TValor preco =
             Banco->Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {*material});
-        if (preco.Vazio())
-            throw EFilavanto(QStringLiteral("Material não encontrado: %1").arg(*material));
+        if (preco.Vazio()) throw EFilavanto(QStringLiteral("Material não encontrado: %1").arg(*material));
         p.PrecoKg = ValorParaNumero(preco);
     }
     if (impressora) {
@@ -70,23 +75,31 @@ int ComandoPrecificar(TContextoCli& ctx) {
                 AplicarImpressora(p, i);
                 achou = true;
             }
-        if (!achou)
-            throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*impressora));
+        if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*impressora));
     }
     for (const auto& [campo, valor] : dados)
         p.*campo = valor;
-    if (arredondar || semArredondar)
-        p.Arredondar = arredondar;
+    if (arredondar || semArredondar) p.Arredondar = arredondar;
 
     const TResultadoCusto r = Calcular(p);
     if (json) {
-        const std::pair<const char*, double> membros[] = {
-            {"Material", r.Material},       {"Energia", r.Energia},       {"Depreciacao", r.Depreciacao},
-            {"Manutencao", r.Manutencao},   {"Falhas", r.Falhas},         {"MaoObra", r.MaoObra},
-            {"Extras", r.Extras},           {"CustoUnit", r.CustoUnit},   {"Lucro", r.Lucro},
-            {"Impostos", r.Impostos},       {"PrecoUnit", r.PrecoUnit},   {"Quantidade", r.Quantidade},
-            {"PrecoTotal", PrecoTotal(r)},  {"CustoTotal", CustoTotal(r)}, {"LucroTotal", LucroTotal(r)},
-            {"MargemReal", MargemReal(r)},  {"CustoMaquina", CustoMaquina(r)}};
+        const std::pair<const char*, double> membros[] = {{"Material", r.Material},
+                                                          {"Energia", r.Energia},
+                                                          {"Depreciacao", r.Depreciacao},
+                                                          {"Manutencao", r.Manutencao},
+                                                          {"Falhas", r.Falhas},
+                                                          {"MaoObra", r.MaoObra},
+                                                          {"Extras", r.Extras},
+                                                          {"CustoUnit", r.CustoUnit},
+                                                          {"Lucro", r.Lucro},
+                                                          {"Impostos", r.Impostos},
+                                                          {"PrecoUnit", r.PrecoUnit},
+                                                          {"Quantidade", r.Quantidade},
+                                                          {"PrecoTotal", PrecoTotal(r)},
+                                                          {"CustoTotal", CustoTotal(r)},
+                                                          {"LucroTotal", LucroTotal(r)},
+                                                          {"MargemReal", MargemReal(r)},
+                                                          {"CustoMaquina", CustoMaquina(r)}};
         QStringList partes;
         for (const auto& [nome, valor] : membros)
             partes << QStringLiteral("\"%1\": %2").arg(QLatin1String(nome), NumeroJson(valor));

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-
 // Uso inválido ou entrada inválida na linha de comando: sai com 2.
 class EUsoInvalido : public EFilavanto {
 public:
@@ -22,11 +21,11 @@ public:
 class TArgs {
 public:
     explicit TArgs(QStringList args) : FArgs(std::move(args)) {}
-    std::optional<QString> Opcao(const QString& nome);       // retira "--nome valor"
-    bool Chave(const QString& nome);                         // retira "--nome"
-    QString Posicional(const QString& descricao);            // retira o próximo; falta = uso inválido
+    std::optional<QString> Opcao(const QString& nome); // retira "--nome valor"
+    bool Chave(const QString& nome);                   // retira "--nome"
+    QString Posicional(const QString& descricao);      // retira o próximo; falta = uso inválido
     std::optional<QString> PosicionalOpcional();
-    double Numero(const QString& nome, double padrao);        // --nome em pt-BR ou com ponto
+    double Numero(const QString& nome, double padrao); // --nome em pt-BR ou com ponto
     std::optional<int> Inteiro(const QString& nome);
     void Terminar() const; // sobrou algo não reconhecido: uso inválido
 
@@ -35,7 +34,8 @@ private:
 };
 
 struct TContextoCli {
-    TContextoCli(TArgs args, QString caminhoBanco) : Args(std::move(args)), CaminhoBanco(std::move(caminhoBanco)) {}
+    TContextoCli(TArgs args, QString caminhoBanco)
+        : Args(std::move(args)), CaminhoBanco(std::move(caminhoBanco)) {}
     TArgs Args;
     QString CaminhoBanco; // vazio: o banco padrão
     QTextStream Out{stdout};

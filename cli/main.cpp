@@ -40,8 +40,7 @@ TRegistroComando::TRegistroComando(const char* nome, const char* resumo, TFuncao
 
 std::optional<QString> TArgs::Opcao(const QString& nome) {
     const qsizetype i = FArgs.indexOf(nome);
-    if (i < 0)
-        return std::nullopt;
+    if (i < 0) return std::nullopt;
     if (i + 1 >= FArgs.size())
         throw EUsoInvalido(QStringLiteral("A opção %1 precisa de um valor.").arg(nome));
     QString v = FArgs.at(i + 1);
@@ -49,7 +48,9 @@ std::optional<QString> TArgs::Opcao(const QString& nome) {
     return v;
 }
 
-bool TArgs::Chave(const QString& nome) { return FArgs.removeAll(nome) > 0; }
+bool TArgs::Chave(const QString& nome) {
+    return FArgs.removeAll(nome) > 0;
+}
 
 std::optional<QString> TArgs::PosicionalOpcional() {
     for (qsizetype i = 0; i < FArgs.size(); ++i) {
@@ -64,29 +65,24 @@ std::optional<QString> TArgs::PosicionalOpcional() {
 
 QString TArgs::Posicional(const QString& descricao) {
     auto v = PosicionalOpcional();
-    if (!v)
-        throw EUsoInvalido(QStringLiteral("Falta %1.").arg(descricao));
+    if (!v) throw EUsoInvalido(QStringLiteral("Falta %1.").arg(descricao));
     return *v;
 }
 
 double TArgs::Numero(const QString& nome, double padrao) {
     auto v = Opcao(nome);
-    if (!v)
-        return padrao;
+    if (!v) return padrao;
     const double n = TextoParaNumero(*v, std::numeric_limits<double>::quiet_NaN());
-    if (std::isnan(n))
-        throw EUsoInvalido(QStringLiteral("Número inválido em %1: %2").arg(nome, *v));
+    if (std::isnan(n)) throw EUsoInvalido(QStringLiteral("Número inválido em %1: %2").arg(nome, *v));
     return n;
 }
 
 std::optional<int> TArgs::Inteiro(const QString& nome) {
     auto v = Opcao(nome);
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     bool ok = false;
     const int n = v->toInt(&ok);
-    if (!ok)
-        throw EUsoInvalido(QStringLiteral("Número inteiro inválido em %1: %2").arg(nome, *v));
+    if (!ok) throw EUsoInvalido(QStringLiteral("Número inteiro inválido em %1: %2").arg(nome, *v));
     return n;
 }
 
@@ -110,8 +106,7 @@ TBanco& TContextoCli::Banco() {
 }
 
 TContextoCli::~TContextoCli() {
-    if (::Banco == FBanco.get())
-        ::Banco = nullptr;
+    if (::Banco == FBanco.get()) ::Banco = nullptr;
 }
 
 int main(int argc, char** argv) {

@@ -42,7 +42,8 @@ TImpressoraInfo LerImpressora(const TConsulta& q) {
 } // namespace
 
 const QStringList& StatusOrcamento() {
-    static const QStringList l = Lista({u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"});
+    static const QStringList l =
+        Lista({u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"});
     return l;
 }
 
@@ -53,20 +54,21 @@ const QStringList& StatusPedido() {
 }
 
 const QStringList& FormasPagamento() {
-    static const QStringList l = Lista({u"PIX", u"Dinheiro", u"Cartão de crédito", u"Cartão de débito", u"Boleto",
-                                        u"Transferência", u"A combinar"});
+    static const QStringList l = Lista({u"PIX", u"Dinheiro", u"Cartão de crédito", u"Cartão de débito",
+                                        u"Boleto", u"Transferência", u"A combinar"});
     return l;
 }
 
 const QStringList& TiposMaterial() {
-    static const QStringList l = Lista({u"PLA", u"PLA+", u"PETG", u"ABS", u"ASA", u"TPU", u"Nylon", u"Resina", u"Outro"});
+    static const QStringList l =
+        Lista({u"PLA", u"PLA+", u"PETG", u"ABS", u"ASA", u"TPU", u"Nylon", u"Resina", u"Outro"});
     return l;
 }
 
 const QStringList& UFs() {
-    static const QStringList l =
-        Lista({u"AC", u"AL", u"AP", u"AM", u"BA", u"CE", u"DF", u"ES", u"GO", u"MA", u"MT", u"MS", u"MG", u"PA",
-               u"PB", u"PR", u"PE", u"PI", u"RJ", u"RN", u"RS", u"RO", u"RR", u"SC", u"SP", u"SE", u"TO"});
+    static const QStringList l = Lista({u"AC", u"AL", u"AP", u"AM", u"BA", u"CE", u"DF", u"ES", u"GO",
+                                        u"MA", u"MT", u"MS", u"MG", u"PA", u"PB", u"PR", u"PE", u"PI",
+                                        u"RJ", u"RN", u"RS", u"RO", u"RR", u"SC", u"SP", u"SE", u"TO"});
     return l;
 }
 
@@ -97,8 +99,8 @@ std::vector<TImpressoraInfo> ListarImpressoras(bool somenteAtivas) {
 
 std::vector<TProdutoInfo> ListarProdutos() {
     std::vector<TProdutoInfo> lista;
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM produto WHERE ativo = 1 ORDER BY nome")); !q.Fim();
-         q.Proximo())
+    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM produto WHERE ativo = 1 ORDER BY nome"));
+         !q.Fim(); q.Proximo())
         lista.push_back(LerProduto(q));
     return lista;
 }
@@ -134,17 +136,15 @@ TResultadoCusto CalcularProduto(const TProdutoInfo& prod) {
     p.TempoH = prod.TempoH;
     p.MaoObraMin = prod.MaoObraMin;
     p.Extras = prod.Extras;
-    if (prod.TemMargem)
-        p.MargemPct = prod.Margem;
+    if (prod.TemMargem) p.MargemPct = prod.Margem;
     if (prod.MaterialId > 0)
-        p.PrecoKg = ValorParaNumero(
-            Banco->Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
+        p.PrecoKg = ValorParaNumero(Banco->Escalar(
+            QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
     // Sem impressora no produto, vale a primeira ativa; com impressora, ela mesmo inativa.
     const TConsulta q =
         prod.ImpressoraId <= 0
             ? Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY id LIMIT 1"))
             : Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {prod.ImpressoraId});
-    if (!q.Fim())
-        AplicarImpressora(p, LerImpressora(q));
+    if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
     return Calcular(p);
 }

@@ -5,11 +5,12 @@
 namespace {
 
 // Negativos e NaN contam como zero.
-inline double Pos(double x) { return x > 0 ? x : 0; }
+inline double Pos(double x) {
+    return x > 0 ? x : 0;
+}
 
 inline double LimitarImpostos(double t) {
-    if (!(t > 0))
-        return 0;
+    if (!(t > 0)) return 0;
     return t > 95 ? 95 : t;
 }
 
@@ -33,8 +34,7 @@ TResultadoCusto Calcular(const TParamsCusto& p) {
     r.Quantidade = p.Quantidade > 0 ? p.Quantidade : 1;
     r.Material = Pos(p.PesoG) * Pos(p.PrecoKg) / 1000;
     r.Energia = Pos(p.PotenciaW) / 1000 * Pos(p.TempoH) * Pos(p.CustoKwh);
-    if (p.VidaUtilH > 0)
-        r.Depreciacao = Pos(p.ValorImpressora) / p.VidaUtilH * Pos(p.TempoH);
+    if (p.VidaUtilH > 0) r.Depreciacao = Pos(p.ValorImpressora) / p.VidaUtilH * Pos(p.TempoH);
     r.Manutencao = Pos(p.ManutencaoH) * Pos(p.TempoH);
     const double base = r.Material + r.Energia + r.Depreciacao + r.Manutencao;
     // A margem de falhas cobre material e máquina, não mão de obra nem extras.
@@ -50,8 +50,7 @@ TResultadoCusto Calcular(const TParamsCusto& p) {
         // próximo múltiplo de 0,50; o 1e-9 segura quem já está no múltiplo (ou só com ruído acima)
         const double y = preco * 2 - 0.000000001;
         double inteiro = std::trunc(y);
-        if (y - inteiro > 0)
-            inteiro += 1;
+        if (y - inteiro > 0) inteiro += 1;
         r.PrecoUnit = inteiro / 2;
     } else {
         r.PrecoUnit = ArredondarCentavos(preco);
@@ -69,15 +68,25 @@ TResultadoCusto AplicarPrecoManual(const TResultadoCusto& r, double preco, doubl
     return m;
 }
 
-double PrecoTotal(const TResultadoCusto& r) { return ArredondarCentavos(r.PrecoUnit * r.Quantidade); }
-double CustoTotal(const TResultadoCusto& r) { return r.CustoUnit * r.Quantidade; }
-double LucroTotal(const TResultadoCusto& r) { return r.Lucro * r.Quantidade; }
-double MargemReal(const TResultadoCusto& r) { return r.PrecoUnit > 0 ? r.Lucro / r.PrecoUnit * 100 : 0; }
-double CustoMaquina(const TResultadoCusto& r) { return r.Depreciacao + r.Manutencao; }
+double PrecoTotal(const TResultadoCusto& r) {
+    return ArredondarCentavos(r.PrecoUnit * r.Quantidade);
+}
+double CustoTotal(const TResultadoCusto& r) {
+    return r.CustoUnit * r.Quantidade;
+}
+double LucroTotal(const TResultadoCusto& r) {
+    return r.Lucro * r.Quantidade;
+}
+double MargemReal(const TResultadoCusto& r) {
+    return r.PrecoUnit > 0 ? r.Lucro / r.PrecoUnit * 100 : 0;
+}
+double CustoMaquina(const TResultadoCusto& r) {
+    return r.Depreciacao + r.Manutencao;
+}
 
-double CustoHoraImpressora(double potenciaW, double custoKwh, double valor, double vidaUtilH, double manutencaoH) {
+double CustoHoraImpressora(double potenciaW, double custoKwh, double valor, double vidaUtilH,
+                           double manutencaoH) {
     double h = potenciaW / 1000 * custoKwh + manutencaoH;
-    if (vidaUtilH > 0)
-        h += valor / vidaUtilH;
+    if (vidaUtilH > 0) h += valor / vidaUtilH;
     return h;
 }

@@ -50,11 +50,12 @@ TResultadoCusto AplicarPrecoManual(const TResultadoCusto& r, double preco, doubl
 // Arredonda para centavos; o meio centavo exato vai para o par (0,125 -> 0,12; 0,375 -> 0,38).
 double ArredondarCentavos(double x);
 
-double PrecoTotal(const TResultadoCusto& r);   // arredondado uma vez, no total
+double PrecoTotal(const TResultadoCusto& r); // arredondado uma vez, no total
 double CustoTotal(const TResultadoCusto& r);
 double LucroTotal(const TResultadoCusto& r);
 double MargemReal(const TResultadoCusto& r);   // lucro sobre o preço, em %
 double CustoMaquina(const TResultadoCusto& r); // depreciação + manutenção
 
 // R$ por hora de impressão de uma impressora.
-double CustoHoraImpressora(double potenciaW, double custoKwh, double valor, double vidaUtilH, double manutencaoH);
+double CustoHoraImpressora(double potenciaW, double custoKwh, double valor, double vidaUtilH,
+                           double manutencaoH);

@@ -21,8 +21,12 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     }
-    int Inteiro(int min, int max) { return min + static_cast<int>(Proximo() % static_cast<uint64_t>(max - min + 1)); }
-    double Real(double min, double max) { return min + (max - min) * static_cast<double>(Proximo() >> 11) / 9007199254740992.0; }
+    int Inteiro(int min, int max) {
+        return min + static_cast<int>(Proximo() % static_cast<uint64_t>(max - min + 1));
+    }
+    double Real(double min, double max) {
+        return min + (max - min) * static_cast<double>(Proximo() >> 11) / 9007199254740992.0;
+    }
     bool Chance(double p) { return Real(0, 1) < p; }
     template <typename T, size_t N> const T& Um(const T (&lista)[N]) { return lista[Proximo() % N]; }
 
@@ -30,41 +34,51 @@ private:
     uint64_t FEstado;
 };
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 const char16_t* const kNomes[] = {
-    u"Ana", u"Beatriz", u"Bruno", u"Camila", u"Carlos", u"Daniela", u"Diego", u"Eduarda", u"Felipe", u"Fernanda",
-    u"Gabriel", u"Giovana", u"Gustavo", u"Helena", u"Igor", u"Isabela", u"João", u"Júlia", u"Larissa", u"Leonardo",
-    u"Letícia", u"Lucas", u"Luana", u"Marcelo", u"Mariana", u"Matheus", u"Natália", u"Otávio", u"Paula", u"Pedro",
-    u"Rafael", u"Renata", u"Rodrigo", u"Sabrina", u"Thiago", u"Valéria", u"Vinícius", u"Yasmin", u"Érica", u"Caio"};
+    u"Ana",     u"Beatriz",  u"Bruno",   u"Camila",   u"Carlos",   u"Daniela", u"Diego",  u"Eduarda",
+    u"Felipe",  u"Fernanda", u"Gabriel", u"Giovana",  u"Gustavo",  u"Helena",  u"Igor",   u"Isabela",
+    u"João",    u"Júlia",    u"Larissa", u"Leonardo", u"Letícia",  u"Lucas",   u"Luana",  u"Marcelo",
+    u"Mariana", u"Matheus",  u"Natália", u"Otávio",   u"Paula",    u"Pedro",   u"Rafael", u"Renata",
+    u"Rodrigo", u"Sabrina",  u"Thiago",  u"Valéria",  u"Vinícius", u"Yasmin",  u"Érica",  u"Caio"};
 const char16_t* const kSobrenomes[] = {
-    u"Silva", u"Santos", u"Oliveira", u"Souza", u"Rodrigues", u"Ferreira", u"Alves", u"Pereira", u"Lima", u"Gomes",
-    u"Costa", u"Ribeiro", u"Martins", u"Carvalho", u"Almeida", u"Lopes", u"Soares", u"Fernandes", u"Vieira",
-    u"Barbosa", u"Rocha", u"Dias", u"Nascimento", u"Andrade", u"Moreira", u"Nunes", u"Marques", u"Machado",
-    u"Mendes", u"Freitas", u"Cardoso", u"Araújo", u"Conceição", u"Gonçalves", u"Teixeira"};
-const char16_t* const kEmpresas[] = {u"Oficina Criativa", u"Studio Maker", u"Arquitetura Linha Reta",
-                                     u"Colégio Horizonte", u"Clínica Sorriso", u"Loja Geek Point",
-                                     u"Escritório Prisma", u"Ateliê Flor de Lis", u"Robótica Jovem", u"Café Grão Fino"};
+    u"Silva",   u"Santos",     u"Oliveira", u"Souza",     u"Rodrigues", u"Ferreira",  u"Alves",
+    u"Pereira", u"Lima",       u"Gomes",    u"Costa",     u"Ribeiro",   u"Martins",   u"Carvalho",
+    u"Almeida", u"Lopes",      u"Soares",   u"Fernandes", u"Vieira",    u"Barbosa",   u"Rocha",
+    u"Dias",    u"Nascimento", u"Andrade",  u"Moreira",   u"Nunes",     u"Marques",   u"Machado",
+    u"Mendes",  u"Freitas",    u"Cardoso",  u"Araújo",    u"Conceição", u"Gonçalves", u"Teixeira"};
+const char16_t* const kEmpresas[] = {u"Oficina Criativa",  u"Studio Maker",       u"Arquitetura Linha Reta",
+                                     u"Colégio Horizonte", u"Clínica Sorriso",    u"Loja Geek Point",
+                                     u"Escritório Prisma", u"Ateliê Flor de Lis", u"Robótica Jovem",
+                                     u"Café Grão Fino"};
 struct TCidade {
     const char16_t* Nome;
     const char16_t* UF;
     int DDD;
     const char16_t* CepBase;
 };
-const TCidade kCidades[] = {
-    {u"São Paulo", u"SP", 11, u"01"},       {u"Campinas", u"SP", 19, u"13"},      {u"Santos", u"SP", 13, u"11"},
-    {u"Rio de Janeiro", u"RJ", 21, u"20"},  {u"Niterói", u"RJ", 21, u"24"},       {u"Belo Horizonte", u"MG", 31, u"30"},
-    {u"Uberlândia", u"MG", 34, u"38"},      {u"Curitiba", u"PR", 41, u"80"},      {u"Londrina", u"PR", 43, u"86"},
-    {u"Porto Alegre", u"RS", 51, u"90"},    {u"Florianópolis", u"SC", 48, u"88"}, {u"Joinville", u"SC", 47, u"89"},
-    {u"Salvador", u"BA", 71, u"40"},        {u"Recife", u"PE", 81, u"50"},        {u"Fortaleza", u"CE", 85, u"60"},
-    {u"Goiânia", u"GO", 62, u"74"},         {u"Brasília", u"DF", 61, u"70"},      {u"Manaus", u"AM", 92, u"69"},
-    {u"Belém", u"PA", 91, u"66"},           {u"Vitória", u"ES", 27, u"29"},       {u"Natal", u"RN", 84, u"59"},
-    {u"João Pessoa", u"PB", 83, u"58"},     {u"Cuiabá", u"MT", 65, u"78"},        {u"Campo Grande", u"MS", 67, u"79"}};
-const char16_t* const kRuas[] = {u"Rua das Flores", u"Avenida Brasil", u"Rua XV de Novembro", u"Rua Sete de Setembro",
-                                 u"Avenida Paulista", u"Rua dos Andradas", u"Rua Tiradentes", u"Rua São João",
-                                 u"Avenida Getúlio Vargas", u"Rua Barão do Rio Branco", u"Rua das Palmeiras"};
-const char16_t* const kBairros[] = {u"Centro", u"Jardim América", u"Vila Nova", u"Boa Vista", u"Santa Cecília",
-                                    u"Bela Vista", u"Parque das Nações", u"Cidade Alta", u"Vila Mariana"};
+const TCidade kCidades[] = {{u"São Paulo", u"SP", 11, u"01"},     {u"Campinas", u"SP", 19, u"13"},
+                            {u"Santos", u"SP", 13, u"11"},        {u"Rio de Janeiro", u"RJ", 21, u"20"},
+                            {u"Niterói", u"RJ", 21, u"24"},       {u"Belo Horizonte", u"MG", 31, u"30"},
+                            {u"Uberlândia", u"MG", 34, u"38"},    {u"Curitiba", u"PR", 41, u"80"},
+                            {u"Londrina", u"PR", 43, u"86"},      {u"Porto Alegre", u"RS", 51, u"90"},
+                            {u"Florianópolis", u"SC", 48, u"88"}, {u"Joinville", u"SC", 47, u"89"},
+                            {u"Salvador", u"BA", 71, u"40"},      {u"Recife", u"PE", 81, u"50"},
+                            {u"Fortaleza", u"CE", 85, u"60"},     {u"Goiânia", u"GO", 62, u"74"},
+                            {u"Brasília", u"DF", 61, u"70"},      {u"Manaus", u"AM", 92, u"69"},
+                            {u"Belém", u"PA", 91, u"66"},         {u"Vitória", u"ES", 27, u"29"},
+                            {u"Natal", u"RN", 84, u"59"},         {u"João Pessoa", u"PB", 83, u"58"},
+                            {u"Cuiabá", u"MT", 65, u"78"},        {u"Campo Grande", u"MS", 67, u"79"}};
+const char16_t* const kRuas[] = {u"Rua das Flores",          u"Avenida Brasil",   u"Rua XV de Novembro",
+                                 u"Rua Sete de Setembro",    u"Avenida Paulista", u"Rua dos Andradas",
+                                 u"Rua Tiradentes",          u"Rua São João",     u"Avenida Getúlio Vargas",
+                                 u"Rua Barão do Rio Branco", u"Rua das Palmeiras"};
+const char16_t* const kBairros[] = {u"Centro",        u"Jardim América", u"Vila Nova",         u"Boa Vista",
+                                    u"Santa Cecília", u"Bela Vista",     u"Parque das Nações", u"Cidade Alta",
+                                    u"Vila Mariana"};
 
 struct TProdutoModelo {
     const char16_t* Nome;
@@ -81,9 +95,14 @@ const TProdutoModelo kProdutos[] = {
     {u"Maquete Arquitetônica", 340, 20, 120, 25}, {u"Dobradiça Industrial", 35, 1.6, 10, 0},
     {u"Suporte de Headset", 110, 5.5, 10, 0},     {u"Porta-Retrato 10x15", 75, 3.2, 10, 0}};
 
-const char16_t* const kObservacoes[] = {u"", u"", u"", u"Cliente pediu acabamento lixado.",
-                                        u"Retirar na loja.", u"Enviar pelos Correios (PAC).",
-                                        u"Cor a confirmar com o cliente.", u"Entrega combinada para a parte da manhã.",
+const char16_t* const kObservacoes[] = {u"",
+                                        u"",
+                                        u"",
+                                        u"Cliente pediu acabamento lixado.",
+                                        u"Retirar na loja.",
+                                        u"Enviar pelos Correios (PAC).",
+                                        u"Cor a confirmar com o cliente.",
+                                        u"Entrega combinada para a parte da manhã.",
                                         u"Peças para evento corporativo."};
 
 // CPF com dígitos verificadores válidos.
@@ -124,7 +143,8 @@ bool BancoTemDocumentos() {
 
 TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
     if (BancoTemDocumentos())
-        throw EFilavanto(QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
+        throw EFilavanto(
+            QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
     TSorteio s(op.Semente);
     TResumoDemonstracao resumo;
     const QDate hoje = Hoje();
@@ -164,9 +184,10 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
                            {u"Ender 3 V3", u"FDM", 140, 1900, 5000, 0.35},
                            {u"Saturn 3", u"Resina MSLA", 70, 3400, 4000, 0.80}};
         for (const auto& i : impressoras)
-            Banco->Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
-                                       "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
-                        {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
+                               "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
+                {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
         t.Confirmar();
     }
     const std::vector<TMaterialInfo> materiais = ListarMateriais(true);
@@ -184,11 +205,12 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
             const TImpressoraInfo& imp = impressoras[s.Proximo() % impressoras.size()];
             const bool margemPropria = s.Chance(0.3);
             const double margem = margemPropria ? s.Inteiro(6, 20) * 10 : 0;
-            Banco->Exec(QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
-                                       "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
-                                       ":e, :mg)"),
-                        {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG,
-                         pm.TempoH, pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
+                               "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
+                               ":e, :mg)"),
+                {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG,
+                 pm.TempoH, pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
             TItemDoc item;
             item.ProdutoId = static_cast<int>(Banco->UltimoId());
             item.Descricao = U(pm.Nome);
@@ -202,8 +224,7 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
             item.P.TempoH = pm.TempoH;
             item.P.MaoObraMin = pm.MaoObraMin;
             item.P.Extras = pm.Extras;
-            if (margemPropria)
-                item.P.MargemPct = margem;
+            if (margemPropria) item.P.MargemPct = margem;
             modelos.push_back(item);
         }
         t.Confirmar();
@@ -229,32 +250,32 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
                                          .arg(cid.DDD)
                                          .arg(s.Inteiro(6000, 9999))
                                          .arg(s.Inteiro(0, 9999), 4, 10, QLatin1Char('0'));
-            const QString email = s.Chance(0.7) ? SemAcento(nome.section(QLatin1Char(' '), 0, 0).toLower()) +
-                                                      QLatin1Char('.') +
-                                                      SemAcento(nome.section(QLatin1Char(' '), -1).toLower()) +
-                                                      QStringLiteral("@exemplo.com.br")
-                                                : QString();
+            const QString email =
+                s.Chance(0.7) ? SemAcento(nome.section(QLatin1Char(' '), 0, 0).toLower()) + QLatin1Char('.') +
+                                    SemAcento(nome.section(QLatin1Char(' '), -1).toLower()) +
+                                    QStringLiteral("@exemplo.com.br")
+                              : QString();
             const bool comEndereco = s.Chance(0.8);
-            Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
-                                       "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
-                                       ":c, :uf, :o)"),
-                        {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
-                         comEndereco ? QStringLiteral("%1%2-%3")
-                                           .arg(U(cid.CepBase))
-                                           .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                                           .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                                     : QString(),
-                         comEndereco ? U(s.Um(kRuas)) : QString(),
-                         comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
-                         comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
-                         s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
+                               "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
+                               ":c, :uf, :o)"),
+                {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
+                 comEndereco ? QStringLiteral("%1%2-%3")
+                                   .arg(U(cid.CepBase))
+                                   .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                                   .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                             : QString(),
+                 comEndereco ? U(s.Um(kRuas)) : QString(),
+                 comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
+                 comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
+                 s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
             clientes.push_back(static_cast<int>(Banco->UltimoId()));
             ++resumo.Clientes;
         }
         t.Confirmar();
     }
-    if (clientes.empty() || op.Documentos <= 0)
-        return resumo;
+    if (clientes.empty() || op.Documentos <= 0) return resumo;
 
     // Datas de emissão nos últimos 12 meses, em ordem, para a numeração seguir o calendário.
     std::vector<int> diasAtras(static_cast<size_t>(op.Documentos));
@@ -286,12 +307,9 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
             }
             d.Itens.push_back(item);
         }
-        if (s.Chance(0.3))
-            d.Frete = s.Inteiro(15, 45) + 0.9;
-        if (s.Chance(0.2))
-            d.Desconto = std::round(SubtotalDocumento(d) * s.Inteiro(5, 15)) / 100;
-        if (s.Chance(0.15))
-            d.Embalagem = 0;
+        if (s.Chance(0.3)) d.Frete = s.Inteiro(15, 45) + 0.9;
+        if (s.Chance(0.2)) d.Desconto = std::round(SubtotalDocumento(d) * s.Inteiro(5, 15)) / 100;
+        if (s.Chance(0.15)) d.Embalagem = 0;
 
         if (orcamento) {
             d.DataValidade = emissao.addDays(cfg.ValidadeDias);
@@ -299,11 +317,12 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
             const bool vencido = d.DataValidade < hoje;
             const double r = s.Real(0, 1);
             if (!vencido)
-                d.Status = r < 0.5 ? StatusOrcamento().at(0) : (r < 0.85 ? StatusOrcamento().at(1) : StatusOrcamento().at(2));
+                d.Status = r < 0.5 ? StatusOrcamento().at(0)
+                                   : (r < 0.85 ? StatusOrcamento().at(1) : StatusOrcamento().at(2));
             else
-                d.Status = r < 0.3 ? StatusOrcamento().at(3) : (r < 0.6 ? StatusOrcamento().at(4) : StatusOrcamento().at(2));
-            if (s.Chance(0.1))
-                d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
+                d.Status = r < 0.3 ? StatusOrcamento().at(3)
+                                   : (r < 0.6 ? StatusOrcamento().at(4) : StatusOrcamento().at(2));
+            if (s.Chance(0.1)) d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
             SalvarDocumento(d);
             ++resumo.Orcamentos;
             // parte dos aprovados vira pedido
@@ -311,8 +330,7 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
                 ++k;
                 TDocumento p = CarregarDocumento(ConverterEmPedido(d.Id));
                 p.DataEmissao = std::max(emissao, hoje.addDays(-diasAtras[k]));
-                if (p.DataEmissao > hoje)
-                    p.DataEmissao = hoje;
+                if (p.DataEmissao > hoje) p.DataEmissao = hoje;
                 d = p;
             } else {
                 continue;
@@ -327,7 +345,8 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
         if (r < 0.05)
             d.Status = st.at(5);
         else if (idade > 20)
-            d.Status = r < 0.9 ? st.at(4) : st.at(s.Inteiro(1, 3)); // os antigos quase todos entregues; alguns atrasados
+            d.Status = r < 0.9 ? st.at(4)
+                               : st.at(s.Inteiro(1, 3)); // os antigos quase todos entregues; alguns atrasados
         else
             d.Status = st.at(std::min(4, idade / 4 + s.Inteiro(0, 1)));
         const double total = TotalDocumento(d);

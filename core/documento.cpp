@@ -36,8 +36,7 @@ TItemDoc LerItem(const TConsulta& q) {
     i.P.Arredondar = q.Inteiro(QStringLiteral("arredondar")) == 1;
     i.PrecoManual = q.Inteiro(QStringLiteral("preco_manual")) == 1;
     i.PrecoUnitManual = n("preco_unit");
-    if (i.P.Quantidade <= 0)
-        i.P.Quantidade = 1;
+    if (i.P.Quantidade <= 0) i.P.Quantidade = 1;
     return i;
 }
 
@@ -48,8 +47,12 @@ TResultadoCusto CalcularItem(const TItemDoc& item) {
     return item.PrecoManual ? AplicarPrecoManual(r, item.PrecoUnitManual, item.P.ImpostosPct) : r;
 }
 
-double TotalItem(const TItemDoc& item) { return PrecoTotal(CalcularItem(item)); }
-double CustoItem(const TItemDoc& item) { return CustoTotal(CalcularItem(item)); }
+double TotalItem(const TItemDoc& item) {
+    return PrecoTotal(CalcularItem(item));
+}
+double CustoItem(const TItemDoc& item) {
+    return CustoTotal(CalcularItem(item));
+}
 
 double SubtotalDocumento(const TDocumento& doc) {
     double s = 0;
@@ -83,8 +86,8 @@ QString CodigoDocumento(const TDocumento& doc) {
 }
 
 int ProximoNumero(const QString& tipo) {
-    return static_cast<int>(ValorParaInteiro(
-        Banco->Escalar(QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM documento WHERE tipo = :t"), {tipo})));
+    return static_cast<int>(ValorParaInteiro(Banco->Escalar(
+        QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM documento WHERE tipo = :t"), {tipo})));
 }
 
 TDocumento NovoDocumento(const QString& tipo) {
@@ -106,8 +109,7 @@ TDocumento NovoDocumento(const QString& tipo) {
 
 TDocumento CarregarDocumento(int id) {
     const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM documento WHERE id = :id"), {id});
-    if (q.Fim())
-        throw EFilavanto(kNaoEncontrado);
+    if (q.Fim()) throw EFilavanto(kNaoEncontrado);
     TDocumento d;
     d.Id = id;
     d.Tipo = q.Texto(QStringLiteral("tipo"));
@@ -124,8 +126,8 @@ TDocumento CarregarDocumento(int id) {
     d.Frete = q.Numero(QStringLiteral("frete"));
     d.Embalagem = q.Numero(QStringLiteral("embalagem"));
     d.ValorPago = q.Numero(QStringLiteral("valor_pago"));
-    for (TConsulta i = Banco->Abrir(QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"),
-                                    {id});
+    for (TConsulta i = Banco->Abrir(
+             QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {id});
          !i.Fim(); i.Proximo())
         d.Itens.push_back(LerItem(i));
     return d;
@@ -138,36 +140,63 @@ void SalvarDocumento(TDocumento& doc) {
         TTransacao t(*Banco);
         if (doc.Id == 0) {
             doc.Numero = ProximoNumero(doc.Tipo);
-            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
-                        {doc.Tipo, doc.Numero, doc.ClienteId});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
+                {doc.Tipo, doc.Numero, doc.ClienteId});
             doc.Id = static_cast<int>(Banco->UltimoId());
         }
-        Banco->Exec(QStringLiteral(
-                        "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
-                        "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
-                        "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, valor_pago = :pago, "
-                        "observacao = :obs, origem_id = NULLIF(:orig, 0) WHERE id = :id"),
-                    {doc.ClienteId, DataISO(doc.DataEmissao), DataISO(doc.DataValidade), DataISO(doc.DataEntrega),
-                     doc.Status, doc.FormaPagamento, SubtotalDocumento(doc), doc.Desconto, doc.Frete, doc.Embalagem,
-                     TotalDocumento(doc), CustoDocumento(doc), doc.ValorPago, doc.Observacao, doc.OrigemId, doc.Id});
+        Banco->Exec(
+            QStringLiteral(
+                "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
+                "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
+                "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, valor_pago = :pago, "
+                "observacao = :obs, origem_id = NULLIF(:orig, 0) WHERE id = :id"),
+            {doc.ClienteId, DataISO(doc.DataEmissao), DataISO(doc.DataValidade), DataISO(doc.DataEntrega),
+             doc.Status, doc.FormaPagamento, SubtotalDocumento(doc), doc.Desconto, doc.Frete, doc.Embalagem,
+             TotalDocumento(doc), CustoDocumento(doc), doc.ValorPago, doc.Observacao, doc.OrigemId, doc.Id});
         Banco->Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
         for (const TItemDoc& item : doc.Itens) {
             const TResultadoCusto r = CalcularItem(item);
             const TParamsCusto& p = item.P;
-            Banco->Exec(
-                QStringLiteral(
-                    "INSERT INTO documento_item (documento_id, produto_id, descricao, material_id, material_nome, "
-                    "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, preco_kg, potencia_w, custo_kwh, "
-                    "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, taxa_falha, margem, impostos, "
-                    "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES (:doc, NULLIF(:prod, 0), :descr, "
-                    "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, :mao, :extras, :precokg, :pot, "
-                    ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, :arred, :manual, :custo, :preco, "
-                    ":total)"),
-                {doc.Id, item.ProdutoId, item.Descricao, item.MaterialId, item.MaterialNome, item.ImpressoraId,
-                 p.Quantidade, p.PesoG, p.TempoH, p.MaoObraMin, p.Extras, p.PrecoKg, p.PotenciaW, p.CustoKwh,
-                 p.ValorImpressora, p.VidaUtilH, p.ManutencaoH, p.ValorHoraMaoObra, p.TaxaFalhaPct, p.MargemPct,
-                 p.ImpostosPct, p.Arredondar ? 1 : 0, item.PrecoManual ? 1 : 0, r.CustoUnit, r.PrecoUnit,
-                 PrecoTotal(r)});
+            Banco->Exec(QStringLiteral("INSERT INTO documento_item (documento_id, produto_id, descricao, "
+                                       "material_id, material_nome, "
+                                       "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, "
+                                       "preco_kg, potencia_w, custo_kwh, "
+                                       "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, "
+                                       "taxa_falha, margem, impostos, "
+                                       "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES "
+                                       "(:doc, NULLIF(:prod, 0), :descr, "
+                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
+                                       ":mao, :extras, :precokg, :pot, "
+                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
+                                       ":arred, :manual, :custo, :preco, "
+                                       ":total)"),
+                        {doc.Id,
+                         item.ProdutoId,
+                         item.Descricao,
+                         item.MaterialId,
+                         item.MaterialNome,
+                         item.ImpressoraId,
+                         p.Quantidade,
+                         p.PesoG,
+                         p.TempoH,
+                         p.MaoObraMin,
+                         p.Extras,
+                         p.PrecoKg,
+                         p.PotenciaW,
+                         p.CustoKwh,
+                         p.ValorImpressora,
+                         p.VidaUtilH,
+                         p.ManutencaoH,
+                         p.ValorHoraMaoObra,
+                         p.TaxaFalhaPct,
+                         p.MargemPct,
+                         p.ImpostosPct,
+                         p.Arredondar ? 1 : 0,
+                         item.PrecoManual ? 1 : 0,
+                         r.CustoUnit,
+                         r.PrecoUnit,
+                         PrecoTotal(r)});
         }
         t.Confirmar();
     } catch (...) {
@@ -206,8 +235,10 @@ int ConverterEmPedido(int id) {
     SalvarDocumento(o);
     // Depois do pedido gravado, fora da transação dele: as cobranças passam ao pedido e o
     // orçamento fica marcado como convertido.
-    Banco->Exec(QStringLiteral("UPDATE cobranca SET documento_id = :p WHERE documento_id = :o"), {o.Id, q.Id});
-    Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {StatusOrcamento().at(5), q.Id});
+    Banco->Exec(QStringLiteral("UPDATE cobranca SET documento_id = :p WHERE documento_id = :o"),
+                {o.Id, q.Id});
+    Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"),
+                {StatusOrcamento().at(5), q.Id});
     return o.Id;
 }
 

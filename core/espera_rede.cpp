@@ -26,8 +26,7 @@ TFimEspera EsperarResposta(QNetworkReply& resposta, int conexaoMs, int respostaM
     });
     QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
     rearmar();
-    if (!resposta.isFinished())
-        laco.exec();
+    if (!resposta.isFinished()) laco.exec();
     limite.stop();
     // O laço só acaba sem a resposta terminar quando o programa está saindo (a thread foi parada).
     if (!resposta.isFinished()) {

@@ -15,22 +15,20 @@ const QChar kMilhar = QLatin1Char('.');
 // algarismos significativos (o que a máscara enxerga de um double), depois é arredondado
 // na última casa mostrada, meio para longe do zero. Assim 12,55 mostra 12,6 e 2,675 mostra 2,68.
 QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar) {
-    if (!std::isfinite(valor))
-        valor = 0;
+    if (!std::isfinite(valor)) valor = 0;
     const bool negativo = std::signbit(valor) && valor != 0;
     char buf[40];
-    auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);
+    auto [fim, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);
     (void)ec;
     // buf: "d.dddddddddddddde+XX"
     std::string digitos;
     const char* p = buf;
     for (; p < fim && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digitos.push_back(*p);
+        if (*p >= '0' && *p <= '9') digitos.push_back(*p);
     // o expoente vai até o fim do que to_chars escreveu (o buffer não termina em zero)
     int expoente = 0;
-    if (p < fim)
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), fim, expoente);
+    if (p < fim) std::from_chars(p + (p[1] == '+' ? 2 : 1), fim, expoente);
     // valor = 0.d1d2... x 10^(expoente+1): posInt algarismos antes da vírgula
     const int posInt = expoente + 1;
     // dígitos necessários: posInt inteiros + maxCasas decimais
@@ -80,12 +78,10 @@ QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar) 
 
     const bool tudoZero = inteiros == "0" && decimais.find_first_not_of('0') == std::string::npos;
     QString saida;
-    if (negativo && !tudoZero)
-        saida += QLatin1Char('-');
+    if (negativo && !tudoZero) saida += QLatin1Char('-');
     const int n = static_cast<int>(inteiros.size());
     for (int k = 0; k < n; ++k) {
-        if (agrupar && k > 0 && (n - k) % 3 == 0)
-            saida += kMilhar;
+        if (agrupar && k > 0 && (n - k) % 3 == 0) saida += kMilhar;
         saida += QLatin1Char(inteiros[k]);
     }
     if (!decimais.empty()) {
@@ -96,8 +92,7 @@ QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar) 
 }
 
 bool SoCaracteresNumericos(const QString& t) {
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     for (QChar c : t) {
         const char16_t u = c.unicode();
         if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-' || u == u'e' || u == u'E'))
@@ -108,12 +103,10 @@ bool SoCaracteresNumericos(const QString& t) {
 
 // Leitura invariante: "." decimal, sinal e expoente; nada de agrupamento, "inf" ou "nan".
 bool LerInvariante(const QString& texto, double& saida) {
-    if (!SoCaracteresNumericos(texto))
-        return false;
+    if (!SoCaracteresNumericos(texto)) return false;
     bool ok = false;
     const double v = QLocale::c().toDouble(texto, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
+    if (!ok || !std::isfinite(v)) return false;
     saida = v;
     return true;
 }
@@ -127,16 +120,13 @@ int LerInteiroOuZero(const QString& t) {
 // Data curta pt-BR: dia/mês/ano (ano com 2 ou 4 algarismos).
 QDate LerDataCurta(const QString& texto) {
     const QStringList partes = texto.split(QLatin1Char('/'));
-    if (partes.size() != 3)
-        return {};
+    if (partes.size() != 3) return {};
     for (const QString& p : partes)
-        if (p.isEmpty() || p.size() > 4 || SomenteDigitos(p).size() != p.size())
-            return {};
+        if (p.isEmpty() || p.size() > 4 || SomenteDigitos(p).size() != p.size()) return {};
     const int dia = partes[0].toInt();
     const int mes = partes[1].toInt();
     int ano = partes[2].toInt();
-    if (partes[2].size() <= 2)
-        ano += ano < 50 ? 2000 : 1900;
+    if (partes[2].size() <= 2) ano += ano < 50 ? 2000 : 1900;
     const QDate d(ano, mes, dia);
     return d.isValid() ? d : QDate();
 }
@@ -144,13 +134,10 @@ QDate LerDataCurta(const QString& texto) {
 } // namespace
 
 int64_t ArredondarPar(double x) {
-    if (!std::isfinite(x))
-        return 0;
+    if (!std::isfinite(x)) return 0;
     const double r = std::nearbyint(x); // modo padrão: meio para o par
-    if (r >= 9.2e18)
-        return std::numeric_limits<int64_t>::max();
-    if (r <= -9.2e18)
-        return std::numeric_limits<int64_t>::min();
+    if (r >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (r <= -9.2e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);
 }
 
@@ -159,30 +146,30 @@ QString FormatarNumero(double valor, int casas) {
     return FormatarMascara(valor, c, c, true);
 }
 
-QString FormatarMoeda(double valor) { return QStringLiteral("R$ ") + FormatarMascara(valor, 2, 2, true); }
+QString FormatarMoeda(double valor) {
+    return QStringLiteral("R$ ") + FormatarMascara(valor, 2, 2, true);
+}
 
-QString FormatarPercentual(double valor) { return FormatarMascara(valor, 0, 1, false) + QLatin1Char('%'); }
+QString FormatarPercentual(double valor) {
+    return FormatarMascara(valor, 0, 1, false) + QLatin1Char('%');
+}
 
 QString FormatarHoras(double horas) {
     const int64_t minutos = ArredondarPar(horas * 60);
     const int64_t h = minutos / 60;
     const int64_t m = minutos % 60;
-    if (h != 0 && m != 0)
-        return QStringLiteral("%1h %2min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
-    if (h != 0)
-        return QStringLiteral("%1h").arg(h);
+    if (h != 0 && m != 0) return QStringLiteral("%1h %2min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
+    if (h != 0) return QStringLiteral("%1h").arg(h);
     return QStringLiteral("%1 min").arg(m);
 }
 
 QString FormatarPeso(double gramas) {
-    if (gramas >= 1000)
-        return FormatarMascara(gramas / 1000, 2, 2, true) + QStringLiteral(" kg");
+    if (gramas >= 1000) return FormatarMascara(gramas / 1000, 2, 2, true) + QStringLiteral(" kg");
     return FormatarMascara(gramas, 0, 1, false) + QStringLiteral(" g");
 }
 
 QString DataISO(const QDate& data) {
-    if (!data.isValid())
-        return {};
+    if (!data.isValid()) return {};
     return QStringLiteral("%1-%2-%3")
         .arg(data.year(), 4, 10, QLatin1Char('0'))
         .arg(data.month(), 2, 10, QLatin1Char('0'))
@@ -190,8 +177,7 @@ QString DataISO(const QDate& data) {
 }
 
 QString FormatarData(const QDate& data) {
-    if (!data.isValid())
-        return QStringLiteral("\u2014");
+    if (!data.isValid()) return QStringLiteral("\u2014");
     return QStringLiteral("%1/%2/%3")
         .arg(data.day(), 2, 10, QLatin1Char('0'))
         .arg(data.month(), 2, 10, QLatin1Char('0'))
@@ -201,8 +187,7 @@ QString FormatarData(const QDate& data) {
 QString FormatarCodigo(const QString& tipo, int64_t numero) {
     const QString prefixo = tipo == QLatin1String("P") ? QStringLiteral("PED-") : QStringLiteral("ORC-");
     QString n = QString::number(numero < 0 ? -numero : numero).rightJustified(4, QLatin1Char('0'));
-    if (numero < 0)
-        n.prepend(QLatin1Char('-'));
+    if (numero < 0) n.prepend(QLatin1Char('-'));
     return prefixo + n;
 }
 
@@ -210,28 +195,29 @@ QString SomenteDigitos(const QString& texto) {
     QString d;
     d.reserve(texto.size());
     for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            d += c;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
     return d;
 }
 
 QString FormatarCpfCnpj(const QString& texto) {
     const QString d = SomenteDigitos(texto);
     if (d.size() == 11)
-        return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') +
-               d.mid(9, 2);
+        return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) +
+               QLatin1Char('-') + d.mid(9, 2);
     if (d.size() == 14)
-        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
-               d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
+        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) +
+               QLatin1Char('/') + d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
     return texto.trimmed();
 }
 
 QString FormatarTelefone(const QString& texto) {
     const QString d = SomenteDigitos(texto);
     if (d.size() == 11)
-        return QLatin1Char('(') + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 5) + QLatin1Char('-') + d.mid(7, 4);
+        return QLatin1Char('(') + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 5) + QLatin1Char('-') +
+               d.mid(7, 4);
     if (d.size() == 10)
-        return QLatin1Char('(') + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 4) + QLatin1Char('-') + d.mid(6, 4);
+        return QLatin1Char('(') + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 4) + QLatin1Char('-') +
+               d.mid(6, 4);
     return texto.trimmed();
 }
 
@@ -259,8 +245,7 @@ QString NormalizarNumero(const QString& texto) {
 double TextoParaNumero(const QString& texto, double padrao) {
     const QString n = NormalizarNumero(texto);
     double v = 0;
-    if (n.isEmpty() || !LerInvariante(n, v))
-        return padrao;
+    if (n.isEmpty() || !LerInvariante(n, v)) return padrao;
     return v;
 }
 
@@ -272,8 +257,7 @@ double ValorParaNumero(const TValor& v) {
         return v.Real();
     case TTipoValor::tvTexto: {
         double r = 0;
-        if (LerInvariante(v.Texto().trimmed(), r))
-            return r;
+        if (LerInvariante(v.Texto().trimmed(), r)) return r;
         return TextoParaNumero(v.Texto(), 0);
     }
     default:
@@ -282,8 +266,7 @@ double ValorParaNumero(const TValor& v) {
 }
 
 int64_t ValorParaInteiro(const TValor& v) {
-    if (v.Tipo() == TTipoValor::tvInteiro)
-        return v.Inteiro();
+    if (v.Tipo() == TTipoValor::tvInteiro) return v.Inteiro();
     return ArredondarPar(ValorParaNumero(v));
 }
 
@@ -301,11 +284,11 @@ QString ValorParaTexto(const TValor& v) {
 }
 
 QDate ValorParaData(const TValor& v) {
-    if (v.EhNulo())
-        return {};
+    if (v.EhNulo()) return {};
     const QString t = ValorParaTexto(v).trimmed();
     if (t.size() > 9 && t.at(4) == QLatin1Char('-')) {
-        const QDate d(LerInteiroOuZero(t.mid(0, 4)), LerInteiroOuZero(t.mid(5, 2)), LerInteiroOuZero(t.mid(8, 2)));
+        const QDate d(LerInteiroOuZero(t.mid(0, 4)), LerInteiroOuZero(t.mid(5, 2)),
+                      LerInteiroOuZero(t.mid(8, 2)));
         return d.isValid() ? d : QDate();
     }
     return LerDataCurta(t);

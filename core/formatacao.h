@@ -11,19 +11,21 @@
 // de documento, CPF/CNPJ e telefones. Sempre no padrão pt-BR ("," decimal, "." milhar),
 // qualquer que seja o idioma da máquina.
 
-QString FormatarNumero(double valor, int casas);    // "#,##0.00..." com `casas` decimais
-QString FormatarMoeda(double valor);                // "R$ 1.234,50"
-QString FormatarPercentual(double valor);           // "12,5%"
-QString FormatarHoras(double horas);                // "2h 05min", "3h", "45 min"
-QString FormatarPeso(double gramas);                // "1,25 kg", "12,5 g"
-QString DataISO(const QDate& data);                 // "2024-03-05"; vazio sem data
-QString FormatarData(const QDate& data);            // "05/03/2024"; "—" sem data
+QString FormatarNumero(double valor, int casas);             // "#,##0.00..." com `casas` decimais
+QString FormatarMoeda(double valor);                         // "R$ 1.234,50"
+QString FormatarPercentual(double valor);                    // "12,5%"
+QString FormatarHoras(double horas);                         // "2h 05min", "3h", "45 min"
+QString FormatarPeso(double gramas);                         // "1,25 kg", "12,5 g"
+QString DataISO(const QDate& data);                          // "2024-03-05"; vazio sem data
+QString FormatarData(const QDate& data);                     // "05/03/2024"; "—" sem data
 QString FormatarCodigo(const QString& tipo, int64_t numero); // "PED-0007", "ORC-0001"
 QString SomenteDigitos(const QString& texto);
 QString FormatarCpfCnpj(const QString& texto);
 QString FormatarTelefone(const QString& texto);
 
-inline QString SeTexto(bool condicao, const QString& a, const QString& b) { return condicao ? a : b; }
+inline QString SeTexto(bool condicao, const QString& a, const QString& b) {
+    return condicao ? a : b;
+}
 
 // Texto digitado -> texto numérico com "." decimal e sem agrupamento ("R$ 1.234,56" -> "1234.56").
 QString NormalizarNumero(const QString& texto);

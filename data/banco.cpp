@@ -51,10 +51,8 @@ public:
     // true: há linha; false: terminou.
     bool Passo() {
         const int rc = sqlite3_step(FStmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
         FBanco.Falhar(rc);
     }
     sqlite3_stmt* Stmt() const { return FStmt; }
@@ -66,7 +64,9 @@ private:
 
 TBanco::TBanco() = default;
 
-TBanco::~TBanco() { Fechar(); }
+TBanco::~TBanco() {
+    Fechar();
+}
 
 void TBanco::Fechar() {
     for (sqlite3_stmt* s : std::as_const(FPreparados))
@@ -84,10 +84,8 @@ void TBanco::Falhar(int codigo) {
 }
 
 sqlite3_stmt* TBanco::Preparar(const QString& sql) {
-    if (!FConn)
-        throw EBanco(QStringLiteral("O banco de dados não está aberto."));
-    if (sqlite3_stmt* s = FPreparados.take(sql))
-        return s;
+    if (!FConn) throw EBanco(QStringLiteral("O banco de dados não está aberto."));
+    if (sqlite3_stmt* s = FPreparados.take(sql)) return s;
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(FConn, utf8.constData(), static_cast<int>(utf8.size()),
@@ -109,8 +107,7 @@ void TBanco::Liberar(sqlite3_stmt* stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    if (sqlite3_stmt* antigo = FPreparados.value(sql); antigo && antigo != stmt)
-        sqlite3_finalize(antigo);
+    if (sqlite3_stmt* antigo = FPreparados.value(sql); antigo && antigo != stmt) sqlite3_finalize(antigo);
     FPreparados.insert(sql, stmt);
 }
 
@@ -136,8 +133,7 @@ void TBanco::Vincular(sqlite3_stmt* stmt, const TParametros& params) {
         default:
             rc = sqlite3_bind_null(stmt, i + 1);
         }
-        if (rc != SQLITE_OK)
-            Falhar(rc);
+        if (rc != SQLITE_OK) Falhar(rc);
     }
 }
 
@@ -157,11 +153,13 @@ void TBanco::Inicializar(const QString& caminho) {
         Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
         Abrir(QStringLiteral("PRAGMA busy_timeout=5000"));
 
-        if (TabelaExiste(QStringLiteral("endereco")) || ColunaExiste(QStringLiteral("cliente"), QStringLiteral("nome_cliente")))
+        if (TabelaExiste(QStringLiteral("endereco")) ||
+            ColunaExiste(QStringLiteral("cliente"), QStringLiteral("nome_cliente")))
             MigrarLegado();
         Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         CriarEstrutura();
-        const int64_t versao = ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
+        const int64_t versao =
+            ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
         if (versao == 0) {
             Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
             InserirDadosIniciais();
@@ -175,7 +173,8 @@ void TBanco::Inicializar(const QString& caminho) {
 }
 
 int TBanco::Versao() {
-    return static_cast<int>(ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema"))));
+    return static_cast<int>(
+        ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema"))));
 }
 
 TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
@@ -208,20 +207,26 @@ int64_t TBanco::Exec(const QString& sql, const TParametros& params) {
 
 TValor TBanco::Escalar(const QString& sql, const TParametros& params) {
     TComando cmd(*this, sql, params);
-    if (sqlite3_column_count(cmd.Stmt()) == 0 || !cmd.Passo())
-        return TValor();
+    if (sqlite3_column_count(cmd.Stmt()) == 0 || !cmd.Passo()) return TValor();
     return LerColuna(cmd.Stmt(), 0);
 }
 
-int64_t TBanco::UltimoId() { return ValorParaInteiro(Escalar(QStringLiteral("SELECT last_insert_rowid()"))); }
+int64_t TBanco::UltimoId() {
+    return ValorParaInteiro(Escalar(QStringLiteral("SELECT last_insert_rowid()")));
+}
 
-void TBanco::IniciarTransacao() { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+void TBanco::IniciarTransacao() {
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
-void TBanco::Confirmar() { Exec(QStringLiteral("COMMIT")); }
+void TBanco::Confirmar() {
+    Exec(QStringLiteral("COMMIT"));
+}
 
-bool TBanco::EmTransacao() const { return FConn && !sqlite3_get_autocommit(FConn); }
+bool TBanco::EmTransacao() const {
+    return FConn && !sqlite3_get_autocommit(FConn);
+}
 
 void TBanco::Desfazer() {
-    if (EmTransacao())
-        Exec(QStringLiteral("ROLLBACK"));
+    if (EmTransacao()) Exec(QStringLiteral("ROLLBACK"));
 }

@@ -1,12 +1,10 @@
-#include "data/banco.h"
-
 #include "core/formatacao.h"
+#include "data/banco.h"
 
 TConfig TBanco::Config() {
     TConfig c;
     const TConsulta q = Abrir(QStringLiteral("SELECT * FROM configuracao WHERE id = 1"));
-    if (q.Fim())
-        return c;
+    if (q.Fim()) return c;
     c.CustoKwh = ValorParaNumero(q.Valor(QStringLiteral("custo_kwh")));
     c.ValorHoraMaoObra = ValorParaNumero(q.Valor(QStringLiteral("valor_hora_mao_obra")));
     c.MargemPadrao = ValorParaNumero(q.Valor(QStringLiteral("margem_padrao")));
@@ -22,9 +20,10 @@ TConfig TBanco::Config() {
 }
 
 void TBanco::SalvarConfig(const TConfig& c) {
-    Exec(QStringLiteral("UPDATE configuracao SET custo_kwh = :a, valor_hora_mao_obra = :b, margem_padrao = :c, "
-                        "taxa_falha = :d, impostos_taxas = :e, custo_embalagem = :f, validade_dias = :g, "
-                        "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k WHERE id = 1"),
-         {c.CustoKwh, c.ValorHoraMaoObra, c.MargemPadrao, c.TaxaFalha, c.Impostos, c.CustoEmbalagem, c.ValidadeDias,
-          c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0});
+    Exec(QStringLiteral(
+             "UPDATE configuracao SET custo_kwh = :a, valor_hora_mao_obra = :b, margem_padrao = :c, "
+             "taxa_falha = :d, impostos_taxas = :e, custo_embalagem = :f, validade_dias = :g, "
+             "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k WHERE id = 1"),
+         {c.CustoKwh, c.ValorHoraMaoObra, c.MargemPadrao, c.TaxaFalha, c.Impostos, c.CustoEmbalagem,
+          c.ValidadeDias, c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0});
 }

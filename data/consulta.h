@@ -17,8 +17,7 @@ public:
     bool Fim() const { return FAtual >= FLinhas.size(); }
     void Primeiro() { FAtual = 0; }
     void Proximo() {
-        if (FAtual < FLinhas.size())
-            ++FAtual;
+        if (FAtual < FLinhas.size()) ++FAtual;
     }
     size_t Quantidade() const { return FLinhas.size(); }
 

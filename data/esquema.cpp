@@ -1,14 +1,13 @@
 // Esquema do banco: criação das tabelas, migração da geração antiga e dados da primeira execução.
 // Cada passo pode rodar a cada partida sem efeito repetido.
-#include "data/banco.h"
-
 #include "core/formatacao.h"
+#include "data/banco.h"
 
 namespace {
 
-const QString kTermosPadrao = QStringLiteral(
-    "Orçamento válido pelo prazo indicado. Produção iniciada após confirmação do pagamento. "
-    "Pequenas variações de cor e textura são características do processo de impressão 3D.");
+const QString kTermosPadrao =
+    QStringLiteral("Orçamento válido pelo prazo indicado. Produção iniciada após confirmação do pagamento. "
+                   "Pequenas variações de cor e textura são características do processo de impressão 3D.");
 
 const char* const kTabelas[] = {
     R"(CREATE TABLE IF NOT EXISTS sistema (
@@ -158,23 +157,24 @@ const char* const kCobranca = R"(CREATE TABLE IF NOT EXISTS cobranca (
   criado_em TEXT, expira_em TEXT, pago_em TEXT,
   valor_pago REAL DEFAULT 0))";
 
-QString Sql(const char* s) { return QString::fromUtf8(s); }
+QString Sql(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
 bool TBanco::TabelaExiste(const QString& nome) {
-    return ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=:t"),
-                                    {nome})) > 0;
+    return ValorParaInteiro(Escalar(
+               QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=:t"), {nome})) >
+           0;
 }
 
 bool TBanco::ColunaExiste(const QString& tabela, const QString& coluna) {
-    if (!TabelaExiste(tabela))
-        return false;
+    if (!TabelaExiste(tabela)) return false;
     // pragma_table_info aceita o nome como parâmetro: nada de nome colado no SQL.
     const TConsulta q = Abrir(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {tabela});
     for (TConsulta c = q; !c.Fim(); c.Proximo())
-        if (c.Texto(QStringLiteral("name")).compare(coluna, Qt::CaseInsensitive) == 0)
-            return true;
+        if (c.Texto(QStringLiteral("name")).compare(coluna, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
@@ -184,8 +184,7 @@ void TBanco::RenomearTabela(const QString& de, const QString& para) {
 }
 
 void TBanco::ExcluirTabela(const QString& nome) {
-    if (TabelaExiste(nome))
-        Exec(QStringLiteral("DROP TABLE \"%1\"").arg(nome));
+    if (TabelaExiste(nome)) Exec(QStringLiteral("DROP TABLE \"%1\"").arg(nome));
 }
 
 void TBanco::CriarEstrutura() {
@@ -222,12 +221,13 @@ void TBanco::InserirDadosIniciais() {
         for (const M& m : materiais)
             Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g) "
                                 "VALUES (:n, :t, :m, :c, :p, :e)"),
-                 {QString::fromUtf16(m.nome), QString::fromUtf16(m.tipo), QString(), QString::fromUtf16(m.cor),
-                  m.precoKg, m.estoqueG});
+                 {QString::fromUtf16(m.nome), QString::fromUtf16(m.tipo), QString(),
+                  QString::fromUtf16(m.cor), m.precoKg, m.estoqueG});
     }
     if (ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM impressora"))) == 0)
-        Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, manutencao_h) "
-                            "VALUES (:n, :m, :p, :v, :vu, :mh)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, manutencao_h) "
+                 "VALUES (:n, :m, :p, :v, :vu, :mh)"),
              {QStringLiteral("Impressora 1"), QStringLiteral("FDM"), 150.0, 3500.0, 6000.0, 0.40});
 }
 
@@ -235,8 +235,8 @@ void TBanco::MigrarLegado() {
     Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     TTransacao t(*this);
     const std::pair<const char*, const char*> renomes[] = {
-        {"cliente", "_old_cliente"},         {"produto", "_old_produto"}, {"configuracao", "_old_configuracao"},
-        {"empresa", "_old_empresa"},         {"pedido", "_old_pedido"},   {"itempedido", "_old_itempedido"}};
+        {"cliente", "_old_cliente"}, {"produto", "_old_produto"}, {"configuracao", "_old_configuracao"},
+        {"empresa", "_old_empresa"}, {"pedido", "_old_pedido"},   {"itempedido", "_old_itempedido"}};
     for (const auto& [de, para] : renomes)
         RenomearTabela(Sql(de), Sql(para));
     ExcluirTabela(QStringLiteral("sistema"));
@@ -244,10 +244,12 @@ void TBanco::MigrarLegado() {
 
     // Clientes: nome vazio vira "Cliente <id>"; o endereço vem das tabelas antigas quando existem.
     if (TabelaExiste(QStringLiteral("_old_cliente"))) {
-        const QString nome = QStringLiteral("CASE WHEN COALESCE(c.nome_cliente, '') <> '' THEN c.nome_cliente "
-                                            "ELSE 'Cliente ' || c.id END");
+        const QString nome =
+            QStringLiteral("CASE WHEN COALESCE(c.nome_cliente, '') <> '' THEN c.nome_cliente "
+                           "ELSE 'Cliente ' || c.id END");
         if (TabelaExiste(QStringLiteral("endereco")) && TabelaExiste(QStringLiteral("estado")))
-            Exec(QStringLiteral("INSERT INTO cliente (id, nome, documento, telefone, rua, numero, bairro, cep, cidade, uf) "
+            Exec(QStringLiteral("INSERT INTO cliente (id, nome, documento, telefone, rua, numero, bairro, "
+                                "cep, cidade, uf) "
                                 "SELECT c.id, ") +
                  nome +
                  QStringLiteral(", c.cpf, c.telefone, e.rua, e.numero, e.bairro, e.cep, e.cidade, s.uf "
@@ -259,40 +261,47 @@ void TBanco::MigrarLegado() {
     }
 
     if (TabelaExiste(QStringLiteral("_old_produto")))
-        Exec(QStringLiteral("INSERT INTO produto (id, nome, descricao, peso_g, tempo_h, margem, ativo) "
-                            "SELECT id, descricao, observacao, COALESCE(peso_gramas, 0), COALESCE(tempo_horas, 0), "
-                            "NULLIF(margem_lucro, 0), COALESCE(ativo, 1) FROM _old_produto"));
+        Exec(QStringLiteral(
+            "INSERT INTO produto (id, nome, descricao, peso_g, tempo_h, margem, ativo) "
+            "SELECT id, descricao, observacao, COALESCE(peso_gramas, 0), COALESCE(tempo_horas, 0), "
+            "NULLIF(margem_lucro, 0), COALESCE(ativo, 1) FROM _old_produto"));
 
     if (TabelaExiste(QStringLiteral("_old_empresa")))
-        Exec(QStringLiteral("UPDATE empresa SET (nome_fantasia, razao_social, cnpj, cidade, rua, numero, telefone, logo) = "
-                            "(SELECT nome_empresa, nome_razao, cnpj, cidade, rua, numero, telefone, logo "
-                            "FROM _old_empresa ORDER BY rowid LIMIT 1) "
-                            "WHERE id = 1 AND EXISTS (SELECT 1 FROM _old_empresa)"));
+        Exec(QStringLiteral(
+            "UPDATE empresa SET (nome_fantasia, razao_social, cnpj, cidade, rua, numero, telefone, logo) = "
+            "(SELECT nome_empresa, nome_razao, cnpj, cidade, rua, numero, telefone, logo "
+            "FROM _old_empresa ORDER BY rowid LIMIT 1) "
+            "WHERE id = 1 AND EXISTS (SELECT 1 FROM _old_empresa)"));
 
     if (TabelaExiste(QStringLiteral("_old_configuracao"))) {
-        Exec(QStringLiteral("UPDATE configuracao SET (custo_kwh, margem_padrao, taxa_falha, custo_embalagem) = "
-                            "(SELECT custo_kwh, porcentagem_lucro, margem_erro, custo_embalagem "
-                            "FROM _old_configuracao ORDER BY rowid LIMIT 1) "
-                            "WHERE id = 1 AND EXISTS (SELECT 1 FROM _old_configuracao)"));
+        Exec(QStringLiteral(
+            "UPDATE configuracao SET (custo_kwh, margem_padrao, taxa_falha, custo_embalagem) = "
+            "(SELECT custo_kwh, porcentagem_lucro, margem_erro, custo_embalagem "
+            "FROM _old_configuracao ORDER BY rowid LIMIT 1) "
+            "WHERE id = 1 AND EXISTS (SELECT 1 FROM _old_configuracao)"));
         Exec(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg) "
                             "SELECT 'Filamento padrão', 'PLA', valor_filamento_kg FROM _old_configuracao "
                             "WHERE valor_filamento_kg > 0 ORDER BY rowid LIMIT 1"));
-        Exec(QStringLiteral("INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, manutencao_h) "
-                            "SELECT 'Impressora principal', potencia_watts, valor_impressora, vida_util_horas, "
-                            "CASE WHEN vida_util_horas > 0 THEN custo_manutencao / vida_util_horas ELSE 0 END "
-                            "FROM _old_configuracao WHERE potencia_watts > 0 OR valor_impressora > 0 "
-                            "ORDER BY rowid LIMIT 1"));
+        Exec(QStringLiteral(
+            "INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, manutencao_h) "
+            "SELECT 'Impressora principal', potencia_watts, valor_impressora, vida_util_horas, "
+            "CASE WHEN vida_util_horas > 0 THEN custo_manutencao / vida_util_horas ELSE 0 END "
+            "FROM _old_configuracao WHERE potencia_watts > 0 OR valor_impressora > 0 "
+            "ORDER BY rowid LIMIT 1"));
     }
 
     if (TabelaExiste(QStringLiteral("_old_pedido"))) {
-        Exec(QStringLiteral("INSERT INTO documento (id, tipo, numero, cliente_id, data_emissao, status, observacao) "
-                            "SELECT p.id, 'P', p.id, p.cliente_id, date(p.data), 'Aguardando', p.observacao "
-                            "FROM _old_pedido p WHERE p.cliente_id IN (SELECT id FROM cliente)"));
+        Exec(QStringLiteral(
+            "INSERT INTO documento (id, tipo, numero, cliente_id, data_emissao, status, observacao) "
+            "SELECT p.id, 'P', p.id, p.cliente_id, date(p.data), 'Aguardando', p.observacao "
+            "FROM _old_pedido p WHERE p.cliente_id IN (SELECT id FROM cliente)"));
         if (TabelaExiste(QStringLiteral("_old_itempedido")))
             Exec(QStringLiteral(
-                "INSERT INTO documento_item (documento_id, produto_id, descricao, quantidade, peso_g, tempo_h, "
+                "INSERT INTO documento_item (documento_id, produto_id, descricao, quantidade, peso_g, "
+                "tempo_h, "
                 "custo_unit, preco_unit, total, preco_manual) "
-                "SELECT i.pedido_id, i.produto_id, i.descricao, COALESCE(i.quantidade, 1), COALESCE(i.peso_gramas, 0), "
+                "SELECT i.pedido_id, i.produto_id, i.descricao, COALESCE(i.quantidade, 1), "
+                "COALESCE(i.peso_gramas, 0), "
                 "COALESCE(i.tempo_horas, 0), COALESCE(i.custo_total, 0), COALESCE(i.preco_venda, 0), "
                 "COALESCE(i.preco_venda, 0) * COALESCE(i.quantidade, 1), 1 "
                 "FROM _old_itempedido i WHERE i.pedido_id IN (SELECT id FROM documento)"));
@@ -302,8 +311,8 @@ void TBanco::MigrarLegado() {
         Exec(QStringLiteral("UPDATE documento SET total = subtotal"));
     }
 
-    const char* const velhas[] = {"_old_itempedido", "_old_pedido", "_old_produto", "_old_cliente",
-                                  "_old_configuracao", "_old_empresa", "endereco", "estado"};
+    const char* const velhas[] = {"_old_itempedido",   "_old_pedido",  "_old_produto", "_old_cliente",
+                                  "_old_configuracao", "_old_empresa", "endereco",     "estado"};
     for (const char* nome : velhas)
         ExcluirTabela(Sql(nome));
     Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});

@@ -39,8 +39,7 @@ TRetornoHttp ExecutarAqui(const TChamadaHttp& req) {
 
 TRetornoHttp ExecutarHttp(const TChamadaHttp& req) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return ExecutarAqui(req);
+    if (!app || QThread::currentThread() != app->thread()) return ExecutarAqui(req);
     TRetornoHttp r;
     QThread* trabalhador = QThread::create([&] { r = ExecutarAqui(req); });
     trabalhador->start();

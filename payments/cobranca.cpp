@@ -29,15 +29,13 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
     QList<TPagamentoRecebido> recebidos;
     try {
         for (const TConsultaCobranca& c : consultas) {
-            if (!c.Ok)
-                continue;
+            if (!c.Ok) continue;
             const QString& s = c.Pag.Status;
             if (s == QLatin1String("approved")) {
                 const double valor = c.Pag.Valor > 0 ? c.Pag.Valor : c.Valor;
                 const QDateTime quando = c.Pag.Aprovado.isValid() ? c.Pag.Aprovado : Agora();
                 TPagamentoRecebido r;
-                if (RegistrarPagamento(c.CobrancaId, valor, quando, r))
-                    recebidos.append(r);
+                if (RegistrarPagamento(c.CobrancaId, valor, quando, r)) recebidos.append(r);
             } else if (s == QLatin1String("cancelled") || s == QLatin1String("rejected") ||
                        s == QLatin1String("refunded") || s == QLatin1String("charged_back")) {
                 Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :s WHERE id = :id AND status = :p"),
@@ -45,36 +43,39 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
             }
         }
     } catch (...) {
-        if (tudo)
-            g_conferindo = false;
+        if (tudo) g_conferindo = false;
         throw;
     }
-    if (tudo)
-        g_conferindo = false;
-    if (aoTerminar)
-        aoTerminar(recebidos);
+    if (tudo) g_conferindo = false;
+    if (aoTerminar) aoTerminar(recebidos);
 }
 
 } // namespace
 
-bool ConferenciaEmAndamento() { return g_conferindo; }
+bool ConferenciaEmAndamento() {
+    return g_conferindo;
+}
 
-void DefinirTemposMP(const TTemposMP& tempos) { Tempos() = tempos; }
+void DefinirTemposMP(const TTemposMP& tempos) {
+    Tempos() = tempos;
+}
 
-QString DataHoraTexto(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString DataHoraTexto(const QDateTime& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 bool EmailValido(const QString& email) {
     const qsizetype arroba = email.indexOf(QLatin1Char('@'));
     if (arroba < 1) // "@" a partir da segunda posição
         return false;
-    if (email.indexOf(QLatin1Char('.'), arroba + 2) < 0)
-        return false;
+    if (email.indexOf(QLatin1Char('.'), arroba + 2) < 0) return false;
     const QString t = email.trimmed();
     return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); });
 }
 
 QString StatusCobranca(int cobrancaId) {
-    return ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT status FROM cobranca WHERE id = :id"), {cobrancaId}));
+    return ValorParaTexto(
+        Banco->Escalar(QStringLiteral("SELECT status FROM cobranca WHERE id = :id"), {cobrancaId}));
 }
 
 TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor) {
@@ -83,15 +84,13 @@ TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, doubl
     if (MercadoPagoAtivo(r) && doc.Id > 0 && valor >= 0.01) {
         try {
             TPixGerado mp = CriarCobrancaMP(doc, r, valor);
-            if (mp.Automatico)
-                return mp;
+            if (mp.Automatico) return mp;
         } catch (const std::exception& e) {
             const auto* f = dynamic_cast<const EFilavanto*>(&e);
             g.Falha = f ? f->Mensagem() : QString::fromUtf8(e.what());
         }
     }
-    if (PixValido(r))
-        g.Codigo = PixEstaticoDocumento(doc, r, valor);
+    if (PixValido(r)) g.Codigo = PixEstaticoDocumento(doc, r, valor);
     g.Automatico = false;
     g.CobrancaId = 0;
     return g;
@@ -112,11 +111,10 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
             return g;
         }
     }
-    QString email =
-        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT email FROM cliente WHERE id = :id"), {doc.ClienteId}))
-            .trimmed();
-    if (!EmailValido(email))
-        email = EmailPagadorPadrao;
+    QString email = ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT email FROM cliente WHERE id = :id"),
+                                                  {doc.ClienteId}))
+                        .trimmed();
+    if (!EmailValido(email)) email = EmailPagadorPadrao;
     const QString empresa =
         ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1")));
     const int dias = std::clamp(Banco->Config().ValidadeDias, 1, 29);
@@ -127,9 +125,11 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
 
     const TPagamentoMP p = CriarPedidoPix(r.MpToken, descricao, referencia, email, valor, expira, Tempos());
     const QDateTime fim = p.Expira.isValid() ? p.Expira : expira;
-    Banco->Exec(QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor, status, qr_code, "
-                               "criado_em, expira_em) VALUES (:d, :p, :e, :v, :s, :q, :c, :x)"),
-                {doc.Id, kMercadoPago, p.Id, valor, kPendente, p.CopiaECola, DataHoraTexto(agora), DataHoraTexto(fim)});
+    Banco->Exec(
+        QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor, status, qr_code, "
+                       "criado_em, expira_em) VALUES (:d, :p, :e, :v, :s, :q, :c, :x)"),
+        {doc.Id, kMercadoPago, p.Id, valor, kPendente, p.CopiaECola, DataHoraTexto(agora),
+         DataHoraTexto(fim)});
     g.CobrancaId = static_cast<int>(Banco->UltimoId());
     g.Codigo = p.CopiaECola;
     g.Automatico = true;
@@ -138,8 +138,7 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
 
 void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     const bool tudo = cobrancaId == 0;
-    if (tudo && g_conferindo)
-        return;
+    if (tudo && g_conferindo) return;
     Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :x WHERE status = :p AND expira_em < :agora"),
                 {QStringLiteral("expirado"), kPendente, DataHoraTexto(Agora().addSecs(-3600))});
     // Só o token importa: um token guardado mantém a conferência mesmo com o Mercado Pago desligado.
@@ -147,49 +146,54 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     QList<TConsultaCobranca> consultas;
     if (!token.trimmed().isEmpty()) {
         const TConsulta q =
-            tudo ? Banco->Abrir(QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
-                                               "provedor = :p"),
-                                {kPendente, kMercadoPago})
-                 : Banco->Abrir(QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
-                                               "id = :id"),
-                                {kPendente, cobrancaId});
+            tudo ? Banco->Abrir(
+                       QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
+                                      "provedor = :p"),
+                       {kPendente, kMercadoPago})
+                 : Banco->Abrir(
+                       QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
+                                      "id = :id"),
+                       {kPendente, cobrancaId});
         for (TConsulta c = q; !c.Fim(); c.Proximo())
-            consultas.append({static_cast<int>(c.Inteiro(QStringLiteral("id"))), c.Texto(QStringLiteral("externo_id")),
-                              c.Numero(QStringLiteral("valor")), false, {}});
+            consultas.append({static_cast<int>(c.Inteiro(QStringLiteral("id"))),
+                              c.Texto(QStringLiteral("externo_id")),
+                              c.Numero(QStringLiteral("valor")),
+                              false,
+                              {}});
     }
     if (consultas.isEmpty()) {
-        if (aoTerminar)
-            aoTerminar({});
+        if (aoTerminar) aoTerminar({});
         return;
     }
-    if (tudo)
-        g_conferindo = true;
+    if (tudo) g_conferindo = true;
     const TTemposMP tempos = Tempos();
     // A linha de execução só faz HTTP sobre as próprias cópias; o resultado volta pela fila
     // da interface, onde o banco é atualizado.
-    QThread* fundo = QThread::create([token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
-        for (TConsultaCobranca& c : consultas) {
-            try {
-                c.Pag = ConsultarPagamentoMP(token, c.ExternoId, tempos);
-                c.Ok = true;
-            } catch (...) {
-                c.Ok = false;
-            }
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [consultas, tudo, aoTerminar]() {
-                // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
+    QThread* fundo =
+        QThread::create([token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
+            for (TConsultaCobranca& c : consultas) {
                 try {
-                    Concluir(consultas, tudo, aoTerminar);
-                } catch (const EFilavanto& e) {
-                    MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + e.Mensagem());
-                } catch (const std::exception& e) {
-                    MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + QString::fromUtf8(e.what()));
+                    c.Pag = ConsultarPagamentoMP(token, c.ExternoId, tempos);
+                    c.Ok = true;
+                } catch (...) {
+                    c.Ok = false;
                 }
-            },
-            Qt::QueuedConnection);
-    });
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [consultas, tudo, aoTerminar]() {
+                    // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
+                    try {
+                        Concluir(consultas, tudo, aoTerminar);
+                    } catch (const EFilavanto& e) {
+                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + e.Mensagem());
+                    } catch (const std::exception& e) {
+                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") +
+                                    QString::fromUtf8(e.what()));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     QObject::connect(fundo, &QThread::finished, fundo, &QObject::deleteLater);
     fundo->start();
 }
@@ -198,17 +202,20 @@ bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, T
     TTransacao t(*Banco);
     bool registrou = false;
     // A atualização condicional torna o lançamento idempotente: a cobrança vira "pago" uma vez só.
-    if (Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :s, pago_em = :p, valor_pago = :v WHERE id = :id AND "
-                                   "status = :pend"),
+    if (Banco->Exec(QStringLiteral(
+                        "UPDATE cobranca SET status = :s, pago_em = :p, valor_pago = :v WHERE id = :id AND "
+                        "status = :pend"),
                     {kPago, DataHoraTexto(pagoEm), valor, cobrancaId, kPendente}) == 1) {
-        const int doc = static_cast<int>(ValorParaInteiro(
-            Banco->Escalar(QStringLiteral("SELECT documento_id FROM cobranca WHERE id = :id"), {cobrancaId})));
-        Banco->Exec(QStringLiteral("UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
-                    {valor, doc});
+        const int doc = static_cast<int>(ValorParaInteiro(Banco->Escalar(
+            QStringLiteral("SELECT documento_id FROM cobranca WHERE id = :id"), {cobrancaId})));
+        Banco->Exec(
+            QStringLiteral(
+                "UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
+            {valor, doc});
         const QString tipo =
             ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :d"), {doc}));
-        const int64_t numero =
-            ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :d"), {doc}));
+        const int64_t numero = ValorParaInteiro(
+            Banco->Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :d"), {doc}));
         recebido = {doc, FormatarCodigo(tipo, numero), valor};
         registrou = true;
     }

@@ -18,22 +18,19 @@ const QString kSemCodigo = QStringLiteral("O Mercado Pago não devolveu o códig
 // Texto de um membro: ausente ou nulo viram texto vazio; números inteiros saem com todos os
 // algarismos (ids passam de 2^31), nunca em notação científica.
 QString Texto(const QJsonValue& v) {
-    if (v.isString())
-        return v.toString();
+    if (v.isString()) return v.toString();
     if (v.isDouble()) {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.007199254740992e15)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 17);
     }
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return {};
 }
 
 double Numero(const QJsonValue& v) {
-    if (v.isDouble())
-        return v.toDouble();
+    if (v.isDouble()) return v.toDouble();
     if (v.isString()) {
         bool ok = false;
         const double d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
@@ -45,8 +42,7 @@ double Numero(const QJsonValue& v) {
 QJsonValue Caminho(const QJsonObject& o, std::initializer_list<const char*> chaves) {
     QJsonValue v = o;
     for (const char* c : chaves) {
-        if (!v.isObject())
-            return {};
+        if (!v.isObject()) return {};
         v = v.toObject().value(QLatin1String(c));
     }
     return v;
@@ -83,8 +79,7 @@ TRetornoHttp Enviar(TChamadaHttp req, const QString& token) {
     TRetornoHttp r = ExecutarHttp(req);
     if (!r.Respondeu) {
         QString erro = r.Erro;
-        if (!token.trimmed().isEmpty())
-            erro.replace(token.trimmed(), QStringLiteral("***"));
+        if (!token.trimmed().isEmpty()) erro.replace(token.trimmed(), QStringLiteral("***"));
         throw EFilavanto(QStringLiteral("Não foi possível falar com o Mercado Pago: %1").arg(erro));
     }
     return r;
@@ -96,8 +91,7 @@ QJsonObject LerSemToken(const TRetornoHttp& r, const QString& token) {
         return LerRespostaMP(r);
     } catch (const EMercadoPago& e) {
         const QString t = token.trimmed();
-        if (t.isEmpty() || !e.Mensagem().contains(t))
-            throw;
+        if (t.isEmpty() || !e.Mensagem().contains(t)) throw;
         QString m = e.Mensagem();
         throw EMercadoPago(m.replace(t, QStringLiteral("***")));
     }
@@ -107,10 +101,8 @@ QJsonObject LerSemToken(const TRetornoHttp& r, const QString& token) {
 
 QString BaseApiMercadoPago() {
     QString base = qEnvironmentVariable("FILAVANTO_MP_API");
-    if (base.isEmpty())
-        base = QStringLiteral("https://api.mercadopago.com");
-    if (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
+    if (base.isEmpty()) base = QStringLiteral("https://api.mercadopago.com");
+    if (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base;
 }
 
@@ -126,8 +118,7 @@ TChamadaHttp CriarClienteMP(const QString& token, const TTemposMP& tempos) {
 
 void ValidarTokenMP(const QString& token) {
     const QString t = token.trimmed();
-    if (t.isEmpty())
-        throw EMercadoPago(QStringLiteral("Cole o Access Token do Mercado Pago."));
+    if (t.isEmpty()) throw EMercadoPago(QStringLiteral("Cole o Access Token do Mercado Pago."));
     static const QRegularExpression chavePublica(QStringLiteral(
         "^(APP_USR|TEST)-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (chavePublica.match(t).hasMatch())
@@ -145,8 +136,7 @@ QString TestarConexaoMP(const QString& token, const TTemposMP& tempos) {
     const QString email = Texto(o.value(QStringLiteral("email")));
     if (apelido.isEmpty() && email.isEmpty())
         return QStringLiteral("conta ") + Texto(o.value(QStringLiteral("id")));
-    if (email.isEmpty())
-        return apelido;
+    if (email.isEmpty()) return apelido;
     return apelido.isEmpty() ? email : apelido + QStringLiteral(" \u00B7 ") + email;
 }
 
@@ -161,7 +151,8 @@ QString LimparReferenciaMP(const QString& referencia) {
         const char16_t u = c.unicode();
         if (u == u' ' || u == u'-' || u == u'.' || u == u'/')
             r += QLatin1Char('_');
-        else if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_')
+        else if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                 u == u'_')
             r += c;
     }
     return r.left(64);
@@ -178,7 +169,8 @@ QByteArray CorpoPedidoPix(const QString& descricao, const QString& referencia, c
     const QByteArray v = JsonTexto(ValorTextoMP(valor));
     return "{\"type\":\"online\",\"processing_mode\":\"automatic\",\"total_amount\":" + v +
            ",\"external_reference\":" + JsonTexto(LimparReferenciaMP(referencia)) +
-           ",\"description\":" + JsonTexto(descricao.left(120)) + ",\"payer\":{\"email\":" + JsonTexto(emailPagador) +
+           ",\"description\":" + JsonTexto(descricao.left(120)) +
+           ",\"payer\":{\"email\":" + JsonTexto(emailPagador) +
            "},\"transactions\":{\"payments\":[{\"amount\":" + v +
            ",\"payment_method\":{\"id\":\"pix\",\"type\":\"bank_transfer\"},\"expiration_time\":" +
            JsonTexto(duracao) + "}]}}";
@@ -191,15 +183,14 @@ TPagamentoMP CriarPedidoPix(const QString& token, const QString& descricao, cons
     TChamadaHttp req = CriarClienteMP(token, tempos);
     req.Metodo = "POST";
     req.Url = QUrl(BaseApiMercadoPago() + QStringLiteral("/v1/orders"));
-    req.Corpo = CorpoPedidoPix(descricao, referencia, emailPagador, valor, DuracaoExpiracaoMP(expira, Agora()));
+    req.Corpo =
+        CorpoPedidoPix(descricao, referencia, emailPagador, valor, DuracaoExpiracaoMP(expira, Agora()));
     // Chave nova a cada chamada: uma nova tentativa é um novo pedido.
     req.Cabecalhos.append(
         {"X-Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1()});
     TPagamentoMP p = LerPedidoMP(LerSemToken(Enviar(req, token), token));
-    if (!p.Expira.isValid())
-        p.Expira = expira;
-    if (p.CopiaECola.isEmpty())
-        throw EMercadoPago(kSemCodigo);
+    if (!p.Expira.isValid()) p.Expira = expira;
+    if (p.CopiaECola.isEmpty()) throw EMercadoPago(kSemCodigo);
     return p;
 }
 
@@ -208,15 +199,14 @@ TPagamentoMP ConsultarPagamentoMP(const QString& token, const QString& id, const
     const bool pedido = id.startsWith(QStringLiteral("ORD"));
     // o identificador vai como um segmento do caminho, nunca como caminho inteiro
     const QString segmento = QString::fromLatin1(QUrl::toPercentEncoding(id));
-    req.Url = QUrl(BaseApiMercadoPago() + (pedido ? QStringLiteral("/v1/orders/") : QStringLiteral("/v1/payments/")) +
-                   segmento);
+    req.Url = QUrl(BaseApiMercadoPago() +
+                   (pedido ? QStringLiteral("/v1/orders/") : QStringLiteral("/v1/payments/")) + segmento);
     const QJsonObject o = LerSemToken(Enviar(req, token), token);
     return pedido ? LerPedidoMP(o) : LerPagamentoMP(o);
 }
 
 QJsonObject LerRespostaMP(const TRetornoHttp& r) {
-    if (r.Status < 200 || r.Status > 299)
-        throw EMercadoPago(MensagemErroMP(r.Status, r.Corpo));
+    if (r.Status < 200 || r.Status > 299) throw EMercadoPago(MensagemErroMP(r.Status, r.Corpo));
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(r.Corpo, &erro);
     if (erro.error != QJsonParseError::NoError || !doc.isObject())
@@ -233,29 +223,31 @@ QString MensagemErroMP(int status, const QByteArray& corpo) {
         c = Texto(o.value(QStringLiteral("code")));
         QString detalhe;
         if (PrimeiroEhObjeto(o.value(QStringLiteral("cause"))))
-            detalhe = Texto(PrimeiroObjeto(o.value(QStringLiteral("cause"))).value(QStringLiteral("description")));
+            detalhe =
+                Texto(PrimeiroObjeto(o.value(QStringLiteral("cause"))).value(QStringLiteral("description")));
         if (PrimeiroEhObjeto(o.value(QStringLiteral("errors")))) {
             const QJsonObject e = PrimeiroObjeto(o.value(QStringLiteral("errors")));
             detalhe = Texto(e.value(QStringLiteral("message")));
             c = c + QLatin1Char(' ') + Texto(e.value(QStringLiteral("code")));
         }
-        if (!detalhe.isEmpty())
-            m = detalhe;
+        if (!detalhe.isEmpty()) m = detalhe;
     }
     const QString t = (m + QLatin1Char(' ') + c).toLower();
     if (status == 401 && t.contains(QStringLiteral("test")))
-        return QStringLiteral("Esse é um token de Teste. No painel do Mercado Pago, em \"Credenciais\", mude para "
-                              "\"Produção\" e copie o Access Token de lá.");
+        return QStringLiteral(
+            "Esse é um token de Teste. No painel do Mercado Pago, em \"Credenciais\", mude para "
+            "\"Produção\" e copie o Access Token de lá.");
     if (status == 401 || t.contains(QStringLiteral("token")) || t.contains(QStringLiteral("polic")) ||
         t.contains(QStringLiteral("unauthorized")))
-        return QStringLiteral("O Mercado Pago não aceitou a chave. Confira se colou o \"Access Token\" de Produção "
-                              "(não a Public Key nem o de Teste) e se o ambiente de produção da aplicação está ativado.");
+        return QStringLiteral(
+            "O Mercado Pago não aceitou a chave. Confira se colou o \"Access Token\" de Produção "
+            "(não a Public Key nem o de Teste) e se o ambiente de produção da aplicação está ativado.");
     const QString ml = m.toLower();
     if (ml.contains(QStringLiteral("key")) && ml.contains(QStringLiteral("qr")))
-        return QStringLiteral("Sua conta Mercado Pago ainda não tem chave Pix cadastrada. Cadastre uma no app do "
-                              "Mercado Pago (Pix \u203A Minhas chaves) e tente de novo.");
-    if (!m.isEmpty())
-        return QStringLiteral("Mercado Pago: %1 (%2)").arg(m).arg(status);
+        return QStringLiteral(
+            "Sua conta Mercado Pago ainda não tem chave Pix cadastrada. Cadastre uma no app do "
+            "Mercado Pago (Pix \u203A Minhas chaves) e tente de novo.");
+    if (!m.isEmpty()) return QStringLiteral("Mercado Pago: %1 (%2)").arg(m).arg(status);
     return QStringLiteral("O Mercado Pago respondeu com erro %1.").arg(status);
 }
 
@@ -264,12 +256,10 @@ QDateTime LerDataHoraMP(const QString& texto) {
     static const QRegularExpression iso(QStringLiteral(
         "^(\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(?::\\d{2})?)(?:[.,](\\d+))?(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
     const QRegularExpressionMatch m = iso.match(texto.trimmed());
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     QString base = m.captured(1);
     base[10] = QLatin1Char('T');
-    if (base.size() == 16)
-        base += QStringLiteral(":00");
+    if (base.size() == 16) base += QStringLiteral(":00");
     const QString ms = QString(m.captured(2) + QStringLiteral("000")).left(3);
     QString zona = m.captured(3);
     if (zona.size() == 3)
@@ -287,18 +277,19 @@ TPagamentoMP LerPedidoMP(const QJsonObject& o) {
     const QString d = Texto(o.value(QStringLiteral("status_detail")));
     p.StatusDetalhe = s + QLatin1Char('/') + d;
     p.Valor = Numero(o.value(QStringLiteral("total_paid_amount")));
-    if (p.Valor <= 0)
-        p.Valor = Numero(o.value(QStringLiteral("total_amount")));
+    if (p.Valor <= 0) p.Valor = Numero(o.value(QStringLiteral("total_amount")));
     const QJsonValue pagamentos = Caminho(o, {"transactions", "payments"});
     if (PrimeiroEhObjeto(pagamentos)) {
         const QJsonObject pg = PrimeiroObjeto(pagamentos);
         p.CopiaECola = Texto(Caminho(pg, {"payment_method", "qr_code"}));
         p.Expira = LerDataHoraMP(Texto(pg.value(QStringLiteral("date_of_expiration"))));
     }
-    if (s == QLatin1String("processed") && (d == QLatin1String("accredited") || d == QLatin1String("partially_refunded"))) {
+    if (s == QLatin1String("processed") &&
+        (d == QLatin1String("accredited") || d == QLatin1String("partially_refunded"))) {
         p.Status = QStringLiteral("approved");
         p.Aprovado = LerDataHoraMP(Texto(o.value(QStringLiteral("last_updated_date"))));
-    } else if (s == QLatin1String("canceled") || s == QLatin1String("cancelled") || s == QLatin1String("failed")) {
+    } else if (s == QLatin1String("canceled") || s == QLatin1String("cancelled") ||
+               s == QLatin1String("failed")) {
         // a API escreve das duas formas; as duas são cancelamento
         p.Status = QStringLiteral("cancelled");
     } else if (s == QLatin1String("refunded") || s == QLatin1String("charged_back")) {

@@ -28,8 +28,7 @@ QString NomeCanalInstancia() {
 #if defined(Q_OS_UNIX)
     // Na pasta de execução da sessão (só do usuário), quando existe; senão o padrão do Qt (/tmp).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(nome);
+    if (!runtime.isEmpty() && QDir(runtime).exists()) return QDir(runtime).filePath(nome);
 #endif
     return nome;
 }
@@ -61,8 +60,7 @@ bool TInstanciaUnica::Primeira() {
         while (QLocalSocket* s = FServidor->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             QObject::connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (s->readAll().contains("ativar") && FAoAtivar)
-                    FAoAtivar();
+                if (s->readAll().contains("ativar") && FAoAtivar) FAoAtivar();
             });
         }
     });

@@ -20,16 +20,13 @@ QString Criada(const QString& caminho) {
 
 QString PastaDados() {
     QString base = qEnvironmentVariable("LOCALAPPDATA");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return Criada(ComSeparador(base) + QStringLiteral("DBFilavanto"));
 }
 
 QString PastaDocumentos() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = qEnvironmentVariable("USERPROFILE");
-    if (base.isEmpty())
-        base = qEnvironmentVariable("HOME");
+    if (base.isEmpty()) base = qEnvironmentVariable("USERPROFILE");
+    if (base.isEmpty()) base = qEnvironmentVariable("HOME");
     return Criada(ComSeparador(base) + QStringLiteral("Filavanto"));
 }

@@ -25,7 +25,9 @@ QDateTime Agora() {
     return fonte ? fonte() : QDateTime::currentDateTime();
 }
 
-QDate Hoje() { return Agora().date(); }
+QDate Hoje() {
+    return Agora().date();
+}
 
 void DefinirRelogio(std::function<QDateTime()> fonte) {
     QMutexLocker bloqueio(&Trava());

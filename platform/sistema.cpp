@@ -44,20 +44,40 @@ TInterfaceSistema& InterfaceConsole() {
     return console;
 }
 
-void InstalarInterfaceSistema(TInterfaceSistema* interface) { g_interface.store(interface); }
+void InstalarInterfaceSistema(TInterfaceSistema* interface) {
+    g_interface.store(interface);
+}
 
 TInterfaceSistema& InterfaceSistema() {
     TInterfaceSistema* atual = g_interface.load();
     return atual ? *atual : InterfaceConsole();
 }
 
-void MostrarInfo(const QString& texto) { InterfaceSistema().Mensagem(TTipoMensagem::tmInfo, texto); }
-void MostrarAviso(const QString& texto) { InterfaceSistema().Mensagem(TTipoMensagem::tmAviso, texto); }
-void MostrarErro(const QString& texto) { InterfaceSistema().Mensagem(TTipoMensagem::tmErro, texto); }
-bool Perguntar(const QString& texto) { return InterfaceSistema().Perguntar(texto); }
-void AbrirNoSistema(const QString& caminho) { InterfaceSistema().Abrir(caminho); }
-void CopiarParaAreaTransferencia(const QString& texto) { InterfaceSistema().CopiarTexto(texto); }
-void TocarAviso() { InterfaceSistema().Bipe(); }
+void MostrarInfo(const QString& texto) {
+    InterfaceSistema().Mensagem(TTipoMensagem::tmInfo, texto);
+}
+void MostrarAviso(const QString& texto) {
+    InterfaceSistema().Mensagem(TTipoMensagem::tmAviso, texto);
+}
+void MostrarErro(const QString& texto) {
+    InterfaceSistema().Mensagem(TTipoMensagem::tmErro, texto);
+}
+bool Perguntar(const QString& texto) {
+    return InterfaceSistema().Perguntar(texto);
+}
+void AbrirNoSistema(const QString& caminho) {
+    InterfaceSistema().Abrir(caminho);
+}
+void CopiarParaAreaTransferencia(const QString& texto) {
+    InterfaceSistema().CopiarTexto(texto);
+}
+void TocarAviso() {
+    InterfaceSistema().Bipe();
+}
 
-TCursorOcupado::TCursorOcupado() { InterfaceSistema().CursorOcupado(true); }
-TCursorOcupado::~TCursorOcupado() { InterfaceSistema().CursorOcupado(false); }
+TCursorOcupado::TCursorOcupado() {
+    InterfaceSistema().CursorOcupado(true);
+}
+TCursorOcupado::~TCursorOcupado() {
+    InterfaceSistema().CursorOcupado(false);
+}

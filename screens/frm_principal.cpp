@@ -76,8 +76,8 @@ protected:
         p.fillRect(rect(), ParaQColor(CorMenu));
         DesenharLogo(p, EscalaDpi(24), EscalaDpi(26), EscalaDpi(38));
         AplicarFonte(p, 15, CorBranco, true);
-        DesenharTexto(p, Ret(EscalaDpi(74), EscalaDpi(22), width(), EscalaDpi(48)), QStringLiteral("Filavanto"),
-                      dtLinhaUnica | dtCentroV | dtReticencias);
+        DesenharTexto(p, Ret(EscalaDpi(74), EscalaDpi(22), width(), EscalaDpi(48)),
+                      QStringLiteral("Filavanto"), dtLinhaUnica | dtCentroV | dtReticencias);
         AplicarFonte(p, 8, 0x94A3B8, false);
         DesenharTexto(p, Ret(EscalaDpi(75), EscalaDpi(48), width(), EscalaDpi(68)),
                       QStringLiteral("Gestão de impressão 3D"), dtLinhaUnica | dtCentroV | dtReticencias);
@@ -135,7 +135,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     QApplication::setWindowIcon(icone);
 }
 
-TFrmPrincipal::~TFrmPrincipal() { qApp->removeEventFilter(this); }
+TFrmPrincipal::~TFrmPrincipal() {
+    qApp->removeEventFilter(this);
+}
 
 void TFrmPrincipal::ConstruirMenu() {
     FLogo = new TLogoMenu(FSidebar);
@@ -163,7 +165,8 @@ void TFrmPrincipal::ConstruirMenu() {
     linha->setGeometry(0, 0, EscalaDpi(250), 1);
     FRodapeEmpresa = Rotulo(rodape, QString(), 10, CorBranco, true, 24, 18);
     FRodapeEmpresa->setFixedWidth(EscalaDpi(250 - 36));
-    Rotulo(rodape, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8, 0x64748B, false, 24, 42);
+    Rotulo(rodape, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8, 0x64748B, false, 24,
+           42);
     Rotulo(rodape, QStringLiteral("Versão ") + VersaoAtual(), 8, 0x64748B, false, 24, 62);
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
@@ -173,8 +176,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     // As telas próprias chegam aos poucos; até lá cada entrada abre uma página com o título dela.
     auto* pagina = TPagina::Criar<TPagina>(FConteudo);
     for (const TEntradaMenu& e : kMenu)
-        if (chave == QLatin1String(e.Chave))
-            pagina->DefinirTitulo(QString::fromUtf16(e.Caption), QString());
+        if (chave == QLatin1String(e.Chave)) pagina->DefinirTitulo(QString::fromUtf16(e.Caption), QString());
     return pagina;
 }
 
@@ -201,30 +203,28 @@ void TFrmPrincipal::AbrirPagina(const QString& chave) {
 }
 
 void TFrmPrincipal::AtualizarContadores() {
-    if (!Banco)
-        return;
+    if (!Banco) return;
     FMenus.value(QStringLiteral("pedidos"))
         ->DefinirContador(static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
             "SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', "
             "'Pós-processamento', 'Pronto')")))));
     FMenus.value(QStringLiteral("orcamentos"))
-        ->DefinirContador(static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
-            "SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN ('Rascunho', 'Enviado', 'Aprovado')")))));
+        ->DefinirContador(static_cast<int>(ValorParaInteiro(
+            Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN "
+                                          "('Rascunho', 'Enviado', 'Aprovado')")))));
     FRodapeEmpresa->setText(
         ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1"))));
 }
 
 void TFrmPrincipal::Ativar() {
-    if (isMinimized())
-        showNormal();
+    if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
 }
 
 bool TFrmPrincipal::event(QEvent* evento) {
-    if (evento->type() == QEvent::WindowActivate && !FPaginas.isEmpty())
-        AtualizarContadores();
+    if (evento->type() == QEvent::WindowActivate && !FPaginas.isEmpty()) AtualizarContadores();
     return QWidget::event(evento);
 }
 
@@ -232,8 +232,7 @@ bool TFrmPrincipal::RolarComRoda(QWheelEvent* evento) {
     QWidget* w = QApplication::widgetAt(evento->globalPosition().toPoint());
     const int delta = evento->angleDelta().y();
     for (; w; w = w->parentWidget()) {
-        if (qobject_cast<QComboBox*>(w))
-            return false;
+        if (qobject_cast<QComboBox*>(w)) return false;
         if (auto* grade = qobject_cast<TGrade*>(w)) {
             grade->Rolar(delta);
             return true;

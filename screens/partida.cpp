@@ -19,7 +19,9 @@ namespace {
 const QString kFalhaBanco = QStringLiteral("Não foi possível abrir o banco de dados.");
 
 // pt-BR para todo o processo, também nos controles do próprio Qt; não segue mudanças do sistema.
-void InstalarFormatacao() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void InstalarFormatacao() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
 
 TInterfaceWidgets& InterfaceWidgets() {
     static TInterfaceWidgets interface;
@@ -59,13 +61,11 @@ bool TPartida::Montar() {
 
 int ExecutarPrograma(TAplicacao& app) {
     TInstanciaUnica instancia;
-    if (!instancia.Primeira())
-        return 0; // a outra cópia foi avisada para vir à frente
+    if (!instancia.Primeira()) return 0; // a outra cópia foi avisada para vir à frente
     InstalarFormatacao();
     InstalarInterfaceSistema(&InterfaceWidgets());
     TPartida partida;
-    if (!partida.Montar())
-        return 1;
+    if (!partida.Montar()) return 1;
     instancia.AoAtivar([&partida] { partida.Janela->Ativar(); });
     partida.Janela->showMaximized();
     const int codigo = app.exec();
@@ -77,8 +77,7 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     // Sem caixas de mensagem: uma captura roda sem ninguém para clicar; erros vão para o stderr.
     InstalarFormatacao();
     TPartida partida;
-    if (!partida.Montar())
-        return 1;
+    if (!partida.Montar()) return 1;
     partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
     partida.Janela->show();
     partida.Janela->AbrirPagina(chave);

@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 
-TFrmSplash::TFrmSplash(QWidget* dono) : QWidget(dono, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TFrmSplash::TFrmSplash(QWidget* dono)
+    : QWidget(dono, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(EscalaDpi(560), EscalaDpi(320));
     if (const QScreen* tela = QGuiApplication::primaryScreen())

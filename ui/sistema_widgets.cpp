@@ -10,7 +10,9 @@
 
 namespace {
 
-QString Titulo() { return QString::fromLatin1(TituloAplicacao); }
+QString Titulo() {
+    return QString::fromLatin1(TituloAplicacao);
+}
 
 } // namespace
 
@@ -35,11 +37,14 @@ bool TInterfaceWidgets::Perguntar(const QString& texto) {
 
 void TInterfaceWidgets::Abrir(const QString& caminho) {
     // arquivo local vira endereço de arquivo; o resto (https://...) vai como endereço
-    const QUrl url = QFileInfo::exists(caminho) ? QUrl::fromLocalFile(caminho) : QUrl(caminho, QUrl::StrictMode);
+    const QUrl url =
+        QFileInfo::exists(caminho) ? QUrl::fromLocalFile(caminho) : QUrl(caminho, QUrl::StrictMode);
     QDesktopServices::openUrl(url);
 }
 
-void TInterfaceWidgets::CopiarTexto(const QString& texto) { QGuiApplication::clipboard()->setText(texto); }
+void TInterfaceWidgets::CopiarTexto(const QString& texto) {
+    QGuiApplication::clipboard()->setText(texto);
+}
 
 void TInterfaceWidgets::CursorOcupado(bool ocupado) {
     if (ocupado)
@@ -48,4 +53,6 @@ void TInterfaceWidgets::CursorOcupado(bool ocupado) {
         QApplication::restoreOverrideCursor();
 }
 
-void TInterfaceWidgets::Bipe() { QApplication::beep(); }
+void TInterfaceWidgets::Bipe() {
+    QApplication::beep();
+}

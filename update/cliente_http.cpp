@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // O que fica esperando leitura na resposta é limitado: com o disco lento, a rede espera em vez de a
 // memória crescer.
 constexpr qint64 kBufferLeitura = 256 * 1024;

@@ -38,9 +38,11 @@ private slots:
         TBancoTeste b;
         b->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const int c = static_cast<int>(b->UltimoId());
-        for (const char16_t* s : {u"Aguardando", u"Em produção", u"Pós-processamento", u"Pronto", u"Entregue", u"Cancelado"})
+        for (const char16_t* s :
+             {u"Aguardando", u"Em produção", u"Pós-processamento", u"Pronto", u"Entregue", u"Cancelado"})
             NovoDocumentoCom(TipoPedido, QString::fromUtf16(s), c);
-        for (const char16_t* s : {u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"})
+        for (const char16_t* s :
+             {u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"})
             NovoDocumentoCom(TipoOrcamento, QString::fromUtf16(s), c);
         NovoDocumentoCom(TipoOrcamento, QStringLiteral("Rascunho"), c);
         b->Exec(QStringLiteral("UPDATE empresa SET nome_fantasia = 'Oficina da Ana'"));
@@ -114,8 +116,8 @@ private slots:
 
         auto girar = [](QWidget* alvo, int delta) {
             const QPoint local = alvo->rect().center();
-            QWheelEvent ev(local, alvo->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                           Qt::NoScrollPhase, false);
+            QWheelEvent ev(local, alvo->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(alvo, &ev);
         };
         const int topo = grade->LinhaTopo();
@@ -132,14 +134,14 @@ private slots:
         botao.resize(120, 36);
         int cliques = 0;
         QObject::connect(&botao, &TBotao::Clicado, [&] {
-            if (++cliques == 1)
-                throw EFilavanto(QStringLiteral("disco cheio"));
+            if (++cliques == 1) throw EFilavanto(QStringLiteral("disco cheio"));
         });
         botao.show();
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(gravador.Mensagens.size(), 1);
         QCOMPARE(gravador.Mensagens.first().Tipo, TTipoMensagem::tmErro);
-        QCOMPARE(gravador.Mensagens.first().Texto, QStringLiteral("Ocorreu um erro inesperado:\n\ndisco cheio"));
+        QCOMPARE(gravador.Mensagens.first().Texto,
+                 QStringLiteral("Ocorreu um erro inesperado:\n\ndisco cheio"));
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(cliques, 2);
         QCOMPARE(gravador.Mensagens.size(), 1);
@@ -167,7 +169,8 @@ private slots:
 
     void banco_que_nao_abre() {
         TAmbienteTeste amb;
-        QVERIFY(QDir().mkpath(amb.Caminho(QStringLiteral("DBFilavanto/banco.db")))); // uma pasta no lugar do arquivo
+        QVERIFY(QDir().mkpath(
+            amb.Caminho(QStringLiteral("DBFilavanto/banco.db")))); // uma pasta no lugar do arquivo
         TGravadorSistema gravador;
         {
             TPartida partida;
@@ -206,10 +209,13 @@ private slots:
         primeira.start(QStringLiteral(FILAVANTO_APP), {});
         QVERIFY(primeira.waitForStarted());
         // espera a primeira escutar (o canal aparece na pasta de execução)
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(amb.Pasta()).entryList({QStringLiteral("Filavanto.Instancia-*")},
-                                                                QDir::System | QDir::Files).isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(amb.Pasta())
+                 .entryList({QStringLiteral("Filavanto.Instancia-*")}, QDir::System | QDir::Files)
+                 .isEmpty(),
+            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(amb.Caminho(QStringLiteral("primeira/DBFilavanto/banco.db"))),
                                  20000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(amb.Caminho(QStringLiteral("primeira/DBFilavanto/banco.db"))), 20000);
 
         env.insert(QStringLiteral("LOCALAPPDATA"), amb.Caminho(QStringLiteral("segunda")));
         QProcess segunda;

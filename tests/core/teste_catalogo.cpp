@@ -36,14 +36,16 @@ private slots:
     void listagens() {
         TBancoTeste b;
         // ordem binária do SQLite: maiúsculas antes de minúsculas, acentuadas depois de "z"
-        b->Exec(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, ativo) VALUES "
-                               "('abs cinza', 'ABS', 90, 1), ('Ácido', NULL, NULL, 1), ('Zeta', 'PLA', 10, 0)"));
+        b->Exec(
+            QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, ativo) VALUES "
+                           "('abs cinza', 'ABS', 90, 1), ('Ácido', NULL, NULL, 1), ('Zeta', 'PLA', 10, 0)"));
         QStringList nomes;
         for (const TMaterialInfo& m : ListarMateriais(false))
             nomes << m.Nome;
-        QCOMPARE(nomes, (QStringList{QStringLiteral("PETG Transparente"), QStringLiteral("PLA Branco"),
-                                     QStringLiteral("PLA Preto"), QStringLiteral("TPU Flexível"), QStringLiteral("Zeta"),
-                                     QStringLiteral("abs cinza"), QStringLiteral("Ácido")}));
+        QCOMPARE(nomes,
+                 (QStringList{QStringLiteral("PETG Transparente"), QStringLiteral("PLA Branco"),
+                              QStringLiteral("PLA Preto"), QStringLiteral("TPU Flexível"),
+                              QStringLiteral("Zeta"), QStringLiteral("abs cinza"), QStringLiteral("Ácido")}));
         QCOMPARE(ListarMateriais(true).size(), size_t(6));
         const TMaterialInfo acido = ListarMateriais(true).back();
         QCOMPARE(acido.Tipo, QString());
@@ -51,8 +53,9 @@ private slots:
         b->Exec(QStringLiteral("UPDATE material SET ativo = 0"));
         QVERIFY(ListarMateriais(true).empty());
 
-        b->Exec(QStringLiteral("INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, manutencao_h, ativo) "
-                               "VALUES ('B inativa', 200, 1000, 100, 1, 0)"));
+        b->Exec(QStringLiteral(
+            "INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, manutencao_h, ativo) "
+            "VALUES ('B inativa', 200, 1000, 100, 1, 0)"));
         const auto todas = ListarImpressoras(false);
         QCOMPARE(todas.size(), size_t(2));
         QCOMPARE(todas[0].Nome, QStringLiteral("B inativa"));
@@ -63,13 +66,14 @@ private slots:
     void produtos() {
         TBancoTeste b;
         // margem padrão 100; material 2 (PLA Branco, 110/kg); impressora 1 ativa
-        const int semMargem =
-            Inserir(QStringLiteral("INSERT INTO produto (nome, material_id, peso_g, tempo_h, mao_obra_min, extras) "
-                                   "VALUES ('Vaso', 2, 50, 3, 15, 2)"),
-                    {});
+        const int semMargem = Inserir(
+            QStringLiteral("INSERT INTO produto (nome, material_id, peso_g, tempo_h, mao_obra_min, extras) "
+                           "VALUES ('Vaso', 2, 50, 3, 15, 2)"),
+            {});
         const int margemZero = Inserir(
-            QStringLiteral("INSERT INTO produto (nome, material_id, peso_g, tempo_h, mao_obra_min, extras, margem) "
-                           "VALUES ('Vaso zero', 2, 50, 3, 15, 2, 0)"),
+            QStringLiteral(
+                "INSERT INTO produto (nome, material_id, peso_g, tempo_h, mao_obra_min, extras, margem) "
+                "VALUES ('Vaso zero', 2, 50, 3, 15, 2, 0)"),
             {});
         Inserir(QStringLiteral("INSERT INTO produto (nome, ativo) VALUES ('Inativo', 0)"), {});
 

@@ -16,15 +16,33 @@ QString Sql(const QString& arquivo, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-const QStringList kExemplo = {QStringLiteral("--peso"),     QStringLiteral("50"),   QStringLiteral("--tempo"),
-                              QStringLiteral("3"),          QStringLiteral("--preco-kg"), QStringLiteral("110"),
-                              QStringLiteral("--potencia"), QStringLiteral("150"),  QStringLiteral("--kwh"),
-                              QStringLiteral("0,95"),       QStringLiteral("--valor-impressora"), QStringLiteral("3.500,00"),
-                              QStringLiteral("--vida-util"), QStringLiteral("6000"), QStringLiteral("--manutencao"),
-                              QStringLiteral("0.40"),       QStringLiteral("--mao-obra"), QStringLiteral("15"),
-                              QStringLiteral("--hora-mao-obra"), QStringLiteral("25"), QStringLiteral("--extras"),
-                              QStringLiteral("2"),          QStringLiteral("--falha"), QStringLiteral("10"),
-                              QStringLiteral("--margem"),   QStringLiteral("100"),  QStringLiteral("--impostos"),
+const QStringList kExemplo = {QStringLiteral("--peso"),
+                              QStringLiteral("50"),
+                              QStringLiteral("--tempo"),
+                              QStringLiteral("3"),
+                              QStringLiteral("--preco-kg"),
+                              QStringLiteral("110"),
+                              QStringLiteral("--potencia"),
+                              QStringLiteral("150"),
+                              QStringLiteral("--kwh"),
+                              QStringLiteral("0,95"),
+                              QStringLiteral("--valor-impressora"),
+                              QStringLiteral("3.500,00"),
+                              QStringLiteral("--vida-util"),
+                              QStringLiteral("6000"),
+                              QStringLiteral("--manutencao"),
+                              QStringLiteral("0.40"),
+                              QStringLiteral("--mao-obra"),
+                              QStringLiteral("15"),
+                              QStringLiteral("--hora-mao-obra"),
+                              QStringLiteral("25"),
+                              QStringLiteral("--extras"),
+                              QStringLiteral("2"),
+                              QStringLiteral("--falha"),
+                              QStringLiteral("10"),
+                              QStringLiteral("--margem"),
+                              QStringLiteral("100"),
+                              QStringLiteral("--impostos"),
                               QStringLiteral("6%")};
 
 } // namespace
@@ -35,11 +53,10 @@ class TesteCliCore : public QObject {
 private slots:
     void precificar_json() {
         TAmbienteTeste amb;
-        const TResultadoCli r =
-            RodarCli(QStringList{QStringLiteral("precificar"), QStringLiteral("--json"), QStringLiteral("--quantidade"),
-                                 QStringLiteral("10")} +
-                         kExemplo,
-                     amb.Pasta());
+        const TResultadoCli r = RodarCli(QStringList{QStringLiteral("precificar"), QStringLiteral("--json"),
+                                                     QStringLiteral("--quantidade"), QStringLiteral("10")} +
+                                             kExemplo,
+                                         amb.Pasta());
         QCOMPARE(r.Codigo, 0);
         QJsonParseError erro;
         const QJsonObject o = QJsonDocument::fromJson(r.Saida.toUtf8(), &erro).object();
@@ -55,10 +72,12 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("MargemReal")).toDouble(), MargemReal(esperado));
         QVERIFY(r.Saida.startsWith(QStringLiteral("{\"Material\": 5.5, \"Energia\": ")));
         // sem --json: tabela legível em pt-BR
-        const TResultadoCli t = RodarCli(QStringList{QStringLiteral("precificar"), QStringLiteral("--arredondar")} + kExemplo,
-                                         amb.Pasta());
+        const TResultadoCli t =
+            RodarCli(QStringList{QStringLiteral("precificar"), QStringLiteral("--arredondar")} + kExemplo,
+                     amb.Pasta());
         QCOMPARE(t.Codigo, 0);
-        QVERIFY2(t.Saida.contains(QStringLiteral("Preço unitário")) && t.Saida.contains(QStringLiteral("R$ 38,50")),
+        QVERIFY2(t.Saida.contains(QStringLiteral("Preço unitário")) &&
+                     t.Saida.contains(QStringLiteral("R$ 38,50")),
                  qPrintable(t.Saida));
         QVERIFY(t.Saida.contains(QStringLiteral("R$ 18,02")));
     }
@@ -69,13 +88,15 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("número ruim") << QStringList{QStringLiteral("--peso"), QStringLiteral("12a")} << 2
                                      << QStringLiteral("--peso");
-        QTest::newRow("dois pontos") << QStringList{QStringLiteral("--margem"), QStringLiteral("1.234.567")} << 2
-                                     << QStringLiteral("--margem");
-        QTest::newRow("sem valor") << QStringList{QStringLiteral("--tempo")} << 2 << QStringLiteral("--tempo");
-        QTest::newRow("opção desconhecida") << QStringList{QStringLiteral("--cor"), QStringLiteral("azul")} << 2
-                                            << QStringLiteral("--cor");
-        QTest::newRow("material inexistente") << QStringList{QStringLiteral("--material"), QStringLiteral("99")} << 1
-                                              << QStringLiteral("Material");
+        QTest::newRow("dois pontos") << QStringList{QStringLiteral("--margem"), QStringLiteral("1.234.567")}
+                                     << 2 << QStringLiteral("--margem");
+        QTest::newRow("sem valor") << QStringList{QStringLiteral("--tempo")} << 2
+                                   << QStringLiteral("--tempo");
+        QTest::newRow("opção desconhecida")
+            << QStringList{QStringLiteral("--cor"), QStringLiteral("azul")} << 2 << QStringLiteral("--cor");
+        QTest::newRow("material inexistente")
+            << QStringList{QStringLiteral("--material"), QStringLiteral("99")} << 1
+            << QStringLiteral("Material");
     }
     void precificar_erros() {
         QFETCH(QStringList, args);
@@ -91,52 +112,63 @@ private slots:
     void precificar_padroes() {
         TAmbienteTeste amb;
         // padrões da loja (kWh 0,95, R$ 25/h, margem 100, falha 10, arredondar) + material 2 + impressora 1
-        const TResultadoCli r = RodarCli({QStringLiteral("precificar"), QStringLiteral("--json"), QStringLiteral("--padroes"),
-                                          QStringLiteral("--material"), QStringLiteral("2"), QStringLiteral("--impressora"),
-                                          QStringLiteral("1"), QStringLiteral("--peso"), QStringLiteral("50"),
-                                          QStringLiteral("--tempo"), QStringLiteral("3"), QStringLiteral("--mao-obra"),
-                                          QStringLiteral("15"), QStringLiteral("--extras"), QStringLiteral("2")},
-                                         amb.Pasta());
+        const TResultadoCli r =
+            RodarCli({QStringLiteral("precificar"), QStringLiteral("--json"), QStringLiteral("--padroes"),
+                      QStringLiteral("--material"), QStringLiteral("2"), QStringLiteral("--impressora"),
+                      QStringLiteral("1"), QStringLiteral("--peso"), QStringLiteral("50"),
+                      QStringLiteral("--tempo"), QStringLiteral("3"), QStringLiteral("--mao-obra"),
+                      QStringLiteral("15"), QStringLiteral("--extras"), QStringLiteral("2")},
+                     amb.Pasta());
         QCOMPARE(r.Codigo, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.Saida.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("PrecoUnit")).toDouble(), 36.5);
         QCOMPARE(o.value(QStringLiteral("Depreciacao")).toDouble(), 1.75);
         // sem --padroes nada vem do banco: margem 0, sem arredondar
-        const TResultadoCli s = RodarCli({QStringLiteral("precificar"), QStringLiteral("--json"), QStringLiteral("--extras"),
-                                          QStringLiteral("10,01")},
+        const TResultadoCli s = RodarCli({QStringLiteral("precificar"), QStringLiteral("--json"),
+                                          QStringLiteral("--extras"), QStringLiteral("10,01")},
                                          amb.Pasta());
-        QCOMPARE(QJsonDocument::fromJson(s.Saida.toUtf8()).object().value(QStringLiteral("PrecoUnit")).toDouble(), 10.01);
+        QCOMPARE(
+            QJsonDocument::fromJson(s.Saida.toUtf8()).object().value(QStringLiteral("PrecoUnit")).toDouble(),
+            10.01);
     }
 
     void demonstracao() {
         TAmbienteTeste amb;
         const QString a = amb.Caminho(QStringLiteral("a.db"));
         const QString b = amb.Caminho(QStringLiteral("b.db"));
-        const QStringList args = {QStringLiteral("demonstracao"), QStringLiteral("--clientes"), QStringLiteral("30"),
-                                  QStringLiteral("--documentos"), QStringLiteral("300")};
+        const QStringList args = {QStringLiteral("demonstracao"), QStringLiteral("--clientes"),
+                                  QStringLiteral("30"), QStringLiteral("--documentos"),
+                                  QStringLiteral("300")};
         QCOMPARE(RodarCli(QStringList{QStringLiteral("--banco"), a} + args, amb.Pasta()).Codigo, 0);
         QCOMPARE(RodarCli(QStringList{QStringLiteral("--banco"), b} + args, amb.Pasta()).Codigo, 0);
         // mesma semente, mesmos dados (fora os carimbos de criação)
-        const QString docs = QStringLiteral(
-            "SELECT tipo, numero, cliente_id, data_emissao, data_validade, data_entrega, status, forma_pagamento, "
-            "subtotal, desconto, frete, embalagem, total, custo_total, valor_pago, origem_id FROM documento ORDER BY id");
+        const QString docs = QStringLiteral("SELECT tipo, numero, cliente_id, data_emissao, data_validade, "
+                                            "data_entrega, status, forma_pagamento, "
+                                            "subtotal, desconto, frete, embalagem, total, custo_total, "
+                                            "valor_pago, origem_id FROM documento ORDER BY id");
         const QString itens = QStringLiteral("SELECT * FROM documento_item ORDER BY id");
-        const QString clientes = QStringLiteral("SELECT id, nome, documento, telefone, cidade, uf FROM cliente ORDER BY id");
+        const QString clientes =
+            QStringLiteral("SELECT id, nome, documento, telefone, cidade, uf FROM cliente ORDER BY id");
         QCOMPARE(Sql(a, docs), Sql(b, docs));
         QCOMPARE(Sql(a, itens), Sql(b, itens));
         QCOMPARE(Sql(a, clientes), Sql(b, clientes));
         QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(), QStringLiteral("300"));
         QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
         // todos os estados aparecem; nenhum total negativo; os totais gravados batem com os itens
-        QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'")).trimmed(),
-                 QStringLiteral("6"));
-        QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
+        QCOMPARE(
+            Sql(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'")).trimmed(),
+            QStringLiteral("6"));
+        QCOMPARE(Sql(a, QStringLiteral(
+                            "SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
                      .trimmed(),
                  QStringLiteral("0"));
-        QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM documento d WHERE abs(subtotal - (SELECT COALESCE(SUM(total), 0) "
-                                       "FROM documento_item WHERE documento_id = d.id)) > 0.001"))
-                     .trimmed(),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            Sql(a,
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM documento d WHERE abs(subtotal - (SELECT COALESCE(SUM(total), 0) "
+                    "FROM documento_item WHERE documento_id = d.id)) > 0.001"))
+                .trimmed(),
+            QStringLiteral("0"));
 
         // num banco que já tem documentos: recusa e não muda nada
         const QString antes = Sql(a, docs) + Sql(a, clientes);

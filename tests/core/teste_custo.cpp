@@ -30,9 +30,12 @@ TParamsCusto Base() {
     return p;
 }
 
-bool Perto(double a, double b) { return std::fabs(a - b) < 1e-9; }
+bool Perto(double a, double b) {
+    return std::fabs(a - b) < 1e-9;
+}
 
-#define COMPARAR_PERTO(a, b) QVERIFY2(Perto((a), (b)), qPrintable(QStringLiteral("%1 != %2").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)))
+#define COMPARAR_PERTO(a, b)                                                                                 \
+    QVERIFY2(Perto((a), (b)), qPrintable(QStringLiteral("%1 != %2").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)))
 
 } // namespace
 
@@ -61,8 +64,8 @@ private slots:
         TParamsCusto p = Base();
         p.Arredondar = true;
         QTest::newRow("1 arredondado sem impostos")
-            << p << 5.50 << 0.4275 << 1.75 << 1.20 << 0.88775 << 6.25 << 2.0 << 18.01525 << 36.50 << 0.0 << 18.48475
-            << 1.0 << 36.50;
+            << p << 5.50 << 0.4275 << 1.75 << 1.20 << 0.88775 << 6.25 << 2.0 << 18.01525 << 36.50 << 0.0
+            << 18.48475 << 1.0 << 36.50;
         p = Base();
         p.ImpostosPct = 6;
         QTest::newRow("2 impostos 6% sem arredondar")
@@ -79,31 +82,28 @@ private slots:
         p.VidaUtilH = 0;
         p.ImpostosPct = 120;
         p.Arredondar = true;
-        QTest::newRow("5 entradas defendidas")
-            << p << 0.0 << 0.4275 << 0.0 << 1.20 << 0.16275 << 6.25 << 2.0 << 10.04025 << 402.0 << 381.90 << 10.05975
-            << 1.0 << 402.0;
+        QTest::newRow("5 entradas defendidas") << p << 0.0 << 0.4275 << 0.0 << 1.20 << 0.16275 << 6.25 << 2.0
+                                               << 10.04025 << 402.0 << 381.90 << 10.05975 << 1.0 << 402.0;
         p = NovoParams();
         p.Arredondar = true;
-        QTest::newRow("6 tudo zero") << p << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                     << 1.0 << 0.0;
+        QTest::newRow("6 tudo zero") << p << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                     << 0.0 << 0.0 << 1.0 << 0.0;
         p = Base();
         p.ImpostosPct = -5;
         QTest::newRow("impostos negativos valem 0")
-            << p << 5.50 << 0.4275 << 1.75 << 1.20 << 0.88775 << 6.25 << 2.0 << 18.01525 << 36.03 << 0.0 << 18.01475
-            << 1.0 << 36.03;
+            << p << 5.50 << 0.4275 << 1.75 << 1.20 << 0.88775 << 6.25 << 2.0 << 18.01525 << 36.03 << 0.0
+            << 18.01475 << 1.0 << 36.03;
         p = Base();
         p.Extras = -3;
         p.MaoObraMin = -15;
         p.MargemPct = -50;
         p.VidaUtilH = -1;
-        QTest::newRow("negativos valem 0")
-            << p << 5.50 << 0.4275 << 0.0 << 1.20 << 0.71275 << 0.0 << 0.0 << 7.84025 << 7.84 << 0.0 << -0.00025
-            << 1.0 << 7.84;
+        QTest::newRow("negativos valem 0") << p << 5.50 << 0.4275 << 0.0 << 1.20 << 0.71275 << 0.0 << 0.0
+                                           << 7.84025 << 7.84 << 0.0 << -0.00025 << 1.0 << 7.84;
         p = Base();
         p.PesoG = std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("NaN vale 0")
-            << p << 0.0 << 0.4275 << 1.75 << 1.20 << 0.33775 << 6.25 << 2.0 << 11.96525 << 23.93 << 0.0 << 11.96475
-            << 1.0 << 23.93;
+        QTest::newRow("NaN vale 0") << p << 0.0 << 0.4275 << 1.75 << 1.20 << 0.33775 << 6.25 << 2.0
+                                    << 11.96525 << 23.93 << 0.0 << 11.96475 << 1.0 << 23.93;
     }
     void exemplos() {
         QFETCH(TParamsCusto, p);

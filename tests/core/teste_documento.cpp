@@ -37,7 +37,9 @@ int NovoCliente(const QString& nome = QStringLiteral("Maria")) {
     return static_cast<int>(Banco->UltimoId());
 }
 
-int64_t Contar(const QString& sql, const TParametros& p = {}) { return ValorParaInteiro(Banco->Escalar(sql, p)); }
+int64_t Contar(const QString& sql, const TParametros& p = {}) {
+    return ValorParaInteiro(Banco->Escalar(sql, p));
+}
 
 } // namespace
 
@@ -147,10 +149,8 @@ private slots:
             TItemDoc semId = lido.Itens[k];
             semId.Id = 0;
             TItemDoc original = d.Itens[k];
-            if (k == 2)
-                original.P.Quantidade = 1;
-            if (!original.PrecoManual)
-                semId.PrecoUnitManual = original.PrecoUnitManual;
+            if (k == 2) original.P.Quantidade = 1;
+            if (!original.PrecoManual) semId.PrecoUnitManual = original.PrecoUnitManual;
             QCOMPARE(semId, original);
         }
         QCOMPARE(TotalDocumento(lido), TotalDocumento(d));
@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(semItens, d); // o resto do registro volta igual
 
         // colunas gravadas para listas e painéis; datas como texto
-        const TConsulta q = b->Abrir(QStringLiteral("SELECT *, typeof(data_emissao) AS td FROM documento WHERE id = :id"),
-                                     {d.Id});
+        const TConsulta q = b->Abrir(
+            QStringLiteral("SELECT *, typeof(data_emissao) AS td FROM documento WHERE id = :id"), {d.Id});
         QCOMPARE(q.Texto(QStringLiteral("td")), QStringLiteral("text"));
         QCOMPARE(q.Texto(QStringLiteral("data_validade")), QStringLiteral("2024-03-17"));
         QCOMPARE(q.Texto(QStringLiteral("data_entrega")), QString());
@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(q.Numero(QStringLiteral("subtotal")), SubtotalDocumento(d));
         QCOMPARE(q.Numero(QStringLiteral("total")), TotalDocumento(d));
         QCOMPARE(q.Numero(QStringLiteral("custo_total")), CustoDocumento(d));
-        const TConsulta it = b->Abrir(QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"),
-                                      {d.Id});
+        const TConsulta it = b->Abrir(
+            QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {d.Id});
         QVERIFY(it.Nulo(QStringLiteral("produto_id")));
         QCOMPARE(it.Inteiro(QStringLiteral("material_id")), 2);
         QCOMPARE(it.Numero(QStringLiteral("total")), TotalItem(ItemCompleto()));
@@ -235,7 +235,9 @@ private slots:
         b->Exec(QStringLiteral("DROP TRIGGER falha"));
         SalvarDocumento(d);
         QCOMPARE(d.Numero, 1);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {d.Id}), 2);
+        QCOMPARE(
+            Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {d.Id}),
+            2);
 
         // documento existente que falha ao resalvar mantém id, número e os itens antigos
         const int id = d.Id;
@@ -245,7 +247,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EBanco, SalvarDocumento(d));
         QCOMPARE(d.Id, id);
         QCOMPARE(d.Numero, 1);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {id}), 2);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {id}),
+                 2);
     }
 
     void converter() {
@@ -260,8 +263,10 @@ private slots:
         m.PrecoUnitManual = 99.99;
         q.Itens = {ItemCompleto(), m};
         SalvarDocumento(q);
-        b->Exec(QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (:d, 'mp', 'x', 1)"),
-                {q.Id});
+        b->Exec(
+            QStringLiteral(
+                "INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (:d, 'mp', 'x', 1)"),
+            {q.Id});
 
         DefinirRelogio([] { return QDateTime(kHoje.addDays(3), QTime(8, 0)); });
         const int idPedido = ConverterEmPedido(q.Id);
@@ -295,7 +300,9 @@ private slots:
         // excluir o orçamento: os pedidos esquecem a origem e as cobranças dele vão junto
         ExcluirDocumento(q.Id);
         QCOMPARE(CarregarDocumento(idPedido).OrigemId, 0);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {q.Id}), 0);
+        QCOMPARE(
+            Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {q.Id}),
+            0);
     }
 
     void duplicar() {

@@ -68,20 +68,28 @@ private slots:
         QTest::newRow("data iso vazia") << DataISO(QDate()) << QString();
         QTest::newRow("data") << FormatarData(QDate(2024, 3, 5)) << QStringLiteral("05/03/2024");
         QTest::newRow("data vazia") << FormatarData(QDate()) << QStringLiteral("\u2014");
-        QTest::newRow("codigo pedido") << FormatarCodigo(QStringLiteral("P"), 7) << QStringLiteral("PED-0007");
-        QTest::newRow("codigo orc 5 digitos") << FormatarCodigo(QStringLiteral("O"), 12345) << QStringLiteral("ORC-12345");
+        QTest::newRow("codigo pedido")
+            << FormatarCodigo(QStringLiteral("P"), 7) << QStringLiteral("PED-0007");
+        QTest::newRow("codigo orc 5 digitos")
+            << FormatarCodigo(QStringLiteral("O"), 12345) << QStringLiteral("ORC-12345");
         QTest::newRow("codigo orc") << FormatarCodigo(QStringLiteral("O"), 1) << QStringLiteral("ORC-0001");
         QTest::newRow("codigo tipo vazio") << FormatarCodigo(QString(), 1) << QStringLiteral("ORC-0001");
         QTest::newRow("digitos") << SomenteDigitos(QStringLiteral("(11) 9a8-7")) << QStringLiteral("11987");
-        QTest::newRow("cpf") << FormatarCpfCnpj(QStringLiteral("12345678909")) << QStringLiteral("123.456.789-09");
-        QTest::newRow("cnpj") << FormatarCpfCnpj(QStringLiteral("12.345.678/0001-95")) << QStringLiteral("12.345.678/0001-95");
-        QTest::newRow("cnpj cru") << FormatarCpfCnpj(QStringLiteral("12345678000195")) << QStringLiteral("12.345.678/0001-95");
+        QTest::newRow("cpf") << FormatarCpfCnpj(QStringLiteral("12345678909"))
+                             << QStringLiteral("123.456.789-09");
+        QTest::newRow("cnpj") << FormatarCpfCnpj(QStringLiteral("12.345.678/0001-95"))
+                              << QStringLiteral("12.345.678/0001-95");
+        QTest::newRow("cnpj cru") << FormatarCpfCnpj(QStringLiteral("12345678000195"))
+                                  << QStringLiteral("12.345.678/0001-95");
         QTest::newRow("cpf curto") << FormatarCpfCnpj(QStringLiteral(" 123 ")) << QStringLiteral("123");
-        QTest::newRow("celular") << FormatarTelefone(QStringLiteral("11987654321")) << QStringLiteral("(11) 98765-4321");
-        QTest::newRow("fixo") << FormatarTelefone(QStringLiteral("1134567890")) << QStringLiteral("(11) 3456-7890");
+        QTest::newRow("celular") << FormatarTelefone(QStringLiteral("11987654321"))
+                                 << QStringLiteral("(11) 98765-4321");
+        QTest::newRow("fixo") << FormatarTelefone(QStringLiteral("1134567890"))
+                              << QStringLiteral("(11) 3456-7890");
         QTest::newRow("telefone com 55") << FormatarTelefone(QStringLiteral("  +55 11 98765-4321 "))
                                          << QStringLiteral("+55 11 98765-4321");
-        QTest::newRow("se texto") << SeTexto(false, QStringLiteral("a"), QStringLiteral("b")) << QStringLiteral("b");
+        QTest::newRow("se texto") << SeTexto(false, QStringLiteral("a"), QStringLiteral("b"))
+                                  << QStringLiteral("b");
     }
     void numeros() {
         QFETCH(QString, obtido);
@@ -105,16 +113,18 @@ private slots:
         QTest::addColumn<QString>("normalizado");
         QTest::addColumn<double>("padrao");
         QTest::addColumn<double>("numero");
-        QTest::newRow("moeda br") << QStringLiteral("R$ 1.234,56") << QStringLiteral("1234.56") << 0.0 << 1234.56;
+        QTest::newRow("moeda br") << QStringLiteral("R$ 1.234,56") << QStringLiteral("1234.56") << 0.0
+                                  << 1234.56;
         QTest::newRow("ingles") << QStringLiteral("1,234.56") << QStringLiteral("1234.56") << 0.0 << 1234.56;
         QTest::newRow("percentual") << QStringLiteral("12,5%") << QStringLiteral("12.5") << 0.0 << 12.5;
         QTest::newRow("ponto so") << QStringLiteral("1.234") << QStringLiteral("1.234") << 0.0 << 1.234;
-        QTest::newRow("dois pontos") << QStringLiteral("1.234.567") << QStringLiteral("1.234.567") << 9.0 << 9.0;
+        QTest::newRow("dois pontos") << QStringLiteral("1.234.567") << QStringLiteral("1.234.567") << 9.0
+                                     << 9.0;
         QTest::newRow("abc") << QStringLiteral("abc") << QStringLiteral("abc") << 7.0 << 7.0;
         QTest::newRow("vazio") << QString() << QString() << 7.0 << 7.0;
         QTest::newRow("negativo") << QStringLiteral("-3,5") << QStringLiteral("-3.5") << 0.0 << -3.5;
-        QTest::newRow("r$ minusculo e nbsp") << QStringLiteral(" r$\u00A01.000,5 ") << QStringLiteral("1000.5") << 0.0
-                                             << 1000.5;
+        QTest::newRow("r$ minusculo e nbsp")
+            << QStringLiteral(" r$\u00A01.000,5 ") << QStringLiteral("1000.5") << 0.0 << 1000.5;
         QTest::newRow("expoente") << QStringLiteral("1e3") << QStringLiteral("1e3") << 0.0 << 1000.0;
         QTest::newRow("inf nao") << QStringLiteral("inf") << QStringLiteral("inf") << 2.0 << 2.0;
         QTest::newRow("virgulas") << QStringLiteral("1,2,3") << QStringLiteral("1.2.3") << 4.0 << 4.0;
@@ -136,15 +146,17 @@ private slots:
         QTest::newRow("vazio") << TValor() << 0.0 << qint64(0) << QString();
         QTest::newRow("nulo") << TValor::Nulo() << 0.0 << qint64(0) << QString();
         QTest::newRow("inteiro") << TValor(42) << 42.0 << qint64(42) << QStringLiteral("42");
-        QTest::newRow("inteiro grande") << TValor(2987654321LL) << 2987654321.0 << qint64(2987654321LL)
-                                        << QStringLiteral("2987654321");
+        QTest::newRow("inteiro grande")
+            << TValor(2987654321LL) << 2987654321.0 << qint64(2987654321LL) << QStringLiteral("2987654321");
         QTest::newRow("real 2,5 par") << TValor(2.5) << 2.5 << qint64(2) << QStringLiteral("2,5");
         QTest::newRow("real 3,5 par") << TValor(3.5) << 3.5 << qint64(4) << QStringLiteral("3,5");
-        QTest::newRow("texto ponto") << TValor(QStringLiteral("2.5")) << 2.5 << qint64(2) << QStringLiteral("2.5");
-        QTest::newRow("texto virgula") << TValor(QStringLiteral("2,5")) << 2.5 << qint64(2) << QStringLiteral("2,5");
+        QTest::newRow("texto ponto") << TValor(QStringLiteral("2.5")) << 2.5 << qint64(2)
+                                     << QStringLiteral("2.5");
+        QTest::newRow("texto virgula")
+            << TValor(QStringLiteral("2,5")) << 2.5 << qint64(2) << QStringLiteral("2,5");
         QTest::newRow("texto lixo") << TValor(QStringLiteral("x")) << 0.0 << qint64(0) << QStringLiteral("x");
-        QTest::newRow("texto negativo") << TValor(QStringLiteral("-7.5")) << -7.5 << qint64(-8)
-                                        << QStringLiteral("-7.5");
+        QTest::newRow("texto negativo")
+            << TValor(QStringLiteral("-7.5")) << -7.5 << qint64(-8) << QStringLiteral("-7.5");
     }
     void valores() {
         QFETCH(TValor, v);

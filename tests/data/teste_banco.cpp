@@ -37,7 +37,9 @@ QString SqlShell(const QString& arquivo, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-int64_t Contar(const QString& sql, const TParametros& p = {}) { return ValorParaInteiro(Banco->Escalar(sql, p)); }
+int64_t Contar(const QString& sql, const TParametros& p = {}) {
+    return ValorParaInteiro(Banco->Escalar(sql, p));
+}
 
 const char* const kLegado = R"(
 CREATE TABLE estado (id INTEGER PRIMARY KEY, uf TEXT);
@@ -81,26 +83,40 @@ private slots:
         QCOMPARE(banco.Caminho(), amb.Caminho(QStringLiteral("DBFilavanto/banco.db")));
         QVERIFY(QFile::exists(banco.Caminho()));
         QCOMPARE(banco.Versao(), 4);
-        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT group_concat(nome || '|' || tipo || '|' || cor || '|' "
-                                                          "|| preco_kg || '|' || estoque_g || '|' || ativo, ';') FROM material")),
-                 QStringLiteral("PLA Preto|PLA|Preto|110.0|1000.0|1;PLA Branco|PLA|Branco|110.0|1000.0|1;"
-                                "PETG Transparente|PETG|Transparente|130.0|1000.0|1;TPU Flexível|TPU|Preto|180.0|500.0|1"));
-        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT nome, modelo, potencia_w, valor, vida_util_h, "
-                                                          "manutencao_h FROM impressora")),
-                 QStringLiteral("Impressora 1|FDM|150.0|3500.0|6000.0|0.4"));
+        QCOMPARE(
+            SqlShell(banco.Caminho(),
+                     QStringLiteral("SELECT group_concat(nome || '|' || tipo || '|' || cor || '|' "
+                                    "|| preco_kg || '|' || estoque_g || '|' || ativo, ';') FROM material")),
+            QStringLiteral(
+                "PLA Preto|PLA|Preto|110.0|1000.0|1;PLA Branco|PLA|Branco|110.0|1000.0|1;"
+                "PETG Transparente|PETG|Transparente|130.0|1000.0|1;TPU Flexível|TPU|Preto|180.0|500.0|1"));
+        QCOMPARE(
+            SqlShell(banco.Caminho(), QStringLiteral("SELECT nome, modelo, potencia_w, valor, vida_util_h, "
+                                                     "manutencao_h FROM impressora")),
+            QStringLiteral("Impressora 1|FDM|150.0|3500.0|6000.0|0.4"));
         QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1")),
                  QStringLiteral("Minha Impressão 3D"));
-        QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("SELECT pix_nome, ted_titular, pix_tipo, mp_ativo, mp_taxa "
-                                                          "FROM recebimento")),
+        QCOMPARE(SqlShell(banco.Caminho(),
+                          QStringLiteral("SELECT pix_nome, ted_titular, pix_tipo, mp_ativo, mp_taxa "
+                                         "FROM recebimento")),
                  QStringLiteral("Minha Impressão 3D|Minha Impressão 3D|CPF/CNPJ|0|0.99"));
         QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
 
         const TConfig c = banco.Config();
-        TConfig esperado{0.95, 25, 100, 10, 0, 5, 7, 5, QStringLiteral("PIX"),
-                         QStringLiteral("Orçamento válido pelo prazo indicado. Produção iniciada após confirmação do "
-                                        "pagamento. Pequenas variações de cor e textura são características do processo "
-                                        "de impressão 3D."),
-                         true};
+        TConfig esperado{
+            0.95,
+            25,
+            100,
+            10,
+            0,
+            5,
+            7,
+            5,
+            QStringLiteral("PIX"),
+            QStringLiteral("Orçamento válido pelo prazo indicado. Produção iniciada após confirmação do "
+                           "pagamento. Pequenas variações de cor e textura são características do processo "
+                           "de impressão 3D."),
+            true};
         QCOMPARE(c, esperado);
         Banco = nullptr;
     }
@@ -125,11 +141,12 @@ private slots:
     void versao_antiga_sobe_sem_semear() {
         TAmbienteTeste amb;
         const QString arq = amb.Caminho(QStringLiteral("v2.db"));
-        ExecutarScript(arq, "CREATE TABLE sistema (id INTEGER PRIMARY KEY, versao INTEGER);"
-                            "INSERT INTO sistema VALUES (1, 2);"
-                            "CREATE TABLE empresa (id INTEGER PRIMARY KEY, nome_fantasia TEXT, razao_social TEXT, "
-                            "cnpj TEXT, cidade TEXT, chave_pix TEXT);"
-                            "INSERT INTO empresa VALUES (1, 'Fantasia', '', '111', 'Recife', 'chave@x.com');");
+        ExecutarScript(arq,
+                       "CREATE TABLE sistema (id INTEGER PRIMARY KEY, versao INTEGER);"
+                       "INSERT INTO sistema VALUES (1, 2);"
+                       "CREATE TABLE empresa (id INTEGER PRIMARY KEY, nome_fantasia TEXT, razao_social TEXT, "
+                       "cnpj TEXT, cidade TEXT, chave_pix TEXT);"
+                       "INSERT INTO empresa VALUES (1, 'Fantasia', '', '111', 'Recife', 'chave@x.com');");
         TBanco b;
         b.Inicializar(arq);
         Banco = &b;
@@ -153,7 +170,9 @@ private slots:
         QCOMPARE(b->Exec(QStringLiteral("INSERT INTO t (a, b, c) VALUES (:t, :n, :c)"),
                          {QStringLiteral("P"), 7, 12}),
                  1);
-        QCOMPARE(b->Exec(QStringLiteral("INSERT INTO t (a, b, c) VALUES (:z, :a, :z)"), {QStringLiteral("x"), 1}), 1);
+        QCOMPARE(
+            b->Exec(QStringLiteral("INSERT INTO t (a, b, c) VALUES (:z, :a, :z)"), {QStringLiteral("x"), 1}),
+            1);
         TConsulta q = b->Abrir(QStringLiteral("SELECT a, b, c, typeof(b) AS tb FROM t ORDER BY rowid"));
         QCOMPARE(q.Quantidade(), size_t(2));
         QCOMPARE(q.Texto(QStringLiteral("a")), QStringLiteral("P"));
@@ -194,17 +213,28 @@ private slots:
         // texto com aspas é dado, nunca SQL
         const QString malicioso = QStringLiteral("x'); DROP TABLE t; --");
         b->Exec(QStringLiteral("INSERT INTO t (a) VALUES (:a)"), {malicioso});
-        QCOMPARE(ValorParaTexto(b->Escalar(QStringLiteral("SELECT a FROM t WHERE rowid = :r"), {b->UltimoId()})),
-                 malicioso);
+        QCOMPARE(
+            ValorParaTexto(b->Escalar(QStringLiteral("SELECT a FROM t WHERE rowid = :r"), {b->UltimoId()})),
+            malicioso);
     }
 
     void config() {
         TBancoTeste b;
-        TConfig c{1.5, 30.25, 80, 5, 6.5, 2, 10, 3, QStringLiteral("Boleto"), QStringLiteral("Termos 'com' aspas\nlinha"),
+        TConfig c{1.5,
+                  30.25,
+                  80,
+                  5,
+                  6.5,
+                  2,
+                  10,
+                  3,
+                  QStringLiteral("Boleto"),
+                  QStringLiteral("Termos 'com' aspas\nlinha"),
                   false};
         b->SalvarConfig(c);
         QCOMPARE(b->Config(), c);
-        b->Exec(QStringLiteral("UPDATE configuracao SET arredondar = 2, custo_kwh = NULL, validade_dias = '7,5'"));
+        b->Exec(QStringLiteral(
+            "UPDATE configuracao SET arredondar = 2, custo_kwh = NULL, validade_dias = '7,5'"));
         const TConfig lida = b->Config();
         QCOMPARE(lida.Arredondar, false);
         QCOMPARE(lida.CustoKwh, 0.0);
@@ -220,11 +250,14 @@ private slots:
         TBancoTeste b;
         b->Exec(QStringLiteral("INSERT INTO cliente (id, nome) VALUES (1, 'Ana')"));
         b->Exec(QStringLiteral("INSERT INTO documento (id, tipo, numero, cliente_id) VALUES (1, 'O', 1, 1)"));
-        b->Exec(QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (1, 'a'), (1, 'b')"));
-        b->Exec(QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (1, 'mp', 'x', 10)"));
+        b->Exec(
+            QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (1, 'a'), (1, 'b')"));
+        b->Exec(QStringLiteral(
+            "INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (1, 'mp', 'x', 10)"));
         QVERIFY_THROWS_EXCEPTION(EBanco, b->Exec(QStringLiteral("DELETE FROM cliente WHERE id = 1")));
-        QVERIFY_THROWS_EXCEPTION(EBanco, b->Exec(QStringLiteral(
-                                             "INSERT INTO documento (tipo, numero, cliente_id) VALUES ('O', 2, 99)")));
+        QVERIFY_THROWS_EXCEPTION(
+            EBanco,
+            b->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES ('O', 2, 99)")));
         b->Exec(QStringLiteral("DELETE FROM documento WHERE id = 1"));
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item")), 0);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM cobranca")), 0);
@@ -246,16 +279,23 @@ private slots:
         Banco = &b;
         QCOMPARE(b.Versao(), 4);
         // clientes: nome vazio vira "Cliente <id>"; endereço pelas junções opcionais
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || nome || '|' || ifnull(documento,'∅') || '|' "
-                                              "|| ifnull(rua,'∅') || '|' || ifnull(cidade,'∅') || '|' || ifnull(uf,'∅'), ';') "
-                                              "FROM (SELECT * FROM cliente ORDER BY id)")),
-                 QStringLiteral("5|Ana|123|Rua A|São Paulo|SP;12|Cliente 12|456|∅|∅|∅;13|Cliente 13|∅|∅|∅|∅"));
+        QCOMPARE(
+            SqlShell(arq,
+                     QStringLiteral(
+                         "SELECT group_concat(id || '|' || nome || '|' || ifnull(documento,'∅') || '|' "
+                         "|| ifnull(rua,'∅') || '|' || ifnull(cidade,'∅') || '|' || ifnull(uf,'∅'), ';') "
+                         "FROM (SELECT * FROM cliente ORDER BY id)")),
+            QStringLiteral("5|Ana|123|Rua A|São Paulo|SP;12|Cliente 12|456|∅|∅|∅;13|Cliente 13|∅|∅|∅|∅"));
         // produtos: margem 0 vira NULL, ativo nulo vira 1, pesos nulos viram 0
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || nome || '|' || ifnull(descricao,'∅') || '|' "
-                                              "|| peso_g || '|' || tempo_h || '|' || ifnull(margem,'∅') || '|' || ativo, ';') "
-                                              "FROM (SELECT * FROM produto ORDER BY id)")),
-                 QStringLiteral("1|Vaso|Vaso grande|120.0|5.0|∅|1;2|Chaveiro|∅|0.0|0.0|50.0|0"));
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome_fantasia, razao_social, cnpj, cidade, logo FROM empresa")),
+        QCOMPARE(
+            SqlShell(arq,
+                     QStringLiteral(
+                         "SELECT group_concat(id || '|' || nome || '|' || ifnull(descricao,'∅') || '|' "
+                         "|| peso_g || '|' || tempo_h || '|' || ifnull(margem,'∅') || '|' || ativo, ';') "
+                         "FROM (SELECT * FROM produto ORDER BY id)")),
+            QStringLiteral("1|Vaso|Vaso grande|120.0|5.0|∅|1;2|Chaveiro|∅|0.0|0.0|50.0|0"));
+        QCOMPARE(SqlShell(arq, QStringLiteral(
+                                   "SELECT nome_fantasia, razao_social, cnpj, cidade, logo FROM empresa")),
                  QStringLiteral("Loja Velha|Loja Velha LTDA|12345678000195|Campinas|logo.png"));
         // o recebimento foi criado quando a empresa só tinha a linha semente
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT pix_nome, ted_titular FROM recebimento")),
@@ -268,22 +308,32 @@ private slots:
         // sem semente: só o material e a impressora vindos da configuração antiga
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome, tipo, preco_kg FROM material")),
                  QStringLiteral("Filamento padrão|PLA|95.0"));
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT nome, potencia_w, valor, vida_util_h, manutencao_h FROM impressora")),
-                 QStringLiteral("Impressora principal|200.0|4000.0|0.0|0.0"));
+        QCOMPARE(
+            SqlShell(arq, QStringLiteral(
+                              "SELECT nome, potencia_w, valor, vida_util_h, manutencao_h FROM impressora")),
+            QStringLiteral("Impressora principal|200.0|4000.0|0.0|0.0"));
         // pedidos: o do cliente sumido não vem, nem seus itens
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(id || '|' || tipo || '|' || numero || '|' || data_emissao "
-                                              "|| '|' || status || '|' || subtotal || '|' || total || '|' || custo_total, ';') "
-                                              "FROM (SELECT * FROM documento ORDER BY id)")),
-                 QStringLiteral("1|P|1|2023-05-10|Aguardando|55.0|55.0|20.0;3|P|3|2023-07-01|Aguardando|0.0|0.0|0.0"));
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(documento_id || '|' || ifnull(produto_id,'∅') || '|' || "
-                                              "quantidade || '|' || preco_unit || '|' || total || '|' || preco_manual, ';') "
-                                              "FROM (SELECT * FROM documento_item ORDER BY id)")),
-                 QStringLiteral("1|1|2.0|25.5|51.0|1;1|∅|1.0|4.0|4.0|1"));
+        QCOMPARE(
+            SqlShell(arq,
+                     QStringLiteral(
+                         "SELECT group_concat(id || '|' || tipo || '|' || numero || '|' || data_emissao "
+                         "|| '|' || status || '|' || subtotal || '|' || total || '|' || custo_total, ';') "
+                         "FROM (SELECT * FROM documento ORDER BY id)")),
+            QStringLiteral(
+                "1|P|1|2023-05-10|Aguardando|55.0|55.0|20.0;3|P|3|2023-07-01|Aguardando|0.0|0.0|0.0"));
+        QCOMPARE(
+            SqlShell(arq, QStringLiteral(
+                              "SELECT group_concat(documento_id || '|' || ifnull(produto_id,'∅') || '|' || "
+                              "quantidade || '|' || preco_unit || '|' || total || '|' || preco_manual, ';') "
+                              "FROM (SELECT * FROM documento_item ORDER BY id)")),
+            QStringLiteral("1|1|2.0|25.5|51.0|1;1|∅|1.0|4.0|4.0|1"));
         // tabelas antigas somem; tabelas desconhecidas ficam
-        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE "
-                                              "type = 'table' AND (name LIKE '\\_old%' ESCAPE '\\' OR name IN "
-                                              "('endereco','estado','pedido','itempedido','outra_coisa')))")),
-                 QStringLiteral("outra_coisa"));
+        QCOMPARE(
+            SqlShell(arq, QStringLiteral(
+                              "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE "
+                              "type = 'table' AND (name LIKE '\\_old%' ESCAPE '\\' OR name IN "
+                              "('endereco','estado','pedido','itempedido','outra_coisa')))")),
+            QStringLiteral("outra_coisa"));
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM outra_coisa")), 1);
         // as chaves estrangeiras voltaram a valer depois da migração
         QVERIFY_THROWS_EXCEPTION(EBanco, b.Exec(QStringLiteral("DELETE FROM cliente WHERE id = 5")));
@@ -323,7 +373,8 @@ private slots:
         QFETCH(QString, tipo);
         TAmbienteTeste amb;
         QString arq = amb.Caminho(QStringLiteral("alvo.db"));
-        QByteArray conteudo = QByteArrayLiteral("isto não é um banco de dados SQLite, só texto comum.\n").repeated(50);
+        QByteArray conteudo =
+            QByteArrayLiteral("isto não é um banco de dados SQLite, só texto comum.\n").repeated(50);
         if (tipo == QLatin1String("texto")) {
             QFile f(arq);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -333,9 +384,11 @@ private slots:
         } else {
             arq = amb.Caminho(QStringLiteral("nao/existe/alvo.db"));
         }
-        const TResultadoCli r = RodarCli({QStringLiteral("--banco"), arq, QStringLiteral("banco")}, amb.Pasta());
+        const TResultadoCli r =
+            RodarCli({QStringLiteral("--banco"), arq, QStringLiteral("banco")}, amb.Pasta());
         QCOMPARE(r.Codigo, 1);
-        QVERIFY2(r.Erro.startsWith(QStringLiteral("Não foi possível abrir o banco de dados.\n\n")), qPrintable(r.Erro));
+        QVERIFY2(r.Erro.startsWith(QStringLiteral("Não foi possível abrir o banco de dados.\n\n")),
+                 qPrintable(r.Erro));
         QVERIFY(r.Erro.trimmed().size() > QStringLiteral("Não foi possível abrir o banco de dados.").size());
         QVERIFY(r.Saida.isEmpty());
         if (tipo == QLatin1String("texto")) {
@@ -349,7 +402,8 @@ private slots:
         TAmbienteTeste amb;
         TResultadoCli r = RodarCli({QStringLiteral("banco")}, amb.Pasta());
         QCOMPARE(r.Codigo, 0);
-        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 4\n").arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db"))));
+        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 4\n")
+                              .arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db"))));
         r = RodarCli({QStringLiteral("banco"), QStringLiteral("--demais")}, amb.Pasta());
         QCOMPARE(r.Codigo, 2);
         r = RodarCli({QStringLiteral("nenhum")}, amb.Pasta());

@@ -11,15 +11,17 @@
 
 namespace {
 
-const QString kToken = QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
+const QString kToken =
+    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
 const QDateTime kAgora(QDate(2026, 12, 14), QTime(10, 0));
 
 QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& detalhe,
-                  const QByteArray& pago = "0.00", const QByteArray& atualizado = "2026-12-14T12:00:00.000-03:00") {
+                  const QByteArray& pago = "0.00",
+                  const QByteArray& atualizado = "2026-12-14T12:00:00.000-03:00") {
     return "{\"id\":\"" + id + "\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
-           "\",\"total_amount\":\"110.00\",\"total_paid_amount\":\"" + pago +
-           "\",\"last_updated_date\":\"" + atualizado +
-           "\",\"transactions\":{\"payments\":[{\"payment_method\":{\"qr_code\":\"PIX-" + id + "\"}}]}}";
+           "\",\"total_amount\":\"110.00\",\"total_paid_amount\":\"" + pago + "\",\"last_updated_date\":\"" +
+           atualizado + "\",\"transactions\":{\"payments\":[{\"payment_method\":{\"qr_code\":\"PIX-" + id +
+           "\"}}]}}";
 }
 
 // Banco, recebimento com Pix e Mercado Pago, um cliente e um pedido salvo de R$ 110,00.
@@ -65,7 +67,9 @@ struct TCenario {
         DefinirTemposMP({});
         DefinirRelogio({});
     }
-    QString Sql(const QString& sql, const TParametros& p = {}) { return ValorParaTexto((*Banco).Escalar(sql, p)); }
+    QString Sql(const QString& sql, const TParametros& p = {}) {
+        return ValorParaTexto((*Banco).Escalar(sql, p));
+    }
 };
 
 // Roda uma conferência e espera o AoTerminar (que chega pela fila de eventos).
@@ -96,7 +100,8 @@ private slots:
         QVERIFY(EmailValido(QStringLiteral("a@b.c.")));
         QVERIFY(!EmailValido(QStringLiteral("a b@c.com")));
         QVERIFY(!EmailValido(QStringLiteral("ana")));
-        QCOMPARE(DataHoraTexto(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("2026-01-02 03:04:05"));
+        QCOMPARE(DataHoraTexto(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+                 QStringLiteral("2026-01-02 03:04:05"));
     }
 
     void cria_e_reaproveita() {
@@ -105,15 +110,17 @@ private slots:
         QVERIFY(a.Automatico);
         QCOMPARE(a.Codigo, QStringLiteral("PIX-ORD1"));
         QVERIFY(a.Falha.isEmpty());
-        QCOMPARE(c.Sql(QStringLiteral("SELECT provedor || '|' || externo_id || '|' || valor || '|' || status || '|' || "
-                                      "criado_em || '|' || expira_em FROM cobranca WHERE id = :id"),
+        QCOMPARE(c.Sql(QStringLiteral(
+                           "SELECT provedor || '|' || externo_id || '|' || valor || '|' || status || '|' || "
+                           "criado_em || '|' || expira_em FROM cobranca WHERE id = :id"),
                        {a.CobrancaId}),
                  QStringLiteral("mercadopago|ORD1|110.0|pendente|2026-12-14 10:00:00|2026-12-21 10:00:00"));
         // o pedido enviado: referência limpa, descrição com a empresa, e-mail do cliente
         const QJsonObject corpo = QJsonDocument::fromJson(c.Mp.Requisicoes().first().Corpo).object();
         QCOMPARE(corpo.value(QStringLiteral("external_reference")).toString(),
                  QStringLiteral("filavanto_PED_0001_%1").arg(c.Doc.Id));
-        QCOMPARE(corpo.value(QStringLiteral("description")).toString(), QStringLiteral("PED-0001 - Minha Impressão 3D"));
+        QCOMPARE(corpo.value(QStringLiteral("description")).toString(),
+                 QStringLiteral("PED-0001 - Minha Impressão 3D"));
         QCOMPARE(corpo.value(QStringLiteral("payer")).toObject().value(QStringLiteral("email")).toString(),
                  QStringLiteral("ana@exemplo.com"));
 
@@ -155,7 +162,11 @@ private slots:
         QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
         // cliente sem e-mail válido: o pagador padrão
         QCOMPARE(QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
-                     .object().value(QStringLiteral("payer")).toObject().value(QStringLiteral("email")).toString(),
+                     .object()
+                     .value(QStringLiteral("payer"))
+                     .toObject()
+                     .value(QStringLiteral("email"))
+                     .toString(),
                  EmailPagadorPadrao);
 
         // sem chave válida e sem Mercado Pago: nada
@@ -168,7 +179,8 @@ private slots:
         TCenario c;
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
         const int outra = GerarPixDocumento(c.Doc, c.Rec, 50).CobrancaId;
-        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(Pedido("ORD1", "action_required", "waiting_transfer")));
+        c.Mp.Responder("GET", "/v1/orders/ORD1",
+                       TRespostaHttp::Json(Pedido("ORD1", "action_required", "waiting_transfer")));
         c.Mp.Responder("GET", "/v1/orders/ORD2", TRespostaHttp::Json(Pedido("ORD2", "canceled", "expired")));
         QVERIFY(Conferir().isEmpty());
         QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
@@ -176,8 +188,10 @@ private slots:
         QVERIFY(!ConferenciaEmAndamento());
 
         // pago com valor 0 na resposta e sem hora: lança o valor da cobrança, agora
-        c.Mp.Responder("GET", "/v1/orders/ORD1",
-                       TRespostaHttp::Json(R"({"id":"ORD1","status":"processed","status_detail":"accredited","total_paid_amount":"0","total_amount":"0"})"));
+        c.Mp.Responder(
+            "GET", "/v1/orders/ORD1",
+            TRespostaHttp::Json(
+                R"({"id":"ORD1","status":"processed","status_detail":"accredited","total_paid_amount":"0","total_amount":"0"})"));
         const QList<TPagamentoRecebido> l = Conferir();
         QCOMPARE(l.size(), 1);
         QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
@@ -211,7 +225,8 @@ private slots:
         const int nova = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
         c.Rec.MpAtivo = false;
         SalvarRecebimento(c.Rec);
-        c.Mp.Responder("GET", "/v1/orders/ORD2", TRespostaHttp::Json(Pedido("ORD2", "processed", "accredited", "110.00")));
+        c.Mp.Responder("GET", "/v1/orders/ORD2",
+                       TRespostaHttp::Json(Pedido("ORD2", "processed", "accredited", "110.00")));
         QCOMPARE(Conferir().size(), 1);
         QCOMPARE(StatusCobranca(nova), QStringLiteral("pago"));
 
@@ -243,7 +258,7 @@ private slots:
         };
         ConferirCobrancas(ao, 0);
         QVERIFY(ConferenciaEmAndamento());
-        ConferirCobrancas(ao, 0); // segunda completa: ignorada, sem callback
+        ConferirCobrancas(ao, 0);  // segunda completa: ignorada, sem callback
         ConferirCobrancas(ao, id); // a da cobrança: corre ao lado
         QTRY_COMPARE_WITH_TIMEOUT(chamadas, 2, 10000);
         QTest::qWait(200);
@@ -261,9 +276,10 @@ private slots:
     void linha_de_comando() {
         TCenario c;
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
-        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "110.00")));
-        const QStringList conferir = {QStringLiteral("--banco"), c.Banco.Arquivo(), QStringLiteral("cobrancas"),
-                                      QStringLiteral("conferir")};
+        c.Mp.Responder("GET", "/v1/orders/ORD1",
+                       TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "110.00")));
+        const QStringList conferir = {QStringLiteral("--banco"), c.Banco.Arquivo(),
+                                      QStringLiteral("cobrancas"), QStringLiteral("conferir")};
         TResultadoCli r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QStringLiteral("PED-0001\tR$ 110,00\n"));

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString kToken = QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
+const QString kToken =
+    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
 const TTemposMP kRapido{2000, 3000};
 
 QByteArray PedidoJson(const QByteArray& status, const QByteArray& detalhe, const QByteArray& extra = {}) {
@@ -57,18 +58,21 @@ private slots:
     void token_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("erro");
-        const QString publica = QStringLiteral("Isso é a Public Key, não o Access Token. Na tela \"Credenciais\" do "
-                                               "Mercado Pago, copie o campo \"Access Token\" (é bem mais longo, com "
-                                               "números no meio).");
-        QTest::newRow("vazio") << QStringLiteral("   ") << QStringLiteral("Cole o Access Token do Mercado Pago.");
-        QTest::newRow("public key produção") << QStringLiteral(" APP_USR-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9 ")
-                                             << publica;
-        QTest::newRow("public key teste maiúsculas") << QStringLiteral("TEST-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9")
-                                                     << publica;
+        const QString publica =
+            QStringLiteral("Isso é a Public Key, não o Access Token. Na tela \"Credenciais\" do "
+                           "Mercado Pago, copie o campo \"Access Token\" (é bem mais longo, com "
+                           "números no meio).");
+        QTest::newRow("vazio") << QStringLiteral("   ")
+                               << QStringLiteral("Cole o Access Token do Mercado Pago.");
+        QTest::newRow("public key produção")
+            << QStringLiteral(" APP_USR-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9 ") << publica;
+        QTest::newRow("public key teste maiúsculas")
+            << QStringLiteral("TEST-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9") << publica;
         QTest::newRow("access token") << kToken << QString();
-        QTest::newRow("uuid com sobra") << QStringLiteral("APP_USR-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9-1") << QString();
-        QTest::newRow("prefixo minúsculo") << QStringLiteral("app_usr-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9")
-                                           << QString();
+        QTest::newRow("uuid com sobra")
+            << QStringLiteral("APP_USR-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9-1") << QString();
+        QTest::newRow("prefixo minúsculo")
+            << QStringLiteral("app_usr-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9") << QString();
     }
     void token() {
         QFETCH(QString, token);
@@ -81,35 +85,47 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<QString>("mensagem");
-        const QString teste = QStringLiteral("Esse é um token de Teste. No painel do Mercado Pago, em \"Credenciais\", "
-                                             "mude para \"Produção\" e copie o Access Token de lá.");
-        const QString recusada = QStringLiteral(
-            "O Mercado Pago não aceitou a chave. Confira se colou o \"Access Token\" de Produção (não a Public Key "
-            "nem o de Teste) e se o ambiente de produção da aplicação está ativado.");
-        QTest::newRow("401 teste") << 401
-                                   << QByteArray(R"({"message":"invalid access token","code":"unauthorized","errors":[{"code":"test_credentials","message":"Test credentials are not allowed"}]})")
-                                   << teste;
+        const QString teste =
+            QStringLiteral("Esse é um token de Teste. No painel do Mercado Pago, em \"Credenciais\", "
+                           "mude para \"Produção\" e copie o Access Token de lá.");
+        const QString recusada =
+            QStringLiteral("O Mercado Pago não aceitou a chave. Confira se colou o \"Access Token\" de "
+                           "Produção (não a Public Key "
+                           "nem o de Teste) e se o ambiente de produção da aplicação está ativado.");
+        QTest::newRow("401 teste")
+            << 401
+            << QByteArray(
+                   R"({"message":"invalid access token","code":"unauthorized","errors":[{"code":"test_credentials","message":"Test credentials are not allowed"}]})")
+            << teste;
         QTest::newRow("401 outro") << 401 << QByteArray(R"({"message":"invalid"})") << recusada;
         QTest::newRow("401 sem corpo") << 401 << QByteArray() << recusada;
-        QTest::newRow("403 policy") << 403 << QByteArray(R"({"message":"At least one policy returned UNAUTHORIZED."})")
+        QTest::newRow("403 policy") << 403
+                                    << QByteArray(
+                                           R"({"message":"At least one policy returned UNAUTHORIZED."})")
                                     << recusada;
-        QTest::newRow("400 errors") << 400
-                                    << QByteArray(R"({"message":"bad","code":"x","errors":[{"code":"invalid_amount","message":"amount must be positive"}]})")
-                                    << QStringLiteral("Mercado Pago: amount must be positive (400)");
-        QTest::newRow("400 cause") << 400
-                                   << QByteArray(R"({"message":"bad request","cause":[{"code":1,"description":"payer.email must be valid"}]})")
-                                   << QStringLiteral("Mercado Pago: payer.email must be valid (400)");
+        QTest::newRow("400 errors")
+            << 400
+            << QByteArray(
+                   R"({"message":"bad","code":"x","errors":[{"code":"invalid_amount","message":"amount must be positive"}]})")
+            << QStringLiteral("Mercado Pago: amount must be positive (400)");
+        QTest::newRow("400 cause")
+            << 400
+            << QByteArray(
+                   R"({"message":"bad request","cause":[{"code":1,"description":"payer.email must be valid"}]})")
+            << QStringLiteral("Mercado Pago: payer.email must be valid (400)");
         QTest::newRow("400 sem código") << 400 << QByteArray(R"({"message":"invalid amount"})")
                                         << QStringLiteral("Mercado Pago: invalid amount (400)");
-        QTest::newRow("sem chave pix") << 400
-                                       << QByteArray(R"({"message":"Collector user without key enabled for QR render"})")
-                                       << QStringLiteral("Sua conta Mercado Pago ainda não tem chave Pix cadastrada. "
-                                                         "Cadastre uma no app do Mercado Pago (Pix \u203A Minhas "
-                                                         "chaves) e tente de novo.");
-        QTest::newRow("500 vazio") << 500 << QByteArray() << QStringLiteral("O Mercado Pago respondeu com erro 500.");
+        QTest::newRow("sem chave pix")
+            << 400 << QByteArray(R"({"message":"Collector user without key enabled for QR render"})")
+            << QStringLiteral("Sua conta Mercado Pago ainda não tem chave Pix cadastrada. "
+                              "Cadastre uma no app do Mercado Pago (Pix \u203A Minhas "
+                              "chaves) e tente de novo.");
+        QTest::newRow("500 vazio") << 500 << QByteArray()
+                                   << QStringLiteral("O Mercado Pago respondeu com erro 500.");
         QTest::newRow("502 html") << 502 << QByteArray("<html><body>Bad gateway</body></html>")
                                   << QStringLiteral("O Mercado Pago respondeu com erro 502.");
-        QTest::newRow("array") << 400 << QByteArray("[1,2]") << QStringLiteral("O Mercado Pago respondeu com erro 400.");
+        QTest::newRow("array") << 400 << QByteArray("[1,2]")
+                               << QStringLiteral("O Mercado Pago respondeu com erro 400.");
     }
     void mensagens_erro() {
         QFETCH(int, status);
@@ -124,23 +140,27 @@ private slots:
         QTest::addColumn<QByteArray>("detalhe");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<bool>("aprovado");
-        QTest::newRow("pago") << QByteArray("processed") << QByteArray("accredited") << QStringLiteral("approved") << true;
-        QTest::newRow("pago em parte devolvido") << QByteArray("processed") << QByteArray("partially_refunded")
-                                                 << QStringLiteral("approved") << true;
-        QTest::newRow("processado sem crédito") << QByteArray("processed") << QByteArray("in_review")
-                                                << QStringLiteral("pending") << false;
+        QTest::newRow("pago") << QByteArray("processed") << QByteArray("accredited")
+                              << QStringLiteral("approved") << true;
+        QTest::newRow("pago em parte devolvido")
+            << QByteArray("processed") << QByteArray("partially_refunded") << QStringLiteral("approved")
+            << true;
+        QTest::newRow("processado sem crédito")
+            << QByteArray("processed") << QByteArray("in_review") << QStringLiteral("pending") << false;
         QTest::newRow("aguardando pix") << QByteArray("action_required") << QByteArray("waiting_transfer")
                                         << QStringLiteral("pending") << false;
-        QTest::newRow("canceled") << QByteArray("canceled") << QByteArray("canceled") << QStringLiteral("cancelled")
-                                  << false;
+        QTest::newRow("canceled") << QByteArray("canceled") << QByteArray("canceled")
+                                  << QStringLiteral("cancelled") << false;
         QTest::newRow("cancelled") << QByteArray("cancelled") << QByteArray("by_collector")
                                    << QStringLiteral("cancelled") << false;
-        QTest::newRow("failed") << QByteArray("failed") << QByteArray("rejected") << QStringLiteral("cancelled") << false;
-        QTest::newRow("refunded") << QByteArray("refunded") << QByteArray("refunded") << QStringLiteral("refunded")
-                                  << false;
-        QTest::newRow("charged_back") << QByteArray("charged_back") << QByteArray("x") << QStringLiteral("charged_back")
-                                      << false;
-        QTest::newRow("expired") << QByteArray("expired") << QByteArray("expired") << QStringLiteral("pending") << false;
+        QTest::newRow("failed") << QByteArray("failed") << QByteArray("rejected")
+                                << QStringLiteral("cancelled") << false;
+        QTest::newRow("refunded") << QByteArray("refunded") << QByteArray("refunded")
+                                  << QStringLiteral("refunded") << false;
+        QTest::newRow("charged_back")
+            << QByteArray("charged_back") << QByteArray("x") << QStringLiteral("charged_back") << false;
+        QTest::newRow("expired") << QByteArray("expired") << QByteArray("expired")
+                                 << QStringLiteral("pending") << false;
     }
     void estados_pedido() {
         QFETCH(QByteArray, status);
@@ -169,9 +189,11 @@ private slots:
         QVERIFY(!LerDataHoraMP(QStringLiteral("ontem")).isValid());
 
         // pagamento: id numérico grande, valor número, sem data de aprovação
-        const TPagamentoMP pg = LerPagamentoMP(QJsonDocument::fromJson(
-            R"({"id":129876543210,"status":"approved","status_detail":"accredited","transaction_amount":150.5,
-                "point_of_interaction":{"transaction_data":{"qr_code":"000201"}},"date_approved":null})").object());
+        const TPagamentoMP pg = LerPagamentoMP(
+            QJsonDocument::fromJson(
+                R"({"id":129876543210,"status":"approved","status_detail":"accredited","transaction_amount":150.5,
+                "point_of_interaction":{"transaction_data":{"qr_code":"000201"}},"date_approved":null})")
+                .object());
         QCOMPARE(pg.Id, QStringLiteral("129876543210"));
         QCOMPARE(pg.Valor, 150.5);
         QCOMPARE(pg.CopiaECola, QStringLiteral("000201"));
@@ -186,7 +208,8 @@ private slots:
         QCOMPARE(ValorTextoMP(150), QStringLiteral("150.00"));
         QCOMPARE(ValorTextoMP(0.125), QStringLiteral("0.12"));
         QCOMPARE(ValorTextoMP(1234.5), QStringLiteral("1234.50"));
-        QCOMPARE(LimparReferenciaMP(QStringLiteral("filavanto-PED-0012-37")), QStringLiteral("filavanto_PED_0012_37"));
+        QCOMPARE(LimparReferenciaMP(QStringLiteral("filavanto-PED-0012-37")),
+                 QStringLiteral("filavanto_PED_0012_37"));
         QCOMPARE(LimparReferenciaMP(QStringLiteral("a.b/c d#ç€_9")), QStringLiteral("a_b_c_d_9"));
         QCOMPARE(LimparReferenciaMP(QString(100, QLatin1Char('x'))).size(), 64);
 
@@ -195,25 +218,34 @@ private slots:
         QCOMPARE(DuracaoExpiracaoMP(agora.addSecs(36 * 3600), agora), QStringLiteral("PT36H"));
         QCOMPARE(DuracaoExpiracaoMP(agora.addDays(40), agora), QStringLiteral("P29D"));
         QCOMPARE(DuracaoExpiracaoMP(agora.addDays(-1), agora), QStringLiteral("PT1H"));
-        QCOMPARE(DuracaoExpiracaoMP(agora.addSecs(47 * 3600 + 1800), agora), QStringLiteral("P2D")); // 47,5 h -> 48
+        QCOMPARE(DuracaoExpiracaoMP(agora.addSecs(47 * 3600 + 1800), agora),
+                 QStringLiteral("P2D")); // 47,5 h -> 48
 
         const QByteArray corpo = CorpoPedidoPix(QStringLiteral("PED-0012 - Impressão \"3D\" 🚀"),
-                                                QStringLiteral("filavanto-PED-0012-37"), QStringLiteral("a@b.com"),
-                                                150, QStringLiteral("P7D"));
-        QCOMPARE(corpo, QByteArray("{\"type\":\"online\",\"processing_mode\":\"automatic\",\"total_amount\":\"150.00\","
-                                   "\"external_reference\":\"filavanto_PED_0012_37\","
-                                   "\"description\":\"PED-0012 - Impress\\u00e3o \\\"3D\\\" \\ud83d\\ude80\","
-                                   "\"payer\":{\"email\":\"a@b.com\"},\"transactions\":{\"payments\":[{\"amount\":\"150.00\","
-                                   "\"payment_method\":{\"id\":\"pix\",\"type\":\"bank_transfer\"},\"expiration_time\":\"P7D\"}]}}"));
+                                                QStringLiteral("filavanto-PED-0012-37"),
+                                                QStringLiteral("a@b.com"), 150, QStringLiteral("P7D"));
+        QCOMPARE(
+            corpo,
+            QByteArray(
+                "{\"type\":\"online\",\"processing_mode\":\"automatic\",\"total_amount\":\"150.00\","
+                "\"external_reference\":\"filavanto_PED_0012_37\","
+                "\"description\":\"PED-0012 - Impress\\u00e3o \\\"3D\\\" \\ud83d\\ude80\","
+                "\"payer\":{\"email\":\"a@b.com\"},\"transactions\":{\"payments\":[{\"amount\":\"150.00\","
+                "\"payment_method\":{\"id\":\"pix\",\"type\":\"bank_transfer\"},\"expiration_time\":\"P7D\"}]"
+                "}}"));
         QVERIFY(QJsonDocument::fromJson(corpo).isObject());
-        const QByteArray longo = CorpoPedidoPix(QString(200, QLatin1Char('d')), {}, {}, 1, QStringLiteral("PT1H"));
-        QCOMPARE(QJsonDocument::fromJson(longo).object().value(QStringLiteral("description")).toString().size(), 120);
+        const QByteArray longo =
+            CorpoPedidoPix(QString(200, QLatin1Char('d')), {}, {}, 1, QStringLiteral("PT1H"));
+        QCOMPARE(
+            QJsonDocument::fromJson(longo).object().value(QStringLiteral("description")).toString().size(),
+            120);
     }
 
     void conta() {
         TMercadoPagoFalso mp;
-        mp.Responder("GET", "/users/me",
-                     TRespostaHttp::Json(R"({"id":2987654321,"nickname":"LOJA3D","email":"loja@exemplo.com"})"));
+        mp.Responder(
+            "GET", "/users/me",
+            TRespostaHttp::Json(R"({"id":2987654321,"nickname":"LOJA3D","email":"loja@exemplo.com"})"));
         QCOMPARE(TestarConexaoMP(QStringLiteral("  ") + kToken + QStringLiteral(" \n"), kRapido),
                  QStringLiteral("LOJA3D \u00B7 loja@exemplo.com"));
         const TRequisicaoHttp req = mp.Requisicoes().first();
@@ -221,14 +253,16 @@ private slots:
         QCOMPARE(req.Cabecalho("Accept"), QByteArray("application/json"));
         QCOMPARE(req.Cabecalho("Content-Type"), QByteArray("application/json"));
 
-        mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":2987654321,"nickname":null,"email":""})"));
+        mp.Responder("GET", "/users/me",
+                     TRespostaHttp::Json(R"({"id":2987654321,"nickname":null,"email":""})"));
         QCOMPARE(TestarConexaoMP(kToken, kRapido), QStringLiteral("conta 2987654321"));
         mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":1,"email":"so@email.com"})"));
         QCOMPARE(TestarConexaoMP(kToken, kRapido), QStringLiteral("so@email.com"));
         // chave pública: recusada antes de qualquer pedido
         const int antes = mp.Requisicoes().size();
-        QVERIFY_THROWS_EXCEPTION(EMercadoPago,
-                                 TestarConexaoMP(QStringLiteral("TEST-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9"), kRapido));
+        QVERIFY_THROWS_EXCEPTION(
+            EMercadoPago,
+            TestarConexaoMP(QStringLiteral("TEST-0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9"), kRapido));
         QCOMPARE(mp.Requisicoes().size(), antes);
     }
 
@@ -237,42 +271,54 @@ private slots:
         mp.Responder("POST", "/v1/orders",
                      TRespostaHttp::Json(PedidoJson("action_required", "waiting_transfer"), 201));
         const QDateTime expira = Agora().addDays(7);
-        const TPagamentoMP p = CriarPedidoPix(kToken, QStringLiteral("PED-0012 - Loja"), QStringLiteral("filavanto-PED-0012-37"),
-                                              QStringLiteral("cliente@exemplo.com"), 150, expira, kRapido);
+        const TPagamentoMP p =
+            CriarPedidoPix(kToken, QStringLiteral("PED-0012 - Loja"), QStringLiteral("filavanto-PED-0012-37"),
+                           QStringLiteral("cliente@exemplo.com"), 150, expira, kRapido);
         QCOMPARE(p.Status, QStringLiteral("pending"));
         QCOMPARE(p.CopiaECola, QStringLiteral("00020101021226830014br.gov.bcb.pix"));
         QCOMPARE(p.Expira.toUTC(), QDateTime(QDate(2026, 12, 21), QTime(14, 0), Qt::UTC));
-        CriarPedidoPix(kToken, QStringLiteral("x"), QStringLiteral("r"), QStringLiteral("c@e.com"), 10, expira, kRapido);
+        CriarPedidoPix(kToken, QStringLiteral("x"), QStringLiteral("r"), QStringLiteral("c@e.com"), 10,
+                       expira, kRapido);
         const auto reqs = mp.Requisicoes();
         QCOMPARE(reqs.size(), 2);
         QCOMPARE(reqs[0].Metodo, QByteArray("POST"));
         const QJsonObject corpo = QJsonDocument::fromJson(reqs[0].Corpo).object();
-        QCOMPARE(corpo.value(QStringLiteral("external_reference")).toString(), QStringLiteral("filavanto_PED_0012_37"));
+        QCOMPARE(corpo.value(QStringLiteral("external_reference")).toString(),
+                 QStringLiteral("filavanto_PED_0012_37"));
         QCOMPARE(corpo.value(QStringLiteral("total_amount")).toString(), QStringLiteral("150.00"));
         // chave de idempotência nova a cada chamada, GUID em maiúsculas sem chaves
-        const QRegularExpression guid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        const QRegularExpression guid(
+            QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
         QVERIFY(guid.match(QString::fromLatin1(reqs[0].Cabecalho("X-Idempotency-Key"))).hasMatch());
         QVERIFY(reqs[0].Cabecalho("X-Idempotency-Key") != reqs[1].Cabecalho("X-Idempotency-Key"));
 
         // sem transactions ou com payments vazio: sem código Pix
-        mp.Responder("POST", "/v1/orders", TRespostaHttp::Json(R"({"id":"ORD1","status":"action_required"})", 201));
+        mp.Responder("POST", "/v1/orders",
+                     TRespostaHttp::Json(R"({"id":"ORD1","status":"action_required"})", 201));
         QCOMPARE(Mensagem([&] { CriarPedidoPix(kToken, {}, {}, {}, 1, expira, kRapido); }),
                  QStringLiteral("O Mercado Pago não devolveu o código Pix."));
         mp.Responder("POST", "/v1/orders",
-                     TRespostaHttp::Json(R"({"id":"ORD1","status":"action_required","transactions":{"payments":[]}})", 201));
+                     TRespostaHttp::Json(
+                         R"({"id":"ORD1","status":"action_required","transactions":{"payments":[]}})", 201));
         QCOMPARE(Mensagem([&] { CriarPedidoPix(kToken, {}, {}, {}, 1, expira, kRapido); }),
                  QStringLiteral("O Mercado Pago não devolveu o código Pix."));
         // sem data de expiração na resposta: vale a pedida
-        mp.Responder("POST", "/v1/orders",
-                     TRespostaHttp::Json(R"({"id":"ORD2","status":"action_required","transactions":{"payments":[{"payment_method":{"qr_code":"X"}}]}})", 201));
+        mp.Responder(
+            "POST", "/v1/orders",
+            TRespostaHttp::Json(
+                R"({"id":"ORD2","status":"action_required","transactions":{"payments":[{"payment_method":{"qr_code":"X"}}]}})",
+                201));
         QCOMPARE(CriarPedidoPix(kToken, {}, {}, {}, 1, expira, kRapido).Expira, expira);
     }
 
     void consultar() {
         TMercadoPagoFalso mp;
-        mp.Responder("GET", "/v1/orders/ORD01JABCDEF", TRespostaHttp::Json(PedidoJson("processed", "accredited")));
-        mp.Responder("GET", "/v1/payments/129876543210",
-                     TRespostaHttp::Json(R"({"id":129876543210,"status":"approved","transaction_amount":99.9,"date_approved":"2026-12-14T10:00:00.000-03:00"})"));
+        mp.Responder("GET", "/v1/orders/ORD01JABCDEF",
+                     TRespostaHttp::Json(PedidoJson("processed", "accredited")));
+        mp.Responder(
+            "GET", "/v1/payments/129876543210",
+            TRespostaHttp::Json(
+                R"({"id":129876543210,"status":"approved","transaction_amount":99.9,"date_approved":"2026-12-14T10:00:00.000-03:00"})"));
         const TPagamentoMP o = ConsultarPagamentoMP(kToken, QStringLiteral("ORD01JABCDEF"), kRapido);
         QCOMPARE(o.Status, QStringLiteral("approved"));
         QCOMPARE(o.Aprovado.toUTC(), QDateTime(QDate(2026, 12, 14), QTime(15, 30, 45, 123), Qt::UTC));
@@ -281,10 +327,14 @@ private slots:
         QCOMPARE(p.Aprovado.toUTC(), QDateTime(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC));
         // "ord..." em minúsculas não é pedido: vai para pagamentos
         mp.Responder("GET", "/v1/payments/ord1", TRespostaHttp::Json(R"({"id":"ord1","status":"pending"})"));
-        QCOMPARE(ConsultarPagamentoMP(kToken, QStringLiteral("ord1"), kRapido).Status, QStringLiteral("pending"));
+        QCOMPARE(ConsultarPagamentoMP(kToken, QStringLiteral("ord1"), kRapido).Status,
+                 QStringLiteral("pending"));
         // um identificador com "/" não escapa do caminho
-        mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":"ORD-EVIL","status":"processed","status_detail":"accredited"})"));
-        QVERIFY_THROWS_EXCEPTION(EMercadoPago, ConsultarPagamentoMP(kToken, QStringLiteral("ORD1/../../users/me"), kRapido));
+        mp.Responder(
+            "GET", "/users/me",
+            TRespostaHttp::Json(R"({"id":"ORD-EVIL","status":"processed","status_detail":"accredited"})"));
+        QVERIFY_THROWS_EXCEPTION(
+            EMercadoPago, ConsultarPagamentoMP(kToken, QStringLiteral("ORD1/../../users/me"), kRapido));
         QVERIFY(mp.Requisicoes().last().Caminho.startsWith("/v1/orders/ORD1%2F"));
     }
 
@@ -300,15 +350,19 @@ private slots:
                              << QStringLiteral("O Mercado Pago não aceitou a chave");
         QTest::newRow("400 errors") << 400 << QByteArray(R"({"errors":[{"code":"c","message":"m1"}]})") << 0
                                     << QStringLiteral("Mercado Pago: m1 (400)");
-        QTest::newRow("400 cause") << 400 << QByteArray(R"({"message":"x","cause":[{"description":"d1"}]})") << 0
-                                   << QStringLiteral("Mercado Pago: d1 (400)");
-        QTest::newRow("500 vazio") << 500 << QByteArray() << 0 << QStringLiteral("O Mercado Pago respondeu com erro 500.");
+        QTest::newRow("400 cause") << 400 << QByteArray(R"({"message":"x","cause":[{"description":"d1"}]})")
+                                   << 0 << QStringLiteral("Mercado Pago: d1 (400)");
+        QTest::newRow("500 vazio") << 500 << QByteArray() << 0
+                                   << QStringLiteral("O Mercado Pago respondeu com erro 500.");
         QTest::newRow("200 html") << 200 << QByteArray("<html><body>manutenção</body></html>") << 0
                                   << QStringLiteral("Resposta inesperada do Mercado Pago.");
-        QTest::newRow("200 array") << 200 << QByteArray("[]") << 0 << QStringLiteral("Resposta inesperada do Mercado Pago.");
-        QTest::newRow("eco do token") << 400 << QByteArray("{\"message\":\"bad header Bearer " + kToken.toUtf8() + "\"}")
-                                      << 0 << QStringLiteral("Mercado Pago: bad header Bearer ***");
-        QTest::newRow("nunca responde") << 200 << QByteArray("{}") << 5000 << QStringLiteral("O servidor parou de responder");
+        QTest::newRow("200 array") << 200 << QByteArray("[]") << 0
+                                   << QStringLiteral("Resposta inesperada do Mercado Pago.");
+        QTest::newRow("eco do token")
+            << 400 << QByteArray("{\"message\":\"bad header Bearer " + kToken.toUtf8() + "\"}") << 0
+            << QStringLiteral("Mercado Pago: bad header Bearer ***");
+        QTest::newRow("nunca responde")
+            << 200 << QByteArray("{}") << 5000 << QStringLiteral("O servidor parou de responder");
     }
     void falhas() {
         QFETCH(int, status);
@@ -321,8 +375,9 @@ private slots:
         mp.Responder("GET", "/v1/orders/ORD9", r);
         mp.Responder("GET", "/users/me", r);
         const TTemposMP curto{2000, 400};
-        for (const QString& m : {Mensagem([&] { ConsultarPagamentoMP(kToken, QStringLiteral("ORD9"), curto); }),
-                                 Mensagem([&] { TestarConexaoMP(kToken, curto); })}) {
+        for (const QString& m :
+             {Mensagem([&] { ConsultarPagamentoMP(kToken, QStringLiteral("ORD9"), curto); }),
+              Mensagem([&] { TestarConexaoMP(kToken, curto); })}) {
             QVERIFY2(m.contains(mensagem), qPrintable(m));
             QVERIFY(!m.contains(kToken));
         }

@@ -17,7 +17,9 @@ TAmbienteTeste::TAmbienteTeste() {
     qputenv("XDG_DOCUMENTS_DIR", (p + QStringLiteral("/Documents")).toUtf8());
 }
 
-TAmbienteTeste::~TAmbienteTeste() { DefinirRelogio({}); }
+TAmbienteTeste::~TAmbienteTeste() {
+    DefinirRelogio({});
+}
 
 TBancoTeste::TBancoTeste(const QString& arquivo) : FBanco(std::make_unique<TBanco>()) {
     FBanco->Inicializar(FAmbiente.Caminho(arquivo));
@@ -25,8 +27,7 @@ TBancoTeste::TBancoTeste(const QString& arquivo) : FBanco(std::make_unique<TBanc
 }
 
 TBancoTeste::~TBancoTeste() {
-    if (Banco == FBanco.get())
-        Banco = nullptr;
+    if (Banco == FBanco.get()) Banco = nullptr;
 }
 
 TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {

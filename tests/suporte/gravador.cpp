@@ -1,15 +1,27 @@
 #include "tests/suporte/gravador.h"
 
-TGravadorSistema::TGravadorSistema() { InstalarInterfaceSistema(this); }
-TGravadorSistema::~TGravadorSistema() { InstalarInterfaceSistema(nullptr); }
+TGravadorSistema::TGravadorSistema() {
+    InstalarInterfaceSistema(this);
+}
+TGravadorSistema::~TGravadorSistema() {
+    InstalarInterfaceSistema(nullptr);
+}
 
-void TGravadorSistema::Mensagem(TTipoMensagem tipo, const QString& texto) { Mensagens.append({tipo, texto}); }
+void TGravadorSistema::Mensagem(TTipoMensagem tipo, const QString& texto) {
+    Mensagens.append({tipo, texto});
+}
 
 bool TGravadorSistema::Perguntar(const QString& texto) {
     Perguntas.append(texto);
     return Respostas.isEmpty() ? false : Respostas.takeFirst();
 }
 
-void TGravadorSistema::Abrir(const QString& caminho) { Abertos.append(caminho); }
-void TGravadorSistema::CopiarTexto(const QString& texto) { Copiados.append(texto); }
-void TGravadorSistema::CursorOcupado(bool ocupado) { CursorNivel += ocupado ? 1 : -1; }
+void TGravadorSistema::Abrir(const QString& caminho) {
+    Abertos.append(caminho);
+}
+void TGravadorSistema::CopiarTexto(const QString& texto) {
+    Copiados.append(texto);
+}
+void TGravadorSistema::CursorOcupado(bool ocupado) {
+    CursorNivel += ocupado ? 1 : -1;
+}
