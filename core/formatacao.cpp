@@ -11,6 +11,8 @@ namespace {
 const QChar kDecimal = QLatin1Char(',');
 const QChar kMilhar = QLatin1Char('.');
 
+} // namespace
+
 // Formata como as máscaras numéricas do programa: primeiro o valor vira decimal com 15
 // algarismos significativos (o que a máscara enxerga de um double), depois é arredondado
 // na última casa mostrada, meio para longe do zero. Assim 12,55 mostra 12,6 e 2,675 mostra 2,68.
@@ -91,6 +93,8 @@ QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar) 
     return saida;
 }
 
+namespace {
+
 bool SoCaracteresNumericos(const QString& t) {
     if (t.isEmpty()) return false;
     for (QChar c : t) {
@@ -149,6 +153,8 @@ QString FormatarNumero(double valor, int casas) {
 QString FormatarMoeda(double valor) {
     return QStringLiteral("R$ ") + FormatarMascara(valor, 2, 2, true);
 }
+
+QString FormatarQuantidade(double q) { return FormatarMascara(q, 0, 2, false); }
 
 QString FormatarPercentual(double valor) {
     return FormatarMascara(valor, 0, 1, false) + QLatin1Char('%');

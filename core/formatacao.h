@@ -13,7 +13,11 @@
 
 QString FormatarNumero(double valor, int casas);             // "#,##0.00..." com `casas` decimais
 QString FormatarMoeda(double valor);                         // "R$ 1.234,50"
-QString FormatarPercentual(double valor);                    // "12,5%"
+QString FormatarPercentual(double valor);           // "12,5%"
+QString FormatarQuantidade(double q);               // "0.##": "2", "1,5"
+// Máscara geral: de minCasas a maxCasas decimais (zeros à direita só até minCasas), com ou sem
+// separador de milhar.
+QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar);
 QString FormatarHoras(double horas);                         // "2h 05min", "3h", "45 min"
 QString FormatarPeso(double gramas);                         // "1,25 kg", "12,5 g"
 QString DataISO(const QDate& data);                          // "2024-03-05"; vazio sem data

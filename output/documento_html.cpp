@@ -177,15 +177,6 @@ QString TextoBoleto(const TRecebimento& r) {
     return t;
 }
 
-QString FormatarQuantidade(double q) {
-    // "0.##": até duas casas, sem zeros à direita e sem agrupamento
-    QString t = FormatarNumero(q, 2).remove(QLatin1Char('.'));
-    while (t.endsWith(QLatin1Char('0')) && t.contains(QLatin1Char(',')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char(','))) t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
     if (TotalDocumento(doc) - doc.ValorPago <= 0.005) return {};
     QString legenda;

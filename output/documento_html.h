@@ -32,6 +32,3 @@ QString AbrirDocumentoHtml(int documentoId, bool abrir = true);
 // Falha do Mercado Pago encontrada ao produzir um documento ou mensagem, mostrada depois.
 QString& UltimaFalhaPix();
 void AvisarFalhaPix();
-
-// Quantidade com o padrão "0.##" ("2", "1,5").
-QString FormatarQuantidade(double q);

@@ -1,7 +1,6 @@
 #include "screens/painel_resumo.h"
 
 #include "core/formatacao.h"
-#include "output/documento_html.h"
 #include "ui/barra_composicao.h"
 #include "ui/formulario.h"
 #include "ui/icone_circulo.h"

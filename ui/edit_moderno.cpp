@@ -20,14 +20,8 @@ double TEditModerno::Valor() const {
 }
 
 QString TEditModerno::FormatarValor(double valor, int casas) {
-    // Máscaras "0.####", "0" e "0.00...": vírgula decimal, sem separador de milhar.
-    QString t = FormatarNumero(valor, casas < 0 ? 4 : casas).remove(QLatin1Char('.'));
-    if (casas < 0 && t.contains(QLatin1Char(','))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char(','))) t.chop(1);
-    }
-    return t;
+    // Máscaras "0.####" (casas < 0), "0" e "0.00...": vírgula decimal, sem separador de milhar.
+    return casas < 0 ? FormatarMascara(valor, 0, 4, false) : FormatarMascara(valor, casas, casas, false);
 }
 
 void TEditModerno::DefinirValor(double valor) {

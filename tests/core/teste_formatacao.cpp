@@ -88,6 +88,11 @@ private slots:
                               << QStringLiteral("(11) 3456-7890");
         QTest::newRow("telefone com 55") << FormatarTelefone(QStringLiteral("  +55 11 98765-4321 "))
                                          << QStringLiteral("+55 11 98765-4321");
+        QTest::newRow("quantidade inteira") << FormatarQuantidade(2) << QStringLiteral("2");
+        QTest::newRow("quantidade 1,5") << FormatarQuantidade(1.5) << QStringLiteral("1,5");
+        QTest::newRow("quantidade sem milhar") << FormatarQuantidade(1234.567) << QStringLiteral("1234,57");
+        QTest::newRow("mascara 0.####") << FormatarMascara(12.34500, 0, 4, false) << QStringLiteral("12,345");
+        QTest::newRow("mascara fixa sem milhar") << FormatarMascara(1234.5, 2, 2, false) << QStringLiteral("1234,50");
         QTest::newRow("se texto") << SeTexto(false, QStringLiteral("a"), QStringLiteral("b"))
                                   << QStringLiteral("b");
     }
