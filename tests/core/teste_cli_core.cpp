@@ -9,12 +9,6 @@
 
 namespace {
 
-QString Sql(const QString& arquivo, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 const QStringList kExemplo = {QStringLiteral("--peso"),
                               QStringLiteral("50"),
@@ -149,21 +143,21 @@ private slots:
         const QString itens = QStringLiteral("SELECT * FROM documento_item ORDER BY id");
         const QString clientes =
             QStringLiteral("SELECT id, nome, documento, telefone, cidade, uf FROM cliente ORDER BY id");
-        QCOMPARE(Sql(a, docs), Sql(b, docs));
-        QCOMPARE(Sql(a, itens), Sql(b, itens));
-        QCOMPARE(Sql(a, clientes), Sql(b, clientes));
-        QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(), QStringLiteral("300"));
-        QCOMPARE(Sql(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
+        QCOMPARE(SqlShell(a, docs), SqlShell(b, docs));
+        QCOMPARE(SqlShell(a, itens), SqlShell(b, itens));
+        QCOMPARE(SqlShell(a, clientes), SqlShell(b, clientes));
+        QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(), QStringLiteral("300"));
+        QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
         // todos os estados aparecem; nenhum total negativo; os totais gravados batem com os itens
         QCOMPARE(
-            Sql(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'")).trimmed(),
+            SqlShell(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'")).trimmed(),
             QStringLiteral("6"));
-        QCOMPARE(Sql(a, QStringLiteral(
+        QCOMPARE(SqlShell(a, QStringLiteral(
                             "SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
                      .trimmed(),
                  QStringLiteral("0"));
         QCOMPARE(
-            Sql(a,
+            SqlShell(a,
                 QStringLiteral(
                     "SELECT COUNT(*) FROM documento d WHERE abs(subtotal - (SELECT COALESCE(SUM(total), 0) "
                     "FROM documento_item WHERE documento_id = d.id)) > 0.001"))
@@ -171,11 +165,11 @@ private slots:
             QStringLiteral("0"));
 
         // num banco que já tem documentos: recusa e não muda nada
-        const QString antes = Sql(a, docs) + Sql(a, clientes);
+        const QString antes = SqlShell(a, docs) + SqlShell(a, clientes);
         const TResultadoCli r = RodarCli(QStringList{QStringLiteral("--banco"), a} + args, amb.Pasta());
         QCOMPARE(r.Codigo, 2);
         QVERIFY(!r.Erro.isEmpty());
-        QCOMPARE(Sql(a, docs) + Sql(a, clientes), antes);
+        QCOMPARE(SqlShell(a, docs) + SqlShell(a, clientes), antes);
     }
 };
 

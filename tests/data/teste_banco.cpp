@@ -23,19 +23,8 @@ void ExecutarScript(const QString& arquivo, const char* sql) {
 }
 
 // Conteúdo completo do arquivo visto pelo shell do sqlite3 (juiz independente).
-QString Despejo(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivo, QStringLiteral(".dump")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString Despejo(const QString& arquivo) { return SqlShell(arquivo, QStringLiteral(".dump")); }
 
-QString SqlShell(const QString& arquivo, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 int64_t Contar(const QString& sql, const TParametros& p = {}) {
     return ValorParaInteiro(Banco->Escalar(sql, p));

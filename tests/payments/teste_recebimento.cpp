@@ -15,13 +15,6 @@ namespace {
 
 const QString kToken = QStringLiteral("APP_USR-1234567890123456-010203-abcdefabcdefabcdef-987654321");
 
-// O sqlite3 do sistema como juiz do que ficou gravado.
-QString SqlShell(const QString& arquivo, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 QByteArray Conteudo(const QString& arquivo) {
     QFile f(arquivo);

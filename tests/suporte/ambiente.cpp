@@ -51,3 +51,10 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {
     r.Erro = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+QString SqlShell(const QString& arquivo, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}

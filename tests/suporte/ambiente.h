@@ -36,6 +36,9 @@ private:
     std::unique_ptr<TBanco> FBanco;
 };
 
+// O shell do sqlite3 como juiz independente do que ficou gravado: a saída do comando, aparada.
+QString SqlShell(const QString& arquivo, const QString& sql);
+
 // Executa o filavanto-cli e devolve código de saída, stdout e stderr.
 struct TResultadoCli {
     int Codigo = -1;
