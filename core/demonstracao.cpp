@@ -298,7 +298,7 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
         d.FormaPagamento = s.Chance(0.6) ? FormasPagamento().at(0) : FormasPagamento().at(s.Inteiro(1, 6));
         d.Observacao = U(s.Um(kObservacoes));
         const int nItens = s.Chance(0.55) ? 1 : s.Inteiro(2, 6);
-        for (int k = 0; k < nItens; ++k) {
+        for (int i = 0; i < nItens; ++i) {
             TItemDoc item = modelos[s.Proximo() % modelos.size()];
             item.P.Quantidade = s.Chance(0.6) ? 1 : s.Inteiro(2, s.Chance(0.2) ? 50 : 10);
             if (s.Chance(0.08)) {

@@ -33,15 +33,6 @@ int ColunasComCor(const QImage& img, int y, TCor cor) {
     return n;
 }
 
-// Caixa que envolve os pixels de uma cor.
-QRect CaixaDaCor(const QImage& img, TCor cor) {
-    QRect r;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (DeQColor(img.pixelColor(x, y)) == cor) r |= QRect(x, y, 1, 1);
-    return r;
-}
-
 // Caixa dos pixels diferentes do fundo, a partir da coluna x0 (bordas suavizadas incluídas).
 QRect CaixaFora(const QImage& img, TCor fundo, int x0 = 0) {
     QRect r;
