@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/valor.h"
+#include "data/conversao.h"
 
 #include <QDate>
 #include <QString>
@@ -30,16 +30,3 @@ QString FormatarTelefone(const QString& texto);
 inline QString SeTexto(bool condicao, const QString& a, const QString& b) {
     return condicao ? a : b;
 }
-
-// Texto digitado -> texto numérico com "." decimal e sem agrupamento ("R$ 1.234,56" -> "1234.56").
-QString NormalizarNumero(const QString& texto);
-double TextoParaNumero(const QString& texto, double padrao);
-
-// Valores guardados -> valores tipados. Nulo (ou vazio) vira 0, texto vazio ou data nenhuma.
-double ValorParaNumero(const TValor& v);
-int64_t ValorParaInteiro(const TValor& v); // arredonda; meio vai para o par
-QString ValorParaTexto(const TValor& v);
-QDate ValorParaData(const TValor& v);
-
-// Arredonda para o inteiro mais próximo, o meio exato para o par (2,5 -> 2; 3,5 -> 4).
-int64_t ArredondarPar(double x);

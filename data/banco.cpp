@@ -1,6 +1,6 @@
 #include "data/banco.h"
 
-#include "core/formatacao.h"
+#include "data/conversao.h"
 #include "platform/pastas.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/erro.h"
+#include "platform/erro.h"
 #include "data/config.h"
 #include "data/consulta.h"
 #include "data/valor.h"

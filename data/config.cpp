@@ -1,4 +1,4 @@
-#include "core/formatacao.h"
+#include "data/conversao.h"
 #include "data/banco.h"
 
 TConfig TBanco::Config() {

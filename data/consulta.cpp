@@ -1,7 +1,7 @@
 #include "data/consulta.h"
 
-#include "core/erro.h"
-#include "core/formatacao.h"
+#include "platform/erro.h"
+#include "data/conversao.h"
 
 int TConsulta::Campo(const QString& nome) const {
     for (int i = 0; i < FColunas.size(); ++i)

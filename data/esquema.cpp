@@ -1,6 +1,6 @@
 // Esquema do banco: criação das tabelas, migração da geração antiga e dados da primeira execução.
 // Cada passo pode rodar a cada partida sem efeito repetido.
-#include "core/formatacao.h"
+#include "data/conversao.h"
 #include "data/banco.h"
 
 namespace {

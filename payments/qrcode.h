@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/erro.h"
+#include "platform/erro.h"
 
 #include <QByteArray>
 #include <QString>

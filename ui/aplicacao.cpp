@@ -1,6 +1,6 @@
 #include "ui/aplicacao.h"
 
-#include "core/erro.h"
+#include "platform/erro.h"
 #include "platform/sistema.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "ui/dlg_base.h"
 
-#include "core/erro.h"
+#include "platform/erro.h"
 #include "platform/sistema.h"
 #include "ui/edit_moderno.h"
 #include "ui/encaixe.h"

@@ -1,4 +1,4 @@
-#include "core/erro.h"
+#include "platform/erro.h"
 #include "tests/suporte/gravador.h"
 #include "ui/botao.h"
 #include "ui/caixa.h"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/valor.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+// Leitura de números e datas como o usuário os digita (pt-BR) e dos valores guardados no banco.
+// Fica na camada de dados porque o próprio banco converte o que lê com elas.
+
+// Texto digitado -> texto numérico com "." decimal e sem agrupamento ("R$ 1.234,56" -> "1234.56").
+QString NormalizarNumero(const QString& texto);
+double TextoParaNumero(const QString& texto, double padrao);
+
+// Valores guardados -> valores tipados. Nulo (ou vazio) vira 0, texto vazio ou data nenhuma.
+double ValorParaNumero(const TValor& v);
+int64_t ValorParaInteiro(const TValor& v); // arredonda; meio vai para o par
+QString ValorParaTexto(const TValor& v);
+QDate ValorParaData(const TValor& v);
+
+// Arredonda para o inteiro mais próximo, o meio exato para o par (2,5 -> 2; 3,5 -> 4).
+int64_t ArredondarPar(double x);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Confere o sentido dos includes entre as pastas do programa:
+#   platform <- data <- core <- payments, update <- output <- ui <- screens <- app
+# (fatiador fica ao lado de core; cli usa só as camadas do núcleo). Uma pasta só inclui
+# cabeçalhos da própria camada ou de camadas abaixo dela. Sai com 1 e lista as violações.
+set -euo pipefail
+raiz="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$raiz"
+
+nivel() {
+  case "$1" in
+    platform) echo 0 ;; data) echo 1 ;; core | fatiador) echo 2 ;; payments | update) echo 3 ;;
+    output) echo 4 ;; ui) echo 5 ;; screens) echo 6 ;; app) echo 7 ;; cli) echo 4.5 ;;
+    *) echo "" ;;
+  esac
+}
+
+# Pastas do mesmo nível não se incluem entre si, salvo a própria pasta.
+violacoes=0
+for pasta in platform data core fatiador payments update output ui screens app cli; do
+  [ -d "$pasta" ] || continue
+  meu=$(nivel "$pasta")
+  while IFS=: read -r arquivo linha texto; do
+    alvo=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$texto")
+    [ "$alvo" = "$pasta" ] && continue
+    dele=$(nivel "$alvo")
+    [ -z "$dele" ] && continue
+    if awk -v a="$dele" -v b="$meu" 'BEGIN { exit !(a >= b) }'; then
+      echo "$arquivo:$linha: $pasta não pode incluir $alvo/ ($texto)"
+      violacoes=$((violacoes + 1))
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' "$pasta" --include='*.h' --include='*.cpp' || true)
+done
+
+if [ "$violacoes" -gt 0 ]; then
+  echo "$violacoes include(s) contra o sentido das camadas."
+  exit 1
+fi
+echo "Includes no sentido das camadas."
