@@ -16,8 +16,8 @@ namespace {
 
 // Uma regra por linha; o clang-format partiria as regras no meio.
 // clang-format off
-QString Css() {
-    return QStringLiteral(
+const char* Css() {
+    return (
         "<style>"
         "*{box-sizing:border-box;margin:0;padding:0}"
         "body{font-family:\"Segoe UI\",Inter,Arial,sans-serif;color:#101828;background:#eef0f4;font-size:13px;line-height:1.45}"
@@ -137,26 +137,297 @@ TClienteDoc CarregarClienteDoc(int clienteId) {
     return c;
 }
 
-QString LogoDataUri(const QString& arquivo) {
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) return {};
+namespace {
+
+// A página é escrita direto em UTF-8 num só buffer reservado no começo: nada de montar textos
+// intermediários em UTF-16 para convertê-los no fim.
+struct TEscapado {
+    const QString& Texto;
+};
+TEscapado Esc(const QString& texto) {
+    return {texto};
+}
+
+class TSaidaHtml {
+public:
+    explicit TSaidaHtml(qsizetype reserva) { FBytes.reserve(reserva); }
+
+    // Literais do código-fonte, já em UTF-8 e já seguros para HTML.
+    TSaidaHtml& operator<<(const char* literal) {
+        FBytes.append(literal);
+        return *this;
+    }
+    TSaidaHtml& operator<<(const QByteArray& bytes) {
+        FBytes.append(bytes);
+        return *this;
+    }
+    // Texto do programa que não precisa de escape (números, datas, valores formatados).
+    TSaidaHtml& operator<<(const QString& texto) {
+        Anexar(texto, false);
+        return *this;
+    }
+    // Texto vindo do usuário ou do banco: escapado como EscaparHtml.
+    TSaidaHtml& operator<<(TEscapado e) {
+        Anexar(e.Texto, true);
+        return *this;
+    }
+    QByteArray& Bytes() { return FBytes; }
+
+private:
+    void Anexar(const QString& texto, bool escapar) {
+        const qsizetype n = texto.size();
+        const QChar* p = texto.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (c < 0x80) {
+                if (escapar) {
+                    switch (c) {
+                    case u'&':
+                        FBytes.append("&amp;");
+                        continue;
+                    case u'<':
+                        FBytes.append("&lt;");
+                        continue;
+                    case u'>':
+                        FBytes.append("&gt;");
+                        continue;
+                    case u'"':
+                        FBytes.append("&quot;");
+                        continue;
+                    case u'\n':
+                        FBytes.append("<br>");
+                        continue;
+                    case u'\r':
+                        if (i + 1 < n && p[i + 1] == QLatin1Char('\n')) {
+                            FBytes.append("<br>");
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                FBytes.append(static_cast<char>(c));
+            } else if (c < 0x800) {
+                FBytes.append(static_cast<char>(0xC0 | (c >> 6)));
+                FBytes.append(static_cast<char>(0x80 | (c & 0x3F)));
+            } else if (QChar::isSurrogate(c)) {
+                // Par de substitutos vira um caractere de 4 bytes; um substituto solto fica como o
+                // Qt o converteria.
+                const qsizetype tam =
+                    (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) ? 2 : 1;
+                FBytes.append(QStringView(p + i, tam).toUtf8());
+                i += tam - 1;
+            } else {
+                FBytes.append(static_cast<char>(0xE0 | (c >> 12)));
+                FBytes.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                FBytes.append(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+    }
+
+    QByteArray FBytes;
+};
+
+QByteArray TipoImagemLogo(const QString& arquivo) {
     const QString ext = QFileInfo(arquivo).suffix().toLower();
-    QString tipo;
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        tipo = QStringLiteral("image/jpeg");
-    else if (ext == QLatin1String("png"))
-        tipo = QStringLiteral("image/png");
-    else if (ext == QLatin1String("gif"))
-        tipo = QStringLiteral("image/gif");
-    else if (ext == QLatin1String("bmp"))
-        tipo = QStringLiteral("image/bmp");
-    else if (ext == QLatin1String("svg"))
-        tipo = QStringLiteral("image/svg+xml");
-    else
-        return {};
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return QByteArrayLiteral("image/jpeg");
+    if (ext == QLatin1String("png")) return QByteArrayLiteral("image/png");
+    if (ext == QLatin1String("gif")) return QByteArrayLiteral("image/gif");
+    if (ext == QLatin1String("bmp")) return QByteArrayLiteral("image/bmp");
+    if (ext == QLatin1String("svg")) return QByteArrayLiteral("image/svg+xml");
+    return {};
+}
+
+// O logo como "data:" URI em bytes (ASCII), para entrar na página sem conversões.
+QByteArray LerLogoDataUri(const QString& arquivo) {
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) return {};
+    const QByteArray tipo = TipoImagemLogo(arquivo);
+    if (tipo.isEmpty()) return {};
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QStringLiteral("data:") + tipo + QStringLiteral(";base64,") +
-           QString::fromLatin1(f.readAll().toBase64());
+    const QByteArray base64 = f.readAll().toBase64();
+    QByteArray uri;
+    uri.reserve(base64.size() + 32);
+    uri.append("data:").append(tipo).append(";base64,").append(base64);
+    return uri;
+}
+
+double SaldoDocumento(const TDocumento& doc) {
+    return TotalDocumento(doc) - doc.ValorPago;
+}
+
+void EscreverBlocoPagamento(TSaidaHtml& h, const TDocumento& doc, const TRecebimento& r,
+                            const TPixGerado& pix) {
+    if (SaldoDocumento(doc) <= 0.005) return;
+    QString legenda;
+    const double valor = ValorSugeridoPix(doc, r, legenda);
+    const QString& forma = doc.FormaPagamento;
+    const QString& codigo = pix.Codigo;
+    h << "<div class=\"pay\">";
+    if (!codigo.isEmpty() && r.PixQRCode)
+        h << "<div class=\"qr\">" << MatrizParaSvgUtf8(GerarMatrizQR(codigo), 2) << "</div>";
+    h << "<div class=\"det\"><h3>Como pagar</h3><div class=\"muted small\">";
+    h << Esc(legenda) << "</div><div class=\"valor\">" << FormatarMoeda(valor) << "</div>";
+
+    const char* linha = "<div class=\"lin\" style=\"margin-top:6px\">";
+    if (!codigo.isEmpty()) {
+        if (pix.Automatico) {
+            h << linha << "<b>Pix</b> \u00B7 pagamento confirmado automaticamente</div>";
+        } else {
+            h << linha << "<b>Pix</b> \u00B7 chave (";
+            h << Esc(r.PixTipo) << "): <b>";
+            h << Esc(ChavePixNormalizada(r)) << "</b></div>";
+            if (!r.PixNome.isEmpty())
+                h << "<div class=\"lin muted small\">Favorecido: " << Esc(r.PixNome) << "</div>";
+        }
+        h << "<div class=\"muted small\" style=\"margin-top:6px\">Pix copia e cola";
+        if (r.PixQRCode) h << " (ou aponte a câmera do app do banco para o QR Code)";
+        h << ":</div><div class=\"code\">";
+        h << Esc(codigo) << "</div>";
+    } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
+        h << linha << "<b>Transferência bancária</b></div><div class=\"lin\">";
+        h << Esc(DescreverContaBancaria(r)) << "</div><div class=\"lin\">Titular: <b>";
+        h << Esc(r.TedTitular) << "</b>";
+        if (!r.TedDocumento.isEmpty()) h << " \u00B7 CPF/CNPJ " << Esc(r.TedDocumento);
+        h << "</div>";
+        if (PixValido(r))
+            h << "<div class=\"lin muted small\">Também aceitamos Pix: " << Esc(ChavePixNormalizada(r))
+              << "</div>";
+    } else if (forma == QStringLiteral("Cartão de crédito")) {
+        h << linha << "<b>";
+        h << Esc(TextoCartao(r)) << "</b></div>";
+        if (!r.CreditoLink.isEmpty()) {
+            h << "<div class=\"lin\">Pague online: <a href=\"";
+            h << Esc(r.CreditoLink) << "\">";
+            h << Esc(r.CreditoLink) << "</a></div>";
+        }
+    } else if (forma == QStringLiteral("Cartão de débito")) {
+        h << linha << "<b>Cartão de débito</b> na entrega ou retirada</div>";
+    } else if (forma == QLatin1String("Boleto")) {
+        h << linha << "<b>";
+        h << Esc(TextoBoleto(r)) << "</b></div>";
+        if (!r.BoletoInstrucoes.isEmpty())
+            h << "<div class=\"lin muted small\">" << Esc(r.BoletoInstrucoes) << "</div>";
+        if (!r.BoletoLink.isEmpty()) {
+            h << "<div class=\"lin\">Boleto / pagamento online: <a href=\"";
+            h << Esc(r.BoletoLink) << "\">";
+            h << Esc(r.BoletoLink) << "</a></div>";
+        } else {
+            h << "<div class=\"lin muted small\">O boleto será enviado separadamente após a "
+                 "confirmação.</div>";
+        }
+    } else if (forma == QLatin1String("Dinheiro")) {
+        h << linha << "<b>Dinheiro</b> na entrega ou retirada</div>";
+    }
+    if (r.SinalPct > 0 && r.SinalPct < 100 && doc.ValorPago <= 0.005)
+        h << "<div class=\"lin muted small\" style=\"margin-top:4px\">Entrada de "
+          << FormatarPercentual(r.SinalPct) << " para iniciar a produção; restante ("
+          << FormatarMoeda(ArredondarCentavos(TotalDocumento(doc) - valor)) << ") na entrega.</div>";
+    const QString aceitas = DescreverFormasAceitas(r);
+    if (!aceitas.isEmpty()) h << "<div class=\"aceitas\">Formas aceitas: " << Esc(aceitas) << "</div>";
+    h << "</div></div>";
+}
+
+void EscreverCabecalho(TSaidaHtml& h, const TDadosPagina& d, const QString& tipo, const QString& codigo) {
+    const TEmpresa& emp = d.Empresa;
+    h << "<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>";
+    h << Esc(tipo + QLatin1Char(' ') + codigo + QStringLiteral(" - ") + d.Cliente.Nome) << "</title>";
+    h << Css();
+    h << "<div class=\"bar\"><span>Use \"Salvar como PDF\" na janela de impressão para enviar ao "
+         "cliente.</span><button onclick=\"window.print()\">Imprimir / Salvar PDF</button></div>"
+         "<div class=\"page\"><div class=\"top\"><div class=\"brand\">";
+    if (!d.Logo.isEmpty()) h << "<img src=\"" << d.Logo << "\" alt=\"\">";
+    h << "<div><h1>";
+    h << Esc(emp.Nome) << "</h1>";
+    if (!emp.Razao.isEmpty())
+        h << "<div class=\"muted small\">"
+          << Esc(JuntarTextos({emp.Razao, emp.Cnpj}, QStringLiteral(" \u00B7 CNPJ "))) << "</div>";
+    else if (!emp.Cnpj.isEmpty())
+        h << "<div class=\"muted small\">CNPJ " << Esc(emp.Cnpj) << "</div>";
+    h << "<div class=\"muted small\">";
+    h << Esc(JuntarTextos({emp.Whatsapp, emp.Telefone, emp.Email}, QStringLiteral(" \u00B7 ")))
+      << "</div><div class=\"muted small\">";
+    h << Esc(JuntarTextos({emp.Instagram, emp.Site}, QStringLiteral(" \u00B7 "))) << "</div>";
+    if (!emp.Endereco.isEmpty()) h << "<div class=\"muted small\">" << Esc(emp.Endereco) << "</div>";
+}
+
+void EscreverPartes(TSaidaHtml& h, const TDadosPagina& d, const QString& tipo, const QString& codigo) {
+    const TDocumento& doc = d.Documento;
+    const TClienteDoc& cli = d.Cliente;
+    const bool pedido = doc.Tipo == TipoPedido;
+    h << "</div></div><div class=\"doc\"><div class=\"tipo\">" << tipo << "</div><div class=\"num\">";
+    h << Esc(codigo) << "</div><div class=\"muted small\">Emitido em " << FormatarData(doc.DataEmissao)
+      << "</div><div class=\"pill\">";
+    h << Esc(doc.Status)
+      << "</div></div></div><div class=\"grid\"><div class=\"box\"><h3>Cliente</h3><div class=\"nome\">";
+    h << Esc(cli.Nome) << "</div>";
+    if (!cli.Documento.isEmpty()) h << "<div class=\"muted\">" << Esc(cli.Documento) << "</div>";
+    h << "<div class=\"muted\">";
+    h << Esc(JuntarTextos({cli.Telefone, cli.Email}, QStringLiteral(" \u00B7 "))) << "</div>";
+    if (!cli.Endereco.isEmpty()) h << "<div class=\"muted\">" << Esc(cli.Endereco) << "</div>";
+    h << "</div><div class=\"box\"><h3>Condições</h3><div class=\"kv\"><span>Emissão</span><b>"
+      << FormatarData(doc.DataEmissao) << "</b></div><div class=\"kv\"><span>"
+      << (pedido ? "Previsão de entrega" : "Válido até") << "</span><b>"
+      << FormatarData(pedido ? doc.DataEntrega : doc.DataValidade)
+      << "</b></div><div class=\"kv\"><span>Pagamento</span><b>";
+    h << Esc(doc.FormaPagamento)
+      << "</b></div></div></div>"
+         "<table><thead><tr><th style=\"width:36px\">#</th><th>Descrição</th><th class=\"c\" "
+         "style=\"width:60px\">Qtd</th><th class=\"r\" style=\"width:110px\">Unitário</th><th "
+         "class=\"r\" style=\"width:120px\">Total</th></tr></thead><tbody>";
+}
+
+void EscreverItens(TSaidaHtml& h, const TDocumento& doc) {
+    int n = 0;
+    for (const TItemDoc& item : doc.Itens) {
+        const QString detalhe =
+            JuntarTextos({item.MaterialNome, item.P.PesoG > 0 ? FormatarPeso(item.P.PesoG) : QString()},
+                         QStringLiteral(" \u00B7 "));
+        h << "<tr><td class=\"muted\">" << QByteArray::number(++n) << "</td><td><div class=\"item\">";
+        h << Esc(item.Descricao) << "</div>";
+        if (!detalhe.isEmpty()) h << "<div class=\"muted small\">" << Esc(detalhe) << "</div>";
+        h << "</td><td class=\"c\">" << FormatarQuantidade(item.P.Quantidade) << "</td><td class=\"r\">"
+          << FormatarMoeda(CalcularItem(item).PrecoUnit) << "</td><td class=\"r\"><b>"
+          << FormatarMoeda(TotalItem(item)) << "</b></td></tr>";
+    }
+}
+
+void EscreverTotais(TSaidaHtml& h, const TDocumento& doc) {
+    const double total = TotalDocumento(doc);
+    h << "</tbody></table><div class=\"tot\"><div class=\"box\"><div class=\"kv\"><span>Subtotal</span><span>"
+      << FormatarMoeda(SubtotalDocumento(doc)) << "</span></div>";
+    if (doc.Desconto > 0)
+        h << "<div class=\"kv\"><span>Desconto</span><span>- " << FormatarMoeda(doc.Desconto)
+          << "</span></div>";
+    if (doc.Embalagem > 0)
+        h << "<div class=\"kv\"><span>Embalagem</span><span>" << FormatarMoeda(doc.Embalagem)
+          << "</span></div>";
+    if (doc.Frete > 0)
+        h << "<div class=\"kv\"><span>Frete</span><span>" << FormatarMoeda(doc.Frete) << "</span></div>";
+    h << "<div class=\"total\"><span>Total</span><b>" << FormatarMoeda(total) << "</b></div>";
+    if (doc.Tipo == TipoPedido && doc.ValorPago > 0)
+        h << "<div class=\"kv\"><span>Valor recebido</span><span>" << FormatarMoeda(doc.ValorPago)
+          << "</span></div><div class=\"kv\"><span>Saldo a pagar</span><b>"
+          << FormatarMoeda(std::max(0.0, total - doc.ValorPago)) << "</b></div>";
+    h << "</div></div>";
+}
+
+void EscreverRodape(TSaidaHtml& h, const TDadosPagina& d) {
+    if (!d.Documento.Observacao.trimmed().isEmpty())
+        h << "<div class=\"box\" style=\"margin-top:16px\"><h3>Observações</h3><div>"
+          << Esc(d.Documento.Observacao) << "</div></div>";
+    h << "<div class=\"foot\"><div class=\"muted small\" style=\"max-width:420px\">";
+    h << Esc(d.Termos) << "</div><div class=\"ass\">";
+    h << Esc(d.Cliente.Nome) << "<br>De acordo</div></div></div></body></html>";
+}
+
+} // namespace
+
+QString LogoDataUri(const QString& arquivo) {
+    return QString::fromLatin1(LerLogoDataUri(arquivo));
 }
 
 QString TextoCartao(const TRecebimento& r) {
@@ -177,83 +448,18 @@ QString TextoBoleto(const TRecebimento& r) {
     return t;
 }
 
-QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
-    if (TotalDocumento(doc) - doc.ValorPago <= 0.005) return {};
+TPixGerado PixDoDocumento(const TDocumento& doc, const TRecebimento& r) {
+    if (SaldoDocumento(doc) <= 0.005 || doc.FormaPagamento != kFormaPix || !PixDisponivel(r)) return {};
     QString legenda;
-    const double valor = ValorSugeridoPix(doc, r, legenda);
-    const QString& forma = doc.FormaPagamento;
-    TPixGerado pix;
-    if (forma == kFormaPix && PixDisponivel(r)) {
-        pix = GerarPixDocumento(doc, r, valor);
-        if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
-    }
-    const QString& codigo = pix.Codigo;
-    QString h = QStringLiteral("<div class=\"pay\">");
-    if (!codigo.isEmpty() && r.PixQRCode)
-        h += QStringLiteral("<div class=\"qr\">") + MatrizParaSvg(GerarMatrizQR(codigo), 2) +
-             QStringLiteral("</div>");
-    h += QStringLiteral("<div class=\"det\"><h3>Como pagar</h3><div class=\"muted small\">") +
-         EscaparHtml(legenda) + QStringLiteral("</div><div class=\"valor\">") + FormatarMoeda(valor) +
-         QStringLiteral("</div>");
+    TPixGerado pix = GerarPixDocumento(doc, r, ValorSugeridoPix(doc, r, legenda));
+    if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
+    return pix;
+}
 
-    const QString linha = QStringLiteral("<div class=\"lin\" style=\"margin-top:6px\">");
-    if (!codigo.isEmpty()) {
-        if (pix.Automatico) {
-            h += linha + QStringLiteral("<b>Pix</b> \u00B7 pagamento confirmado automaticamente</div>");
-        } else {
-            h += linha + QStringLiteral("<b>Pix</b> \u00B7 chave (") + EscaparHtml(r.PixTipo) +
-                 QStringLiteral("): <b>") + EscaparHtml(ChavePixNormalizada(r)) +
-                 QStringLiteral("</b></div>");
-            if (!r.PixNome.isEmpty())
-                h += QStringLiteral("<div class=\"lin muted small\">Favorecido: ") + EscaparHtml(r.PixNome) +
-                     QStringLiteral("</div>");
-        }
-        h += QStringLiteral("<div class=\"muted small\" style=\"margin-top:6px\">Pix copia e cola");
-        if (r.PixQRCode) h += QStringLiteral(" (ou aponte a câmera do app do banco para o QR Code)");
-        h += QStringLiteral(":</div><div class=\"code\">") + EscaparHtml(codigo) + QStringLiteral("</div>");
-    } else if (forma == QStringLiteral("Transferência") && TedDisponivel(r)) {
-        h += linha + QStringLiteral("<b>Transferência bancária</b></div><div class=\"lin\">") +
-             EscaparHtml(DescreverContaBancaria(r)) +
-             QStringLiteral("</div><div class=\"lin\">Titular: <b>") + EscaparHtml(r.TedTitular) +
-             QStringLiteral("</b>");
-        if (!r.TedDocumento.isEmpty()) h += QStringLiteral(" \u00B7 CPF/CNPJ ") + EscaparHtml(r.TedDocumento);
-        h += QStringLiteral("</div>");
-        if (PixValido(r))
-            h += QStringLiteral("<div class=\"lin muted small\">Também aceitamos Pix: ") +
-                 EscaparHtml(ChavePixNormalizada(r)) + QStringLiteral("</div>");
-    } else if (forma == QStringLiteral("Cartão de crédito")) {
-        h += linha + QStringLiteral("<b>") + EscaparHtml(TextoCartao(r)) + QStringLiteral("</b></div>");
-        if (!r.CreditoLink.isEmpty())
-            h += QStringLiteral("<div class=\"lin\">Pague online: <a href=\"") + EscaparHtml(r.CreditoLink) +
-                 QStringLiteral("\">") + EscaparHtml(r.CreditoLink) + QStringLiteral("</a></div>");
-    } else if (forma == QStringLiteral("Cartão de débito")) {
-        h += linha + QStringLiteral("<b>Cartão de débito</b> na entrega ou retirada</div>");
-    } else if (forma == QLatin1String("Boleto")) {
-        h += linha + QStringLiteral("<b>") + EscaparHtml(TextoBoleto(r)) + QStringLiteral("</b></div>");
-        if (!r.BoletoInstrucoes.isEmpty())
-            h += QStringLiteral("<div class=\"lin muted small\">") + EscaparHtml(r.BoletoInstrucoes) +
-                 QStringLiteral("</div>");
-        if (!r.BoletoLink.isEmpty())
-            h += QStringLiteral("<div class=\"lin\">Boleto / pagamento online: <a href=\"") +
-                 EscaparHtml(r.BoletoLink) + QStringLiteral("\">") + EscaparHtml(r.BoletoLink) +
-                 QStringLiteral("</a></div>");
-        else
-            h += QStringLiteral("<div class=\"lin muted small\">O boleto será enviado separadamente após a "
-                                "confirmação.</div>");
-    } else if (forma == QLatin1String("Dinheiro")) {
-        h += linha + QStringLiteral("<b>Dinheiro</b> na entrega ou retirada</div>");
-    }
-    if (r.SinalPct > 0 && r.SinalPct < 100 && doc.ValorPago <= 0.005)
-        h += QStringLiteral("<div class=\"lin muted small\" style=\"margin-top:4px\">Entrada de ") +
-             FormatarPercentual(r.SinalPct) + QStringLiteral(" para iniciar a produção; restante (") +
-             FormatarMoeda(ArredondarCentavos(TotalDocumento(doc) - valor)) +
-             QStringLiteral(") na entrega.</div>");
-    const QString aceitas = DescreverFormasAceitas(r);
-    if (!aceitas.isEmpty())
-        h += QStringLiteral("<div class=\"aceitas\">Formas aceitas: ") + EscaparHtml(aceitas) +
-             QStringLiteral("</div>");
-    h += QStringLiteral("</div></div>");
-    return h;
+QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
+    TSaidaHtml h(4096);
+    EscreverBlocoPagamento(h, doc, r, PixDoDocumento(doc, r));
+    return QString::fromUtf8(h.Bytes());
 }
 
 QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente) {
@@ -263,129 +469,48 @@ QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente) 
     return CodigoDocumento(doc) + QStringLiteral(" - ") + nome + QStringLiteral(".html");
 }
 
-QString GerarDocumentoHtml(int documentoId) {
-    const TDocumento doc = CarregarDocumento(documentoId);
-    const TEmpresa emp = CarregarEmpresa();
-    const TClienteDoc cli = CarregarClienteDoc(doc.ClienteId);
-    const QString termos = Banco->Config().Termos;
-    const TRecebimento rec = CarregarRecebimento();
-    const QString logo = LogoDataUri(emp.Logo);
-    const bool pedido = doc.Tipo == TipoPedido;
-    const QString tipo = pedido ? QStringLiteral("PEDIDO") : QStringLiteral("ORÇAMENTO");
-    const QString rotuloData = pedido ? QStringLiteral("Previsão de entrega") : QStringLiteral("Válido até");
+TDadosPagina CarregarDadosPagina(int documentoId) {
+    TDadosPagina d;
+    d.Documento = CarregarDocumento(documentoId);
+    d.Empresa = CarregarEmpresa();
+    d.Cliente = CarregarClienteDoc(d.Documento.ClienteId);
+    d.Termos = Banco->Config().Termos;
+    d.Recebimento = CarregarRecebimento();
+    d.Logo = LerLogoDataUri(d.Empresa.Logo);
+    d.Pix = PixDoDocumento(d.Documento, d.Recebimento);
+    return d;
+}
+
+QByteArray MontarDocumentoHtml(const TDadosPagina& d) {
+    const TDocumento& doc = d.Documento;
+    const QString tipo = doc.Tipo == TipoPedido ? QStringLiteral("PEDIDO") : QStringLiteral("ORÇAMENTO");
     const QString codigo = CodigoDocumento(doc);
+    // Reserva o bastante para a página toda: partes fixas, logo, QR e itens.
+    const qsizetype qr = d.Pix.Codigo.isEmpty() ? 0 : 40 * 1024;
+    TSaidaHtml h(16 * 1024 + d.Logo.size() + qr + static_cast<qsizetype>(doc.Itens.size()) * 512);
+    h << "\xEF\xBB\xBF";
+    EscreverCabecalho(h, d, tipo, codigo);
+    EscreverPartes(h, d, tipo, codigo);
+    EscreverItens(h, doc);
+    EscreverTotais(h, doc);
+    EscreverBlocoPagamento(h, doc, d.Recebimento, d.Pix);
+    EscreverRodape(h, d);
+    return std::move(h.Bytes());
+}
 
-    QString h;
-    h.reserve(32 * 1024 + logo.size());
-    h += QStringLiteral("<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
-                        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>") +
-         EscaparHtml(tipo + QLatin1Char(' ') + codigo + QStringLiteral(" - ") + cli.Nome) +
-         QStringLiteral("</title>");
-    h += Css();
-    h += QStringLiteral(
-        "<div class=\"bar\"><span>Use \"Salvar como PDF\" na janela de impressão para enviar ao "
-        "cliente.</span><button onclick=\"window.print()\">Imprimir / Salvar PDF</button></div>"
-        "<div class=\"page\"><div class=\"top\"><div class=\"brand\">");
-    if (!logo.isEmpty()) h += QStringLiteral("<img src=\"") + logo + QStringLiteral("\" alt=\"\">");
-    h += QStringLiteral("<div><h1>") + EscaparHtml(emp.Nome) + QStringLiteral("</h1>");
-    if (!emp.Razao.isEmpty())
-        h += QStringLiteral("<div class=\"muted small\">") +
-             EscaparHtml(JuntarTextos({emp.Razao, emp.Cnpj}, QStringLiteral(" \u00B7 CNPJ "))) +
-             QStringLiteral("</div>");
-    else if (!emp.Cnpj.isEmpty())
-        h += QStringLiteral("<div class=\"muted small\">CNPJ ") + EscaparHtml(emp.Cnpj) +
-             QStringLiteral("</div>");
-    h += QStringLiteral("<div class=\"muted small\">") +
-         EscaparHtml(JuntarTextos({emp.Whatsapp, emp.Telefone, emp.Email}, QStringLiteral(" \u00B7 "))) +
-         QStringLiteral("</div><div class=\"muted small\">") +
-         EscaparHtml(JuntarTextos({emp.Instagram, emp.Site}, QStringLiteral(" \u00B7 "))) +
-         QStringLiteral("</div>");
-    if (!emp.Endereco.isEmpty())
-        h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(emp.Endereco) +
-             QStringLiteral("</div>");
-    h +=
-        QStringLiteral("</div></div><div class=\"doc\"><div class=\"tipo\">") + tipo +
-        QStringLiteral("</div><div class=\"num\">") + EscaparHtml(codigo) +
-        QStringLiteral("</div><div class=\"muted small\">Emitido em ") + FormatarData(doc.DataEmissao) +
-        QStringLiteral("</div><div class=\"pill\">") + EscaparHtml(doc.Status) +
-        QStringLiteral(
-            "</div></div></div><div class=\"grid\"><div class=\"box\"><h3>Cliente</h3><div class=\"nome\">") +
-        EscaparHtml(cli.Nome) + QStringLiteral("</div>");
-    if (!cli.Documento.isEmpty())
-        h += QStringLiteral("<div class=\"muted\">") + EscaparHtml(cli.Documento) + QStringLiteral("</div>");
-    h += QStringLiteral("<div class=\"muted\">") +
-         EscaparHtml(JuntarTextos({cli.Telefone, cli.Email}, QStringLiteral(" \u00B7 "))) +
-         QStringLiteral("</div>");
-    if (!cli.Endereco.isEmpty())
-        h += QStringLiteral("<div class=\"muted\">") + EscaparHtml(cli.Endereco) + QStringLiteral("</div>");
-    h +=
-        QStringLiteral(
-            "</div><div class=\"box\"><h3>Condições</h3><div class=\"kv\"><span>Emissão</span><b>") +
-        FormatarData(doc.DataEmissao) + QStringLiteral("</b></div><div class=\"kv\"><span>") + rotuloData +
-        QStringLiteral("</span><b>") + FormatarData(pedido ? doc.DataEntrega : doc.DataValidade) +
-        QStringLiteral("</b></div><div class=\"kv\"><span>Pagamento</span><b>") +
-        EscaparHtml(doc.FormaPagamento) +
-        QStringLiteral(
-            "</b></div></div></div>"
-            "<table><thead><tr><th style=\"width:36px\">#</th><th>Descrição</th><th class=\"c\" "
-            "style=\"width:60px\">Qtd</th><th class=\"r\" style=\"width:110px\">Unitário</th><th class=\"r\" "
-            "style=\"width:120px\">Total</th></tr></thead><tbody>");
-    int n = 0;
-    for (const TItemDoc& item : doc.Itens) {
-        const QString detalhe =
-            JuntarTextos({item.MaterialNome, item.P.PesoG > 0 ? FormatarPeso(item.P.PesoG) : QString()},
-                         QStringLiteral(" \u00B7 "));
-        h += QStringLiteral("<tr><td class=\"muted\">") + QString::number(++n) +
-             QStringLiteral("</td><td><div class=\"item\">") + EscaparHtml(item.Descricao) +
-             QStringLiteral("</div>");
-        if (!detalhe.isEmpty())
-            h += QStringLiteral("<div class=\"muted small\">") + EscaparHtml(detalhe) +
-                 QStringLiteral("</div>");
-        h += QStringLiteral("</td><td class=\"c\">") + FormatarQuantidade(item.P.Quantidade) +
-             QStringLiteral("</td><td class=\"r\">") + FormatarMoeda(CalcularItem(item).PrecoUnit) +
-             QStringLiteral("</td><td class=\"r\"><b>") + FormatarMoeda(TotalItem(item)) +
-             QStringLiteral("</b></td></tr>");
-    }
-    const double total = TotalDocumento(doc);
-    h += QStringLiteral("</tbody></table><div class=\"tot\"><div class=\"box\"><div "
-                        "class=\"kv\"><span>Subtotal</span><span>") +
-         FormatarMoeda(SubtotalDocumento(doc)) + QStringLiteral("</span></div>");
-    if (doc.Desconto > 0)
-        h += QStringLiteral("<div class=\"kv\"><span>Desconto</span><span>- ") + FormatarMoeda(doc.Desconto) +
-             QStringLiteral("</span></div>");
-    if (doc.Embalagem > 0)
-        h += QStringLiteral("<div class=\"kv\"><span>Embalagem</span><span>") + FormatarMoeda(doc.Embalagem) +
-             QStringLiteral("</span></div>");
-    if (doc.Frete > 0)
-        h += QStringLiteral("<div class=\"kv\"><span>Frete</span><span>") + FormatarMoeda(doc.Frete) +
-             QStringLiteral("</span></div>");
-    h += QStringLiteral("<div class=\"total\"><span>Total</span><b>") + FormatarMoeda(total) +
-         QStringLiteral("</b></div>");
-    if (pedido && doc.ValorPago > 0)
-        h += QStringLiteral("<div class=\"kv\"><span>Valor recebido</span><span>") +
-             FormatarMoeda(doc.ValorPago) +
-             QStringLiteral("</span></div><div class=\"kv\"><span>Saldo a pagar</span><b>") +
-             FormatarMoeda(std::max(0.0, total - doc.ValorPago)) + QStringLiteral("</b></div>");
-    h += QStringLiteral("</div></div>");
-    h += BlocoPagamentoHtml(doc, rec);
-    if (!doc.Observacao.trimmed().isEmpty())
-        h += QStringLiteral("<div class=\"box\" style=\"margin-top:16px\"><h3>Observações</h3><div>") +
-             EscaparHtml(doc.Observacao) + QStringLiteral("</div></div>");
-    h += QStringLiteral("<div class=\"foot\"><div class=\"muted small\" style=\"max-width:420px\">") +
-         EscaparHtml(termos) + QStringLiteral("</div><div class=\"ass\">") + EscaparHtml(cli.Nome) +
-         QStringLiteral("<br>De acordo</div></div></div></body></html>");
-
-    const QString caminho = QDir(PastaDocumentos()).filePath(NomeArquivoDocumento(doc, cli.Nome));
+void GravarDocumentoHtml(const QString& caminho, const QByteArray& pagina) {
     // Grava num arquivo temporário e troca no fim: um erro no meio não deixa página pela metade.
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pagina) != pagina.size() || !arquivo.commit())
         throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2")
                              .arg(caminho, arquivo.errorString()));
-    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
-    bytes += h.toUtf8();
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2")
-                             .arg(caminho, arquivo.errorString()));
+}
+
+QString GerarDocumentoHtml(int documentoId) {
+    const TDadosPagina dados = CarregarDadosPagina(documentoId);
+    const QString caminho =
+        QDir(PastaDocumentos()).filePath(NomeArquivoDocumento(dados.Documento, dados.Cliente.Nome));
+    GravarDocumentoHtml(caminho, MontarDocumentoHtml(dados));
     return caminho;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documento.h"
+#include "payments/cobranca.h"
 #include "payments/recebimento.h"
 
 #include <QString>
@@ -23,6 +24,25 @@ QString LogoDataUri(const QString& arquivo);
 QString TextoCartao(const TRecebimento& r);
 QString TextoBoleto(const TRecebimento& r);
 QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r);
+
+// Tudo o que a página mostra, já lido do banco, com o logo em "data:" URI e o Pix já gerado:
+// a montagem da página não lê banco, arquivo nem rede.
+struct TDadosPagina {
+    TDocumento Documento;
+    TEmpresa Empresa;
+    TClienteDoc Cliente;
+    TRecebimento Recebimento;
+    QString Termos;
+    QByteArray Logo;
+    TPixGerado Pix;
+};
+
+// Pix do bloco de pagamento (vazio quando o documento não pede Pix ou já está pago); uma falha do
+// Mercado Pago fica em UltimaFalhaPix.
+TPixGerado PixDoDocumento(const TDocumento& doc, const TRecebimento& r);
+TDadosPagina CarregarDadosPagina(int documentoId);
+QByteArray MontarDocumentoHtml(const TDadosPagina& dados); // UTF-8 com BOM
+void GravarDocumentoHtml(const QString& caminho, const QByteArray& pagina);
 
 QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente); // "PED-0012 - Ana.html"
 QString GerarDocumentoHtml(int documentoId); // escreve o arquivo e devolve o caminho completo

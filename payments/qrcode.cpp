@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -457,21 +458,34 @@ TQRMatriz GerarMatrizQR(const QString& texto) {
     return g.Gerar(texto.toUtf8());
 }
 
-QString MatrizParaSvg(const TQRMatriz& m, int borda) {
+QByteArray MatrizParaSvgUtf8(const TQRMatriz& m, int borda) {
     const int lado = static_cast<int>(m.size()) + 2 * borda;
-    const QString l = QString::number(lado);
-    QString s;
-    s.reserve(200 + static_cast<qsizetype>(m.size() * m.size()) * 10);
-    s += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ") + l + QLatin1Char(' ') +
-         l + QStringLiteral("\" shape-rendering=\"crispEdges\">") +
-         QStringLiteral("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><path d=\"");
+    char num[16];
+    auto anexar = [&num](QByteArray& s, int v) {
+        const auto fim = std::to_chars(num, num + sizeof num, v).ptr;
+        s.append(num, fim - num);
+    };
+    QByteArray s;
+    s.reserve(200 + static_cast<qsizetype>(m.size() * m.size()) * 8);
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+    anexar(s, lado);
+    s += ' ';
+    anexar(s, lado);
+    s += "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><path d=\"";
     for (size_t y = 0; y < m.size(); ++y) {
         for (size_t x = 0; x < m[y].size(); ++x) {
             if (!m[y][x]) continue;
-            s += QLatin1Char('M') + QString::number(static_cast<int>(x) + borda) + QLatin1Char(',') +
-                 QString::number(static_cast<int>(y) + borda) + QStringLiteral("h1v1h-1z");
+            s += 'M';
+            anexar(s, static_cast<int>(x) + borda);
+            s += ',';
+            anexar(s, static_cast<int>(y) + borda);
+            s += "h1v1h-1z";
         }
     }
-    s += QStringLiteral("\" fill=\"#000\"/></svg>");
+    s += "\" fill=\"#000\"/></svg>";
     return s;
+}
+
+QString MatrizParaSvg(const TQRMatriz& m, int borda) {
+    return QString::fromLatin1(MatrizParaSvgUtf8(m, borda));
 }

@@ -55,3 +55,4 @@ TQRMatriz GerarMatrizQR(const QString& texto);
 // SVG numa linha: fundo branco, um path preto com um quadrado por módulo escuro e `borda` módulos
 // de margem. Sem largura nem altura: quem embute decide o tamanho.
 QString MatrizParaSvg(const TQRMatriz& m, int borda);
+QByteArray MatrizParaSvgUtf8(const TQRMatriz& m, int borda); // o mesmo SVG, direto em bytes
