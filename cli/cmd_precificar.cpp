@@ -38,74 +38,88 @@ QString NumeroJson(double v) {
     return QString::fromLatin1(buf);
 }
 
-int ComandoPrecificar(TContextoCli& ctx) {
-    TArgs& a = ctx.Args;
-    const bool padroes = a.Chave(QStringLiteral("--padroes"));
-    const bool json = a.Chave(QStringLiteral("--json"));
+// O que a linha de comando pediu, lido e validado antes de tocar no banco.
+struct TPedidoPreco {
+    bool Padroes = false;
+    bool Json = false;
+    std::optional<bool> Arredondar;
+    std::optional<int> Material;
+    std::optional<int> Impressora;
+    std::vector<std::pair<double TParamsCusto::*, double>> Campos;
+};
+
+TPedidoPreco LerOpcoes(TArgs& a) {
+    TPedidoPreco p;
+    p.Padroes = a.Chave(QStringLiteral("--padroes"));
+    p.Json = a.Chave(QStringLiteral("--json"));
     const bool arredondar = a.Chave(QStringLiteral("--arredondar"));
     const bool semArredondar = a.Chave(QStringLiteral("--sem-arredondar"));
     if (arredondar && semArredondar)
         throw EUsoInvalido(QStringLiteral("Use --arredondar ou --sem-arredondar, não os dois."));
-    const std::optional<int> material = a.Inteiro(QStringLiteral("--material"));
-    const std::optional<int> impressora = a.Inteiro(QStringLiteral("--impressora"));
-
-    // Lê e valida todas as opções antes de tocar no banco.
-    std::vector<std::pair<double TParamsCusto::*, double>> dados;
+    if (arredondar || semArredondar) p.Arredondar = arredondar;
+    p.Material = a.Inteiro(QStringLiteral("--material"));
+    p.Impressora = a.Inteiro(QStringLiteral("--impressora"));
     for (const TCampo& c : kCampos) {
-        const QString nome = QString::fromLatin1(c.Opcao);
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        const double v = a.Numero(nome, nan);
-        if (!std::isnan(v)) dados.emplace_back(c.Campo, v);
+        const double v = a.Numero(QString::fromLatin1(c.Opcao), std::numeric_limits<double>::quiet_NaN());
+        if (!std::isnan(v)) p.Campos.emplace_back(c.Campo, v);
     }
     a.Terminar();
+    return p;
+}
 
-    TParamsCusto p = padroes ? (ctx.Banco(), ParamsPadrao()) : NovoParams();
-    if (material) {
+// Parâmetros da peça: zerados ou os padrões da loja, depois material e impressora do catálogo, e
+// por cima os números dados um a um.
+TParamsCusto MontarParams(TContextoCli& ctx, const TPedidoPreco& pedido) {
+    TParamsCusto p = pedido.Padroes ? (ctx.Banco(), ParamsPadrao()) : NovoParams();
+    if (pedido.Material) {
         ctx.Banco();
-        const TValor preco =
-            Banco->Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {*material});
-        if (preco.Vazio()) throw EFilavanto(QStringLiteral("Material não encontrado: %1").arg(*material));
+        const TValor preco = Banco->Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"),
+                                            {*pedido.Material});
+        if (preco.Vazio())
+            throw EFilavanto(QStringLiteral("Material não encontrado: %1").arg(*pedido.Material));
         p.PrecoKg = ValorParaNumero(preco);
     }
-    if (impressora) {
+    if (pedido.Impressora) {
         ctx.Banco();
         bool achou = false;
         for (const TImpressoraInfo& i : ListarImpressoras(false))
-            if (i.Id == *impressora) {
+            if (i.Id == *pedido.Impressora) {
                 AplicarImpressora(p, i);
                 achou = true;
             }
-        if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*impressora));
+        if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*pedido.Impressora));
     }
-    for (const auto& [campo, valor] : dados)
+    for (const auto& [campo, valor] : pedido.Campos)
         p.*campo = valor;
-    if (arredondar || semArredondar) p.Arredondar = arredondar;
+    if (pedido.Arredondar) p.Arredondar = *pedido.Arredondar;
+    return p;
+}
 
-    const TResultadoCusto r = Calcular(p);
-    if (json) {
-        const std::pair<const char*, double> membros[] = {{"Material", r.Material},
-                                                          {"Energia", r.Energia},
-                                                          {"Depreciacao", r.Depreciacao},
-                                                          {"Manutencao", r.Manutencao},
-                                                          {"Falhas", r.Falhas},
-                                                          {"MaoObra", r.MaoObra},
-                                                          {"Extras", r.Extras},
-                                                          {"CustoUnit", r.CustoUnit},
-                                                          {"Lucro", r.Lucro},
-                                                          {"Impostos", r.Impostos},
-                                                          {"PrecoUnit", r.PrecoUnit},
-                                                          {"Quantidade", r.Quantidade},
-                                                          {"PrecoTotal", PrecoTotal(r)},
-                                                          {"CustoTotal", CustoTotal(r)},
-                                                          {"LucroTotal", LucroTotal(r)},
-                                                          {"MargemReal", MargemReal(r)},
-                                                          {"CustoMaquina", CustoMaquina(r)}};
-        QStringList partes;
-        for (const auto& [nome, valor] : membros)
-            partes << QStringLiteral("\"%1\": %2").arg(QLatin1String(nome), NumeroJson(valor));
-        ctx.Out << QLatin1Char('{') << partes.join(QStringLiteral(", ")) << QLatin1Char('}') << Qt::endl;
-        return 0;
-    }
+void EscreverJson(QTextStream& out, const TResultadoCusto& r) {
+    const std::pair<const char*, double> membros[] = {{"Material", r.Material},
+                                                      {"Energia", r.Energia},
+                                                      {"Depreciacao", r.Depreciacao},
+                                                      {"Manutencao", r.Manutencao},
+                                                      {"Falhas", r.Falhas},
+                                                      {"MaoObra", r.MaoObra},
+                                                      {"Extras", r.Extras},
+                                                      {"CustoUnit", r.CustoUnit},
+                                                      {"Lucro", r.Lucro},
+                                                      {"Impostos", r.Impostos},
+                                                      {"PrecoUnit", r.PrecoUnit},
+                                                      {"Quantidade", r.Quantidade},
+                                                      {"PrecoTotal", PrecoTotal(r)},
+                                                      {"CustoTotal", CustoTotal(r)},
+                                                      {"LucroTotal", LucroTotal(r)},
+                                                      {"MargemReal", MargemReal(r)},
+                                                      {"CustoMaquina", CustoMaquina(r)}};
+    QStringList partes;
+    for (const auto& [nome, valor] : membros)
+        partes << QStringLiteral("\"%1\": %2").arg(QLatin1String(nome), NumeroJson(valor));
+    out << QLatin1Char('{') << partes.join(QStringLiteral(", ")) << QLatin1Char('}') << Qt::endl;
+}
+
+void EscreverTabela(QTextStream& out, const TResultadoCusto& r) {
     const std::pair<const char16_t*, QString> linhas[] = {
         {u"Material", FormatarMoeda(r.Material)},
         {u"Energia", FormatarMoeda(r.Energia)},
@@ -126,7 +140,16 @@ int ComandoPrecificar(TContextoCli& ctx) {
         {u"Custo de máquina", FormatarMoeda(CustoMaquina(r))},
     };
     for (const auto& [rotulo, valor] : linhas)
-        ctx.Out << QString::fromUtf16(rotulo).leftJustified(18) << valor.rightJustified(16) << Qt::endl;
+        out << QString::fromUtf16(rotulo).leftJustified(18) << valor.rightJustified(16) << Qt::endl;
+}
+
+int ComandoPrecificar(TContextoCli& ctx) {
+    const TPedidoPreco pedido = LerOpcoes(ctx.Args);
+    const TResultadoCusto r = Calcular(MontarParams(ctx, pedido));
+    if (pedido.Json)
+        EscreverJson(ctx.Out, r);
+    else
+        EscreverTabela(ctx.Out, r);
     return 0;
 }
 

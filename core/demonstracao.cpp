@@ -131,8 +131,221 @@ QString SemAcento(QString t) {
     return t;
 }
 
-struct TProdutoPronto {
-    TItemDoc Modelo; // item já com os parâmetros do produto e da impressora
+// Catálogo: o da primeira execução mais alguns materiais e impressoras.
+void InserirCatalogo() {
+    TTransacao t(*Banco);
+    const struct {
+        const char16_t *Nome, *Tipo, *Marca, *Cor;
+        double PrecoKg, Estoque;
+    } materiais[] = {{u"PLA Silk Dourado", u"PLA", u"Voolt3D", u"Dourado", 139.9, 750},
+                     {u"PLA+ Cinza", u"PLA+", u"eSun", u"Cinza", 125, 1000},
+                     {u"ABS Preto", u"ABS", u"3D Fila", u"Preto", 99.9, 2000},
+                     {u"ASA Branco", u"ASA", u"Polymaker", u"Branco", 165, 500},
+                     {u"Resina Cinza Padrão", u"Resina", u"Anycubic", u"Cinza", 219, 1000},
+                     {u"Nylon Natural", u"Nylon", u"Polymaker", u"Natural", 320, 500}};
+    for (const auto& m : materiais)
+        Banco->Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g) "
+                                   "VALUES (:n, :t, :m, :c, :p, :e)"),
+                    {U(m.Nome), U(m.Tipo), U(m.Marca), U(m.Cor), m.PrecoKg, m.Estoque});
+    const struct {
+        const char16_t *Nome, *Modelo;
+        double Potencia, Valor, Vida, Manut;
+    } impressoras[] = {{u"Bambu P1S", u"FDM CoreXY", 110, 6200, 8000, 0.55},
+                       {u"Ender 3 V3", u"FDM", 140, 1900, 5000, 0.35},
+                       {u"Saturn 3", u"Resina MSLA", 70, 3400, 4000, 0.80}};
+    for (const auto& i : impressoras)
+        Banco->Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
+                                   "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
+                    {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
+    t.Confirmar();
+}
+
+// Produtos, cada um com material e impressora do catálogo; devolve o item-modelo de cada um.
+std::vector<TItemDoc> InserirProdutos(TSorteio& s, const std::vector<TMaterialInfo>& materiais,
+                                      const std::vector<TImpressoraInfo>& impressoras) {
+    std::vector<TItemDoc> modelos;
+    TTransacao t(*Banco);
+    const TParamsCusto padrao = ParamsPadrao();
+    for (const TProdutoModelo& pm : kProdutos) {
+        const TMaterialInfo& mat = materiais[s.Proximo() % materiais.size()];
+        const TImpressoraInfo& imp = impressoras[s.Proximo() % impressoras.size()];
+        const bool margemPropria = s.Chance(0.3);
+        const double margem = margemPropria ? s.Inteiro(6, 20) * 10 : 0;
+        Banco->Exec(
+            QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
+                           "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
+                           ":e, :mg)"),
+            {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG, pm.TempoH,
+             pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
+        TItemDoc item;
+        item.ProdutoId = static_cast<int>(Banco->UltimoId());
+        item.Descricao = U(pm.Nome);
+        item.MaterialId = mat.Id;
+        item.MaterialNome = mat.Nome;
+        item.ImpressoraId = imp.Id;
+        item.P = padrao;
+        AplicarImpressora(item.P, imp);
+        item.P.PrecoKg = mat.PrecoKg;
+        item.P.PesoG = pm.PesoG;
+        item.P.TempoH = pm.TempoH;
+        item.P.MaoObraMin = pm.MaoObraMin;
+        item.P.Extras = pm.Extras;
+        if (margemPropria) item.P.MargemPct = margem;
+        modelos.push_back(item);
+    }
+    t.Confirmar();
+    return modelos;
+}
+
+std::vector<int> InserirClientes(TSorteio& s, int quantidade) {
+    std::vector<int> clientes;
+    TTransacao t(*Banco);
+    for (int i = 0; i < quantidade; ++i) {
+        const TCidade& cid = s.Um(kCidades);
+        const bool empresa = s.Chance(0.12);
+        // um sorteio por linha: a ordem de avaliação de "a + b" não é garantida pela linguagem
+        QString nome = empresa ? U(s.Um(kEmpresas)) : U(s.Um(kNomes));
+        nome += QLatin1Char(' ');
+        nome += U(s.Um(kSobrenomes));
+        if (!empresa && s.Chance(0.5)) {
+            nome += QLatin1Char(' ');
+            nome += U(s.Um(kSobrenomes));
+        }
+        const QString telefone = QStringLiteral("(%1) 9%2-%3")
+                                     .arg(cid.DDD)
+                                     .arg(s.Inteiro(6000, 9999))
+                                     .arg(s.Inteiro(0, 9999), 4, 10, QLatin1Char('0'));
+        const QString email = s.Chance(0.7) ? SemAcento(nome.section(QLatin1Char(' '), 0, 0).toLower()) +
+                                                  QLatin1Char('.') +
+                                                  SemAcento(nome.section(QLatin1Char(' '), -1).toLower()) +
+                                                  QStringLiteral("@exemplo.com.br")
+                                            : QString();
+        const bool comEndereco = s.Chance(0.8);
+        Banco->Exec(
+            QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
+                           "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
+                           ":c, :uf, :o)"),
+            {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
+             comEndereco ? QStringLiteral("%1%2-%3")
+                               .arg(U(cid.CepBase))
+                               .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                               .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                         : QString(),
+             comEndereco ? U(s.Um(kRuas)) : QString(),
+             comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
+             comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
+             s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
+        clientes.push_back(static_cast<int>(Banco->UltimoId()));
+    }
+    t.Confirmar();
+    return clientes;
+}
+
+// Dias antes de hoje de cada emissão nos últimos 12 meses, do mais antigo ao mais recente, para a
+// numeração seguir o calendário; mais movimento nos meses recentes.
+std::vector<int> SortearDiasDeEmissao(TSorteio& s, int documentos) {
+    std::vector<int> diasAtras(static_cast<size_t>(documentos));
+    for (int& d : diasAtras) {
+        const double x = s.Real(0, 1);
+        d = static_cast<int>(std::floor(365 * x * x * 0.6 + 365 * x * 0.4));
+    }
+    std::sort(diasAtras.begin(), diasAtras.end(), std::greater<int>());
+    return diasAtras;
+}
+
+// Documento com cliente, forma de pagamento, itens, frete, desconto e embalagem sorteados.
+TDocumento SortearDocumento(TSorteio& s, bool orcamento, const QDate& emissao,
+                            const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos) {
+    TDocumento d = NovoDocumento(orcamento ? TipoOrcamento : TipoPedido);
+    d.ClienteId = clientes[s.Proximo() % clientes.size()];
+    d.DataEmissao = emissao;
+    d.FormaPagamento = s.Chance(0.6) ? FormasPagamento().at(0) : FormasPagamento().at(s.Inteiro(1, 6));
+    d.Observacao = U(s.Um(kObservacoes));
+    const int nItens = s.Chance(0.55) ? 1 : s.Inteiro(2, 6);
+    for (int i = 0; i < nItens; ++i) {
+        TItemDoc item = modelos[s.Proximo() % modelos.size()];
+        item.P.Quantidade = s.Chance(0.6) ? 1 : s.Inteiro(2, s.Chance(0.2) ? 50 : 10);
+        if (s.Chance(0.08)) {
+            item.PrecoManual = true;
+            item.PrecoUnitManual = std::floor(CalcularItem(item).PrecoUnit * s.Real(0.85, 1.1)) + 0.9;
+        }
+        d.Itens.push_back(item);
+    }
+    if (s.Chance(0.3)) d.Frete = s.Inteiro(15, 45) + 0.9;
+    if (s.Chance(0.2)) d.Desconto = std::round(SubtotalDocumento(d) * s.Inteiro(5, 15)) / 100;
+    if (s.Chance(0.15)) d.Embalagem = 0;
+    return d;
+}
+
+// Orçamentos recentes ainda em aberto; antigos decididos.
+QString SortearStatusOrcamento(TSorteio& s, const TDocumento& d, const QDate& hoje) {
+    const bool vencido = d.DataValidade < hoje;
+    const double r = s.Real(0, 1);
+    const QStringList& st = StatusOrcamento();
+    if (!vencido) return r < 0.5 ? st.at(0) : (r < 0.85 ? st.at(1) : st.at(2));
+    return r < 0.3 ? st.at(3) : (r < 0.6 ? st.at(4) : st.at(2));
+}
+
+// Pedido: andamento e valor recebido conforme a idade; alguns atrasados, alguns cancelados.
+void SortearAndamentoPedido(TSorteio& s, TDocumento& d, const TConfig& cfg, const QDate& hoje) {
+    d.DataEntrega = d.DataEmissao.addDays(cfg.PrazoDias + s.Inteiro(-2, 4));
+    const int idade = static_cast<int>(d.DataEmissao.daysTo(hoje));
+    const double r = s.Real(0, 1);
+    const QStringList& st = StatusPedido();
+    if (r < 0.05)
+        d.Status = st.at(5);
+    else if (idade > 20)
+        d.Status =
+            r < 0.9 ? st.at(4) : st.at(s.Inteiro(1, 3)); // os antigos quase todos entregues; alguns atrasados
+    else
+        d.Status = st.at(std::min(4, idade / 4 + s.Inteiro(0, 1)));
+    const double total = TotalDocumento(d);
+    if (d.Status == st.at(4))
+        d.ValorPago = s.Chance(0.92) ? total : ArredondarCentavos(total / 2);
+    else if (d.Status == st.at(5))
+        d.ValorPago = 0;
+    else if (d.ValorPago <= 0)
+        d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
+}
+
+void InserirDocumentos(TSorteio& s, const std::vector<int>& diasAtras, const std::vector<int>& clientes,
+                       const std::vector<TItemDoc>& modelos, TResumoDemonstracao& resumo) {
+    const QDate hoje = Hoje();
+    const TConfig cfg = Banco->Config();
+    // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
+    // para que o total seja o pedido e as datas mais recentes também sejam usadas.
+    for (size_t k = 0; k < diasAtras.size(); ++k) {
+        const QDate emissao = hoje.addDays(-diasAtras[k]);
+        const bool orcamento = s.Chance(0.45);
+        TDocumento d = SortearDocumento(s, orcamento, emissao, clientes, modelos);
+        if (orcamento) {
+            d.DataValidade = emissao.addDays(cfg.ValidadeDias);
+            d.Status = SortearStatusOrcamento(s, d, hoje);
+            if (s.Chance(0.1)) d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
+            SalvarDocumento(d);
+            ++resumo.Orcamentos;
+            // parte dos aprovados vira pedido
+            if (d.Status != StatusOrcamento().at(2) || k + 1 >= diasAtras.size() || !s.Chance(0.7)) continue;
+            ++k;
+            TDocumento p = CarregarDocumento(ConverterEmPedido(d.Id));
+            p.DataEmissao = std::min(std::max(emissao, hoje.addDays(-diasAtras[k])), hoje);
+            d = p;
+        }
+        SortearAndamentoPedido(s, d, cfg, hoje);
+        SalvarDocumento(d);
+        ++resumo.Pedidos;
+    }
+}
+
+// Volta a gravação ao modo seguro no fim, também em caso de erro.
+struct TGravacaoRapida {
+    TGravacaoRapida() { Banco->Exec(QStringLiteral("PRAGMA synchronous=OFF")); }
+    ~TGravacaoRapida() {
+        try {
+            Banco->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        } catch (...) {
+        }
+    }
 };
 
 } // namespace
@@ -147,217 +360,19 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
             QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
     TSorteio s(op.Semente);
     TResumoDemonstracao resumo;
-    const QDate hoje = Hoje();
+    // Sem espera pelo disco a cada documento: são dados de demonstração.
+    TGravacaoRapida rapida;
 
-    // Sem espera pelo disco a cada documento: são dados de demonstração, e a gravação volta ao
-    // modo seguro no fim (também em caso de erro).
-    Banco->Exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    struct TRestaurar {
-        ~TRestaurar() {
-            try {
-                Banco->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
-            } catch (...) {
-            }
-        }
-    } restaurar;
-
-    // Catálogo: o da primeira execução mais alguns.
-    {
-        TTransacao t(*Banco);
-        const struct {
-            const char16_t *Nome, *Tipo, *Marca, *Cor;
-            double PrecoKg, Estoque;
-        } materiais[] = {{u"PLA Silk Dourado", u"PLA", u"Voolt3D", u"Dourado", 139.9, 750},
-                         {u"PLA+ Cinza", u"PLA+", u"eSun", u"Cinza", 125, 1000},
-                         {u"ABS Preto", u"ABS", u"3D Fila", u"Preto", 99.9, 2000},
-                         {u"ASA Branco", u"ASA", u"Polymaker", u"Branco", 165, 500},
-                         {u"Resina Cinza Padrão", u"Resina", u"Anycubic", u"Cinza", 219, 1000},
-                         {u"Nylon Natural", u"Nylon", u"Polymaker", u"Natural", 320, 500}};
-        for (const auto& m : materiais)
-            Banco->Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g) "
-                                       "VALUES (:n, :t, :m, :c, :p, :e)"),
-                        {U(m.Nome), U(m.Tipo), U(m.Marca), U(m.Cor), m.PrecoKg, m.Estoque});
-        const struct {
-            const char16_t *Nome, *Modelo;
-            double Potencia, Valor, Vida, Manut;
-        } impressoras[] = {{u"Bambu P1S", u"FDM CoreXY", 110, 6200, 8000, 0.55},
-                           {u"Ender 3 V3", u"FDM", 140, 1900, 5000, 0.35},
-                           {u"Saturn 3", u"Resina MSLA", 70, 3400, 4000, 0.80}};
-        for (const auto& i : impressoras)
-            Banco->Exec(
-                QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
-                               "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
-                {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
-        t.Confirmar();
-    }
+    InserirCatalogo();
     const std::vector<TMaterialInfo> materiais = ListarMateriais(true);
     const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(true);
     resumo.Materiais = static_cast<int>(materiais.size());
     resumo.Impressoras = static_cast<int>(impressoras.size());
-
-    // Produtos, cada um com material e impressora do catálogo.
-    std::vector<TItemDoc> modelos;
-    {
-        TTransacao t(*Banco);
-        const TParamsCusto padrao = ParamsPadrao();
-        for (const TProdutoModelo& pm : kProdutos) {
-            const TMaterialInfo& mat = materiais[s.Proximo() % materiais.size()];
-            const TImpressoraInfo& imp = impressoras[s.Proximo() % impressoras.size()];
-            const bool margemPropria = s.Chance(0.3);
-            const double margem = margemPropria ? s.Inteiro(6, 20) * 10 : 0;
-            Banco->Exec(
-                QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
-                               "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
-                               ":e, :mg)"),
-                {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG,
-                 pm.TempoH, pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
-            TItemDoc item;
-            item.ProdutoId = static_cast<int>(Banco->UltimoId());
-            item.Descricao = U(pm.Nome);
-            item.MaterialId = mat.Id;
-            item.MaterialNome = mat.Nome;
-            item.ImpressoraId = imp.Id;
-            item.P = padrao;
-            AplicarImpressora(item.P, imp);
-            item.P.PrecoKg = mat.PrecoKg;
-            item.P.PesoG = pm.PesoG;
-            item.P.TempoH = pm.TempoH;
-            item.P.MaoObraMin = pm.MaoObraMin;
-            item.P.Extras = pm.Extras;
-            if (margemPropria) item.P.MargemPct = margem;
-            modelos.push_back(item);
-        }
-        t.Confirmar();
-        resumo.Produtos = static_cast<int>(modelos.size());
-    }
-
-    // Clientes.
-    std::vector<int> clientes;
-    {
-        TTransacao t(*Banco);
-        for (int i = 0; i < op.Clientes; ++i) {
-            const TCidade& cid = s.Um(kCidades);
-            const bool empresa = s.Chance(0.12);
-            // um sorteio por linha: a ordem de avaliação de "a + b" não é garantida pela linguagem
-            QString nome = empresa ? U(s.Um(kEmpresas)) : U(s.Um(kNomes));
-            nome += QLatin1Char(' ');
-            nome += U(s.Um(kSobrenomes));
-            if (!empresa && s.Chance(0.5)) {
-                nome += QLatin1Char(' ');
-                nome += U(s.Um(kSobrenomes));
-            }
-            const QString telefone = QStringLiteral("(%1) 9%2-%3")
-                                         .arg(cid.DDD)
-                                         .arg(s.Inteiro(6000, 9999))
-                                         .arg(s.Inteiro(0, 9999), 4, 10, QLatin1Char('0'));
-            const QString email =
-                s.Chance(0.7) ? SemAcento(nome.section(QLatin1Char(' '), 0, 0).toLower()) + QLatin1Char('.') +
-                                    SemAcento(nome.section(QLatin1Char(' '), -1).toLower()) +
-                                    QStringLiteral("@exemplo.com.br")
-                              : QString();
-            const bool comEndereco = s.Chance(0.8);
-            Banco->Exec(
-                QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
-                               "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
-                               ":c, :uf, :o)"),
-                {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
-                 comEndereco ? QStringLiteral("%1%2-%3")
-                                   .arg(U(cid.CepBase))
-                                   .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                                   .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                             : QString(),
-                 comEndereco ? U(s.Um(kRuas)) : QString(),
-                 comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
-                 comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
-                 s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
-            clientes.push_back(static_cast<int>(Banco->UltimoId()));
-            ++resumo.Clientes;
-        }
-        t.Confirmar();
-    }
+    const std::vector<TItemDoc> modelos = InserirProdutos(s, materiais, impressoras);
+    resumo.Produtos = static_cast<int>(modelos.size());
+    const std::vector<int> clientes = InserirClientes(s, op.Clientes);
+    resumo.Clientes = static_cast<int>(clientes.size());
     if (clientes.empty() || op.Documentos <= 0) return resumo;
-
-    // Datas de emissão nos últimos 12 meses, em ordem, para a numeração seguir o calendário.
-    std::vector<int> diasAtras(static_cast<size_t>(op.Documentos));
-    for (int& d : diasAtras) {
-        // mais movimento nos meses recentes
-        const double x = s.Real(0, 1);
-        d = static_cast<int>(std::floor(365 * x * x * 0.6 + 365 * x * 0.4));
-    }
-    std::sort(diasAtras.begin(), diasAtras.end(), std::greater<int>());
-
-    const TConfig cfg = Banco->Config();
-    // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
-    // para que o total seja o pedido e as datas mais recentes também sejam usadas.
-    for (size_t k = 0; k < diasAtras.size(); ++k) {
-        const QDate emissao = hoje.addDays(-diasAtras[k]);
-        const bool orcamento = s.Chance(0.45);
-        TDocumento d = NovoDocumento(orcamento ? TipoOrcamento : TipoPedido);
-        d.ClienteId = clientes[s.Proximo() % clientes.size()];
-        d.DataEmissao = emissao;
-        d.FormaPagamento = s.Chance(0.6) ? FormasPagamento().at(0) : FormasPagamento().at(s.Inteiro(1, 6));
-        d.Observacao = U(s.Um(kObservacoes));
-        const int nItens = s.Chance(0.55) ? 1 : s.Inteiro(2, 6);
-        for (int i = 0; i < nItens; ++i) {
-            TItemDoc item = modelos[s.Proximo() % modelos.size()];
-            item.P.Quantidade = s.Chance(0.6) ? 1 : s.Inteiro(2, s.Chance(0.2) ? 50 : 10);
-            if (s.Chance(0.08)) {
-                item.PrecoManual = true;
-                item.PrecoUnitManual = std::floor(CalcularItem(item).PrecoUnit * s.Real(0.85, 1.1)) + 0.9;
-            }
-            d.Itens.push_back(item);
-        }
-        if (s.Chance(0.3)) d.Frete = s.Inteiro(15, 45) + 0.9;
-        if (s.Chance(0.2)) d.Desconto = std::round(SubtotalDocumento(d) * s.Inteiro(5, 15)) / 100;
-        if (s.Chance(0.15)) d.Embalagem = 0;
-
-        if (orcamento) {
-            d.DataValidade = emissao.addDays(cfg.ValidadeDias);
-            // orçamentos recentes ainda em aberto; antigos decididos
-            const bool vencido = d.DataValidade < hoje;
-            const double r = s.Real(0, 1);
-            if (!vencido)
-                d.Status = r < 0.5 ? StatusOrcamento().at(0)
-                                   : (r < 0.85 ? StatusOrcamento().at(1) : StatusOrcamento().at(2));
-            else
-                d.Status = r < 0.3 ? StatusOrcamento().at(3)
-                                   : (r < 0.6 ? StatusOrcamento().at(4) : StatusOrcamento().at(2));
-            if (s.Chance(0.1)) d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
-            SalvarDocumento(d);
-            ++resumo.Orcamentos;
-            // parte dos aprovados vira pedido
-            if (d.Status == StatusOrcamento().at(2) && k + 1 < diasAtras.size() && s.Chance(0.7)) {
-                ++k;
-                TDocumento p = CarregarDocumento(ConverterEmPedido(d.Id));
-                p.DataEmissao = std::max(emissao, hoje.addDays(-diasAtras[k]));
-                if (p.DataEmissao > hoje) p.DataEmissao = hoje;
-                d = p;
-            } else {
-                continue;
-            }
-        }
-
-        // Pedido: andamento conforme a idade; alguns atrasados, alguns cancelados.
-        d.DataEntrega = d.DataEmissao.addDays(cfg.PrazoDias + s.Inteiro(-2, 4));
-        const int idade = static_cast<int>(d.DataEmissao.daysTo(hoje));
-        const double r = s.Real(0, 1);
-        const QStringList& st = StatusPedido();
-        if (r < 0.05)
-            d.Status = st.at(5);
-        else if (idade > 20)
-            d.Status = r < 0.9 ? st.at(4)
-                               : st.at(s.Inteiro(1, 3)); // os antigos quase todos entregues; alguns atrasados
-        else
-            d.Status = st.at(std::min(4, idade / 4 + s.Inteiro(0, 1)));
-        const double total = TotalDocumento(d);
-        if (d.Status == st.at(4))
-            d.ValorPago = s.Chance(0.92) ? total : ArredondarCentavos(total / 2);
-        else if (d.Status == st.at(5))
-            d.ValorPago = 0;
-        else if (d.ValorPago <= 0)
-            d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
-        SalvarDocumento(d);
-        ++resumo.Pedidos;
-    }
+    InserirDocumentos(s, SortearDiasDeEmissao(s, op.Documentos), clientes, modelos, resumo);
     return resumo;
 }
