@@ -4,10 +4,12 @@
 #include "data/banco.h"
 #include "platform/sistema.h"
 #include "ui/desenho.h"
+#include "ui/formulario.h"
 #include "ui/grade.h"
 #include "ui/icones.h"
 #include "ui/item_menu.h"
 #include "ui/pagina.h"
+#include "ui/rotulo.h"
 #include "ui/tema.h"
 #include "update/versao.h"
 
@@ -16,7 +18,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -46,25 +47,6 @@ const TEntradaMenu kMenu[] = {
 
 const QString kPainel = QStringLiteral("dashboard");
 
-// Painel de cor fixa, sem bordas.
-QWidget* Painel(QWidget* pai, TCor cor) {
-    auto* w = new QWidget(pai);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, ParaQColor(cor));
-    w->setPalette(p);
-    return w;
-}
-
-QLabel* Rotulo(QWidget* pai, const QString& texto, double pontos, TCor cor, bool negrito, int x, int y) {
-    auto* l = new QLabel(texto, pai);
-    l->setTextFormat(Qt::PlainText);
-    AplicarFonte(l, pontos, cor, negrito);
-    l->move(EscalaDpi(x), EscalaDpi(y));
-    l->adjustSize();
-    return l;
-}
-
 // Logo no topo do menu lateral.
 class TLogoMenu : public QWidget {
 public:
@@ -78,7 +60,7 @@ protected:
         AplicarFonte(p, 15, CorBranco, true);
         DesenharTexto(p, Ret(EscalaDpi(74), EscalaDpi(22), width(), EscalaDpi(48)),
                       QStringLiteral("Filavanto"), dtLinhaUnica | dtCentroV | dtReticencias);
-        AplicarFonte(p, 8, 0x94A3B8, false);
+        AplicarFonte(p, 8, CorMenuTexto, false);
         DesenharTexto(p, Ret(EscalaDpi(75), EscalaDpi(48), width(), EscalaDpi(68)),
                       QStringLiteral("Gestão de impressão 3D"), dtLinhaUnica | dtCentroV | dtReticencias);
     }
@@ -118,9 +100,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    FSidebar = Painel(this, CorMenu);
+    FSidebar = CriarPainel(this, TAlinhamento::alNenhum, CorMenu, 0);
     FSidebar->setFixedWidth(EscalaDpi(250));
-    FConteudo = Painel(this, CorFundoApp);
+    FConteudo = CriarPainel(this, TAlinhamento::alNenhum, CorFundoApp, 0);
     auto* pilha = new QVBoxLayout(FConteudo);
     pilha->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FSidebar);
@@ -146,7 +128,7 @@ void TFrmPrincipal::ConstruirMenu() {
     for (const TEntradaMenu& e : kMenu) {
         if (e.Secao) {
             FProximoTopo += 14;
-            Rotulo(FSidebar, QString::fromUtf16(e.Secao), 8, 0x64748B, true, 26, FProximoTopo);
+            CriarRotulo(FSidebar, 26, FProximoTopo, QString::fromUtf16(e.Secao), 8, CorMenuSecao, true);
             FProximoTopo += 24;
         }
         auto* item = new TItemMenu(FSidebar);
@@ -160,14 +142,16 @@ void TFrmPrincipal::ConstruirMenu() {
     }
 
     // rodapé: nome da loja, atalhos e versão
-    QWidget* rodape = FRodape = Painel(FSidebar, CorMenu);
-    QWidget* linha = Painel(rodape, 0x1E293B);
+    QWidget* rodape = FRodape = CriarPainel(FSidebar, TAlinhamento::alNenhum, CorMenu, 0);
+    QWidget* linha = CriarPainel(rodape, TAlinhamento::alNenhum, CorMenuDivisa, 0);
     linha->setGeometry(0, 0, EscalaDpi(250), 1);
-    FRodapeEmpresa = Rotulo(rodape, QString(), 10, CorBranco, true, 24, 18);
-    FRodapeEmpresa->setFixedWidth(EscalaDpi(250 - 36));
-    Rotulo(rodape, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8, 0x64748B, false, 24,
-           42);
-    Rotulo(rodape, QStringLiteral("Versão ") + VersaoAtual(), 8, 0x64748B, false, 24, 62);
+    // largura fixa: um nome comprido é cortado na borda do menu
+    FRodapeEmpresa = CriarRotulo(rodape, 24, 18, QString(), 10, CorBranco, true);
+    FRodapeEmpresa->DefinirAutoTamanho(false);
+    FRodapeEmpresa->resize(EscalaDpi(250 - 36), FRodapeEmpresa->fontMetrics().height());
+    CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
+                CorMenuSecao, false);
+    CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
 }

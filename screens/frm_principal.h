@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class TRotulo;
 class TItemMenu;
 class TPagina;
 
@@ -41,7 +41,7 @@ private:
     QWidget* FConteudo = nullptr;
     QWidget* FLogo = nullptr;
     QWidget* FRodape = nullptr;
-    QLabel* FRodapeEmpresa = nullptr;
+    TRotulo* FRodapeEmpresa = nullptr;
     QMap<QString, TItemMenu*> FMenus;
     QMap<QString, TPagina*> FPaginas;
     QString FAtual;

@@ -26,24 +26,24 @@ void TFrmSplash::Status(const QString& texto, int progresso) {
 void TFrmSplash::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = width();
-    p.fillRect(rect(), ParaQColor(0x0F172A));
+    p.fillRect(rect(), ParaQColor(CorMenu));
     DesenharLogo(p, EscalaDpi(48), EscalaDpi(64), EscalaDpi(64));
 
     AplicarFonte(p, 28, CorBranco, true);
     DesenharTexto(p, Ret(EscalaDpi(132), EscalaDpi(58), w, EscalaDpi(104)), QStringLiteral("Filavanto"),
                   dtLinhaUnica | dtCentroV | dtReticencias);
-    AplicarFonte(p, 11, 0x94A3B8, false);
+    AplicarFonte(p, 11, CorMenuTexto, false);
     DesenharTexto(p, Ret(EscalaDpi(134), EscalaDpi(102), w, EscalaDpi(128)),
                   QStringLiteral("Orçamentos, pedidos e precificação de impressão 3D"),
                   dtLinhaUnica | dtCentroV | dtReticencias);
 
     const QRect linha = Ret(EscalaDpi(48), EscalaDpi(232), w - EscalaDpi(48), EscalaDpi(254));
-    AplicarFonte(p, 9, 0x64748B, false);
+    AplicarFonte(p, 9, CorMenuSecao, false);
     DesenharTexto(p, linha, FStatus, dtLinhaUnica | dtCentroV | dtReticencias);
     DesenharTexto(p, linha, QStringLiteral("v") + VersaoAtual(), dtLinhaUnica | dtCentroV | dtDireita);
 
     const QRect trilho = Ret(EscalaDpi(48), EscalaDpi(264), w - EscalaDpi(48), EscalaDpi(270));
-    DesenharRetArredondado(p, trilho, EscalaDpi(3), 0x1E293B, CorNenhuma);
+    DesenharRetArredondado(p, trilho, EscalaDpi(3), CorMenuDivisa, CorNenhuma);
     // a barra só aparece quando já é mais larga que os cantos arredondados
     const int preenchido = trilho.width() * FProgresso / 100;
     if (preenchido > EscalaDpi(6))
