@@ -2,6 +2,7 @@
 #include "core/formatacao.h"
 #include "payments/cobranca.h"
 #include "payments/mercadopago.h"
+#include "payments/recebimento.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,14 +10,35 @@
 
 namespace {
 
+// O token nunca vem como texto na linha de comando, onde ficaria na lista de processos e no
+// histórico do terminal: "--token -" lê da entrada padrão; sem isso, FILAVANTO_MP_TOKEN; sem
+// nenhum dos dois, o token salvo nas configurações.
+QString TokenDaConta(TContextoCli& ctx, const std::optional<QString>& opcao) {
+    if (opcao) {
+        if (*opcao != QLatin1String("-"))
+            throw EUsoInvalido(
+                QStringLiteral("Por segurança o token não vai na linha de comando: use --token - "
+                               "(lido da entrada padrão) ou a variável FILAVANTO_MP_TOKEN."));
+        QTextStream entrada(stdin);
+        return entrada.readLine().trimmed();
+    }
+    const QString ambiente = qEnvironmentVariable("FILAVANTO_MP_TOKEN").trimmed();
+    if (!ambiente.isEmpty()) return ambiente;
+    ctx.Banco();
+    return CarregarRecebimento().MpToken;
+}
+
 int ComandoMp(TContextoCli& ctx) {
     const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (conta)"));
     if (sub != QLatin1String("conta"))
         throw EUsoInvalido(QStringLiteral("Subcomando desconhecido: %1").arg(sub));
-    const std::optional<QString> token = ctx.Args.Opcao(QStringLiteral("--token"));
+    const std::optional<QString> opcao = ctx.Args.Opcao(QStringLiteral("--token"));
     ctx.Args.Terminar();
-    if (!token) throw EUsoInvalido(QStringLiteral("Informe o token com --token."));
-    ctx.Out << TestarConexaoMP(*token) << Qt::endl;
+    const QString token = TokenDaConta(ctx, opcao);
+    if (token.isEmpty())
+        throw EUsoInvalido(QStringLiteral("Nenhum token: use --token - (entrada padrão), a variável "
+                                          "FILAVANTO_MP_TOKEN ou salve o token nas configurações."));
+    ctx.Out << TestarConexaoMP(token) << Qt::endl;
     return 0;
 }
 
@@ -46,10 +68,15 @@ int ComandoCobrancas(TContextoCli& ctx) {
     if (!terminou) return 1;
     for (const TPagamentoRecebido& p : std::as_const(recebidos))
         ctx.Out << p.Codigo << QLatin1Char('\t') << FormatarMoeda(p.Valor) << Qt::endl;
-    return 0;
+    // Consultas que falharam: o que foi lançado vale, mas o script fica sabendo (sai com 1).
+    for (const QString& f : FalhasDaUltimaConferencia())
+        ctx.Err << QStringLiteral("falha: ") << f << Qt::endl;
+    return FalhasDaUltimaConferencia().isEmpty() ? 0 : 1;
 }
 
-const TRegistroComando registroMp("mp", "mp conta --token TOKEN: descreve a conta do Mercado Pago",
+const TRegistroComando registroMp("mp",
+                                  "mp conta [--token -]: descreve a conta do Mercado Pago (token da entrada "
+                                  "padrão, de FILAVANTO_MP_TOKEN ou o salvo)",
                                   ComandoMp);
 const TRegistroComando registroCobrancas("cobrancas",
                                          "cobrancas conferir: confere as cobranças Pix pendentes",

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -87,8 +88,15 @@ std::optional<int> TArgs::Inteiro(const QString& nome) {
 }
 
 void TArgs::Terminar() const {
-    if (!FArgs.isEmpty())
-        throw EUsoInvalido(QStringLiteral("Argumento não reconhecido: %1").arg(FArgs.first()));
+    if (FArgs.isEmpty()) return;
+    // Só repete o que tem cara de nome de opção: um argumento qualquer pode ser um segredo
+    // digitado no lugar errado, e a mensagem de erro não o espalha.
+    static const QRegularExpression nomeOpcao(QStringLiteral("^--[a-z0-9-]{1,32}$"));
+    const QString& a = FArgs.first();
+    if (nomeOpcao.match(a).hasMatch())
+        throw EUsoInvalido(QStringLiteral("Argumento não reconhecido: %1").arg(a));
+    throw EUsoInvalido(
+        QStringLiteral("Argumento não reconhecido (%1 caracteres, não mostrado).").arg(a.size()));
 }
 
 TBanco& TContextoCli::Banco() {

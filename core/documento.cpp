@@ -3,6 +3,7 @@
 #include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/ao_sair.h"
 #include "platform/relogio.h"
 
 namespace {
@@ -134,9 +135,13 @@ TDocumento CarregarDocumento(int id) {
 }
 
 void SalvarDocumento(TDocumento& doc) {
-    const int idAntes = doc.Id;
-    const int numeroAntes = doc.Numero;
-    try {
+    // Se a gravação falhar, a linha inserida foi desfeita: o registro volta a ser novo, para que
+    // uma nova tentativa insira de novo em vez de atualizar uma linha que não existe.
+    TAoSair restaurar([&doc, idAntes = doc.Id, numeroAntes = doc.Numero] {
+        doc.Id = idAntes;
+        doc.Numero = numeroAntes;
+    });
+    {
         TTransacao t(*Banco);
         if (doc.Id == 0) {
             doc.Numero = ProximoNumero(doc.Tipo);
@@ -199,13 +204,8 @@ void SalvarDocumento(TDocumento& doc) {
                          PrecoTotal(r)});
         }
         t.Confirmar();
-    } catch (...) {
-        // A linha inserida foi desfeita: o registro volta a ser novo, para que uma nova
-        // tentativa insira de novo em vez de atualizar uma linha que não existe.
-        doc.Id = idAntes;
-        doc.Numero = numeroAntes;
-        throw;
     }
+    restaurar.Cancelar();
 }
 
 void ExcluirDocumento(int id) {

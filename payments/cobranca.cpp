@@ -2,6 +2,7 @@
 
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/ao_sair.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 
@@ -19,6 +20,7 @@ const QString kPago = QStringLiteral("pago");
 const QString kMercadoPago = QStringLiteral("mercadopago");
 
 bool g_conferindo = false; // só tocado na linha de execução da interface
+QStringList g_falhas;      // idem: motivos das consultas que falharam na última conferência
 
 TTemposMP& Tempos() {
     static TTemposMP tempos;
@@ -27,9 +29,17 @@ TTemposMP& Tempos() {
 
 void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoConferir& aoTerminar) {
     QList<TPagamentoRecebido> recebidos;
-    try {
+    {
+        // A conferência completa termina aqui, com ou sem erro, antes de avisar quem pediu.
+        TAoSair terminar([tudo] {
+            if (tudo) g_conferindo = false;
+        });
+        g_falhas.clear();
         for (const TConsultaCobranca& c : consultas) {
-            if (!c.Ok) continue;
+            if (!c.Ok) {
+                g_falhas.append(QStringLiteral("Cobrança %1: %2").arg(c.CobrancaId).arg(c.Falha));
+                continue;
+            }
             const QString& s = c.Pag.Status;
             if (s == QLatin1String("approved")) {
                 const double valor = c.Pag.Valor > 0 ? c.Pag.Valor : c.Valor;
@@ -42,11 +52,7 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
                             {QStringLiteral("cancelado"), c.CobrancaId, kPendente});
             }
         }
-    } catch (...) {
-        if (tudo) g_conferindo = false;
-        throw;
     }
-    if (tudo) g_conferindo = false;
     if (aoTerminar) aoTerminar(recebidos);
 }
 
@@ -54,6 +60,10 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
 
 bool ConferenciaEmAndamento() {
     return g_conferindo;
+}
+
+const QStringList& FalhasDaUltimaConferencia() {
+    return g_falhas;
 }
 
 void DefinirTemposMP(const TTemposMP& tempos) {
@@ -85,9 +95,8 @@ TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, doubl
         try {
             TPixGerado mp = CriarCobrancaMP(doc, r, valor);
             if (mp.Automatico) return mp;
-        } catch (const std::exception& e) {
-            const auto* f = dynamic_cast<const EFilavanto*>(&e);
-            g.Falha = f ? f->Mensagem() : QString::fromUtf8(e.what());
+        } catch (...) {
+            g.Falha = MensagemDaExcecao();
         }
     }
     if (PixValido(r)) g.Codigo = PixEstaticoDocumento(doc, r, valor);
@@ -177,6 +186,7 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
                     c.Ok = true;
                 } catch (...) {
                     c.Ok = false;
+                    c.Falha = MensagemDaExcecao();
                 }
             }
             QMetaObject::invokeMethod(
@@ -185,11 +195,8 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
                     // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
                     try {
                         Concluir(consultas, tudo, aoTerminar);
-                    } catch (const EFilavanto& e) {
-                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + e.Mensagem());
-                    } catch (const std::exception& e) {
-                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") +
-                                    QString::fromUtf8(e.what()));
+                    } catch (...) {
+                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + MensagemDaExcecao());
                     }
                 },
                 Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,7 @@ struct TConsultaCobranca {
     QString ExternoId;
     double Valor = 0;
     bool Ok = false;
+    QString Falha; // por que a consulta não deu certo (Ok falso)
     TPagamentoMP Pag;
 };
 
@@ -46,6 +48,9 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
 
 // cobrancaId 0: todas as pendentes. O AoTerminar roda na linha de execução da interface.
 void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
+// Por que cada consulta da última conferência concluída não deu certo ("Cobrança 7: motivo"); vazia
+// quando todas responderam. A cobrança fica pendente e é consultada de novo na próxima vez.
+const QStringList& FalhasDaUltimaConferencia();
 QString StatusCobranca(int cobrancaId);
 bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido);
 QString DataHoraTexto(const QDateTime& d); // "yyyy-mm-dd hh:nn:ss"

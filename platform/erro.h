@@ -16,3 +16,17 @@ private:
     QString FMensagem;
     QByteArray FUtf8;
 };
+
+// Mensagem da exceção em tratamento; só dentro de um bloco catch. A do programa, a de
+// std::exception ou, para qualquer outro tipo, um texto genérico: nenhuma falha perde o motivo.
+inline QString MensagemDaExcecao() {
+    try {
+        throw;
+    } catch (const EFilavanto& e) {
+        return e.Mensagem();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Falha de tipo desconhecido.");
+    }
+}

@@ -17,10 +17,9 @@ QString TextoErroInesperado(const QString& mensagem) {
 bool TAplicacao::notify(QObject* destino, QEvent* evento) {
     try {
         return QApplication::notify(destino, evento);
-    } catch (const EFilavanto& e) {
-        MostrarErro(TextoErroInesperado(e.Mensagem()));
-    } catch (const std::exception& e) {
-        MostrarErro(TextoErroInesperado(QString::fromUtf8(e.what())));
+    } catch (...) {
+        // qualquer tipo: uma exceção que escapasse daqui encerraria o programa
+        MostrarErro(TextoErroInesperado(MensagemDaExcecao()));
     }
     return false;
 }

@@ -126,11 +126,8 @@ void TDlgBase::ExecutarSalvar() {
     if (!Validar()) return;
     try {
         Salvar();
-    } catch (const EFilavanto& e) {
-        MostrarErro(TextoFalhaSalvar(e.Mensagem()));
-        return;
-    } catch (const std::exception& e) {
-        MostrarErro(TextoFalhaSalvar(QString::fromUtf8(e.what())));
+    } catch (...) {
+        MostrarErro(TextoFalhaSalvar(MensagemDaExcecao()));
         return;
     }
     accept();

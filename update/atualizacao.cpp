@@ -26,11 +26,6 @@ quint64 MarcaDoRelogio() {
     return quint64(t.msecsSinceReference());
 }
 
-QString MensagemDe(const std::exception& e) {
-    if (const auto* f = dynamic_cast<const EFilavanto*>(&e)) return f->Mensagem();
-    return QString::fromLocal8Bit(e.what());
-}
-
 QString Sha256DoArquivo(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) throw EAtualizacao(f.errorString());
@@ -122,9 +117,9 @@ void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites)
             info = ConsultarVersao(limites);
             resultado = CompararVersoes(info.Versao, VersaoAtual()) > 0 ? TResultadoVerificacao::rvDisponivel
                                                                         : TResultadoVerificacao::rvAtualizado;
-        } catch (const std::exception& e) {
+        } catch (...) {
             info = TInfoVersao();
-            erro = MensagemDe(e);
+            erro = MensagemDaExcecao();
         }
         PostarNaInterface([aoTerminar, resultado, info, erro] { aoTerminar(resultado, info, erro); });
     });
@@ -140,8 +135,8 @@ void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBai
             TRelatorioProgresso relatorio(aoProgresso);
             BaixarInstalador(info, destino, relatorio, limites);
             ok = true;
-        } catch (const std::exception& e) {
-            erro = MensagemDe(e);
+        } catch (...) {
+            erro = MensagemDaExcecao();
         }
         // Nada pela metade nem reprovado fica no disco; se nem apagar der, o erro original é o que conta.
         if (!ok) QFile::remove(destino);

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <stdexcept>
+
 namespace {
 
 void NovoDocumentoCom(const QString& tipo, const QString& status, int cliente) {
@@ -127,21 +129,36 @@ private slots:
         QCOMPARE(area->verticalScrollBar()->value(), 60); // um passo da roda = 60 pixels
     }
 
-    // Uma exceção num clique vira a caixa de erro inesperado, e o programa continua.
+    // Uma exceção num clique vira a caixa de erro inesperado, e o programa continua; qualquer
+    // que seja o tipo lançado (uma que escapasse do tratador encerraria o programa).
+    void erro_num_clique_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("do programa") << 0 << QStringLiteral("Ocorreu um erro inesperado:\n\ndisco cheio");
+        QTest::newRow("std::exception") << 1 << QStringLiteral("Ocorreu um erro inesperado:\n\nvector::at");
+        QTest::newRow("outro tipo") << 2
+                                    << QStringLiteral(
+                                           "Ocorreu um erro inesperado:\n\nFalha de tipo desconhecido.");
+    }
+
     void erro_num_clique() {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
         TGravadorSistema gravador;
         TBotao botao;
         botao.resize(120, 36);
         int cliques = 0;
         QObject::connect(&botao, &TBotao::Clicado, [&] {
-            if (++cliques == 1) throw EFilavanto(QStringLiteral("disco cheio"));
+            if (++cliques > 1) return;
+            if (tipo == 0) throw EFilavanto(QStringLiteral("disco cheio"));
+            if (tipo == 1) throw std::out_of_range("vector::at");
+            throw 42;
         });
         botao.show();
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(gravador.Mensagens.size(), 1);
         QCOMPARE(gravador.Mensagens.first().Tipo, TTipoMensagem::tmErro);
-        QCOMPARE(gravador.Mensagens.first().Texto,
-                 QStringLiteral("Ocorreu um erro inesperado:\n\ndisco cheio"));
+        QCOMPARE(gravador.Mensagens.first().Texto, texto);
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(cliques, 2);
         QCOMPARE(gravador.Mensagens.size(), 1);

@@ -726,17 +726,34 @@ private slots:
         qunsetenv("FILAVANTO_MP_API");
     }
 
-    // Produzir sem abrir (linha de comando) não abre nada, mas ainda avisa a falha.
+    // Produzir sem abrir (linha de comando) não abre nada, mas ainda avisa a falha do Mercado Pago
+    // desta página; uma falha antiga, de antes, não.
     void gerar_sem_abrir() {
         TCenarioSaida c;
+        TServidorHttp mp;
+        qputenv("FILAVANTO_MP_API", mp.Endereco().toUtf8());
+        mp.Responder("POST", "/v1/orders", TRespostaHttp::Json(R"({"message":"invalid amount"})", 400));
+        const int cliente = c.Cliente(QStringLiteral("Ana"));
+        const int orcamento = c.Documento(TipoOrcamento, cliente, {ItemDoc(QStringLiteral("A"), 10)});
         TGravadorSistema g;
-        const int id =
-            c.Documento(TipoOrcamento, c.Cliente(QStringLiteral("Ana")), {ItemDoc(QStringLiteral("A"), 10)});
         UltimaFalhaPix() = QStringLiteral("x");
-        const QString caminho = AbrirDocumentoHtml(id, false);
-        QVERIFY(QFile::exists(caminho));
+        QVERIFY(QFile::exists(AbrirDocumentoHtml(orcamento, false)));
         QVERIFY(g.Abertos.isEmpty());
         QVERIFY(g.Mensagens.isEmpty()); // a falha antiga foi limpa na partida
+
+        TRecebimento r = TCenarioSaida::RecebimentoPix();
+        r.MpAtivo = true;
+        r.MpToken = kToken;
+        SalvarRecebimento(r);
+        const int pedido = c.Documento(TipoPedido, cliente, {ItemDoc(QStringLiteral("Vaso"), 110)},
+                                       [](TDocumento& d) { d.FormaPagamento = QStringLiteral("PIX"); });
+        QVERIFY(QFile::exists(AbrirDocumentoHtml(pedido, false)));
+        QCOMPARE(mp.Requisicoes().size(), 1);
+        QVERIFY(g.Abertos.isEmpty());
+        QCOMPARE(g.Mensagens.size(), 1);
+        QCOMPARE(g.Mensagens.first().Tipo, TTipoMensagem::tmAviso);
+        QVERIFY(g.Mensagens.first().Texto.contains(QStringLiteral("Mercado Pago: invalid amount (400)")));
+        qunsetenv("FILAVANTO_MP_API");
     }
 };
 

@@ -233,7 +233,15 @@ private slots:
         // sem token: só vence as antigas e chama AoTerminar com a lista vazia, sem rede
         c.Rec.MpToken.clear();
         SalvarRecebimento(c.Rec);
-        GerarPixDocumento(c.Doc, c.Rec, 1); // sem MP: estático, nenhuma cobrança
+        const int cobrancas = static_cast<int>(
+            ValorParaInteiro((*c.Banco).Escalar(QStringLiteral("SELECT COUNT(*) FROM cobranca"))));
+        const TPixGerado estatico = GerarPixDocumento(c.Doc, c.Rec, 1); // sem MP: estático, nenhuma cobrança
+        QCOMPARE(estatico.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 1));
+        QVERIFY(!estatico.Automatico);
+        QCOMPARE(estatico.CobrancaId, 0);
+        QVERIFY(estatico.Falha.isEmpty());
+        QCOMPARE(ValorParaInteiro((*c.Banco).Escalar(QStringLiteral("SELECT COUNT(*) FROM cobranca"))),
+                 cobrancas);
         const int antes = c.Mp.Requisicoes().size();
         QVERIFY(Conferir().isEmpty());
         QCOMPARE(c.Mp.Requisicoes().size(), antes);
@@ -287,27 +295,71 @@ private slots:
         r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QString());
+    }
 
+    // O token chega pela entrada padrão, pelo ambiente ou do banco; nunca como texto na linha de
+    // comando, e nenhuma mensagem o repete.
+    void linha_de_comando_token() {
+        TCenario c;
+        const QString pasta = c.Banco.Ambiente().Pasta();
+        const QStringList base = {QStringLiteral("--banco"), c.Banco.Arquivo(), QStringLiteral("mp"),
+                                  QStringLiteral("conta")};
+        auto contas = [&c] {
+            int n = 0;
+            for (const TRequisicaoHttp& q : c.Mp.Requisicoes())
+                n += q.Caminho == "/users/me";
+            return n;
+        };
         c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":2987654321,"nickname":"LOJA"})"));
-        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta"), QStringLiteral("--token"), kToken},
-                     c.Banco.Ambiente().Pasta());
+        TResultadoCli r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta,
+                                   kToken.toUtf8() + "\n");
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
+        r = RodarCli(base, pasta, {}, {{QStringLiteral("FILAVANTO_MP_TOKEN"), kToken}});
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
+        r = RodarCli(base, pasta); // o token salvo do cenário
+        QCOMPARE(r.Codigo, 0);
+        QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
+        QCOMPARE(contas(), 3);
+
+        // o texto do token como argumento é recusado sem chamar o Mercado Pago nem repeti-lo
+        for (const QStringList& args :
+             {base + QStringList{QStringLiteral("--token"), kToken}, base + QStringList{kToken}}) {
+            r = RodarCli(args, pasta);
+            QCOMPARE(r.Codigo, 2);
+            QVERIFY2(!r.Erro.contains(kToken) && !r.Saida.contains(kToken), qPrintable(r.Erro));
+        }
+        QCOMPARE(contas(), 3);
+
         c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"message":"invalid token"})", 401));
-        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta"), QStringLiteral("--token"), kToken},
-                     c.Banco.Ambiente().Pasta());
+        r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta,
+                     kToken.toUtf8());
         QCOMPARE(r.Codigo, 1);
         QVERIFY(r.Erro.startsWith(QStringLiteral("O Mercado Pago não aceitou a chave.")));
         QVERIFY(!r.Erro.contains(kToken) && !r.Saida.contains(kToken));
-        r = RodarCli({QStringLiteral("mp"), QStringLiteral("conta")}, c.Banco.Ambiente().Pasta());
+        r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta, "\n");
         QCOMPARE(r.Codigo, 2);
     }
 
+    // Uma consulta que falha deixa a cobrança pendente e guarda o motivo; a linha de comando o
+    // mostra e sai com 1.
     void falha_de_consulta_deixa_pendente() {
         TCenario c;
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Texto(500, QByteArray()));
         QVERIFY(Conferir().isEmpty());
+        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(FalhasDaUltimaConferencia().size(), 1);
+        QVERIFY2(FalhasDaUltimaConferencia().first().startsWith(QStringLiteral("Cobrança %1: ").arg(id)),
+                 qPrintable(FalhasDaUltimaConferencia().first()));
+        QVERIFY(FalhasDaUltimaConferencia().first().size() > QStringLiteral("Cobrança 1: ").size());
+        const TResultadoCli r = RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(),
+                                          QStringLiteral("cobrancas"), QStringLiteral("conferir")},
+                                         c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QCOMPARE(r.Saida, QString());
+        QVERIFY2(r.Erro.startsWith(QStringLiteral("falha: Cobrança %1: ").arg(id)), qPrintable(r.Erro));
         QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
     }
 };

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+
+#include <stdexcept>
 
 TAmbienteTeste::TAmbienteTeste() {
     const QString p = FPasta.path();
@@ -30,7 +33,8 @@ TBancoTeste::~TBancoTeste() {
     if (Banco == FBanco.get()) Banco = nullptr;
 }
 
-TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {
+TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados, const QByteArray& entrada,
+                       const QList<QPair<QString, QString>>& variaveis) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!pastaDados.isEmpty()) {
@@ -38,8 +42,12 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {
         env.insert(QStringLiteral("HOME"), pastaDados);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), pastaDados + QStringLiteral("/config"));
     }
+    for (const auto& [nome, valor] : variaveis)
+        env.insert(nome, valor);
     p.setProcessEnvironment(env);
     p.start(QString::fromUtf8(FILAVANTO_CLI), args);
+    p.write(entrada);
+    p.closeWriteChannel();
     TResultadoCli r;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -55,6 +63,14 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados) {
 QString SqlShell(const QString& arquivo, const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {arquivo, sql});
-    p.waitForFinished();
+    // Sem o shell, ou com ele falhando, duas saídas vazias seriam "iguais": o teste falha aqui.
+    const bool terminou = p.waitForFinished(60000);
+    if (!terminou || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString motivo =
+            QStringLiteral("sqlite3 falhou em %1 (%2): %3")
+                .arg(arquivo, p.errorString(), QString::fromUtf8(p.readAllStandardError()));
+        QTest::qFail(qPrintable(motivo), __FILE__, __LINE__);
+        throw std::runtime_error(motivo.toStdString());
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }

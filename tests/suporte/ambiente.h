@@ -2,6 +2,9 @@
 
 #include "data/banco.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,6 +40,8 @@ private:
 };
 
 // O shell do sqlite3 como juiz independente do que ficou gravado: a saída do comando, aparada.
+// Roda o sqlite3 sobre o arquivo; se o shell faltar ou falhar, o teste falha (nunca devolve vazio
+// por engano).
 QString SqlShell(const QString& arquivo, const QString& sql);
 
 // Executa o filavanto-cli e devolve código de saída, stdout e stderr.
@@ -45,4 +50,6 @@ struct TResultadoCli {
     QString Saida;
     QString Erro;
 };
-TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados = {});
+// Executa o filavanto-cli; `entrada` vai para a entrada padrão, `variaveis` para o ambiente.
+TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados = {},
+                       const QByteArray& entrada = {}, const QList<QPair<QString, QString>>& variaveis = {});

@@ -53,19 +53,24 @@ private slots:
         QTest::addColumn<QList<int>>("pesos");
         QTest::addColumn<int>("largura");
         QTest::addColumn<QList<int>>("esperadas");
+        QTest::addColumn<QList<int>>("noDobro"); // depois de a grade passar ao dobro da largura
         const int m = EscalaDpi(30);
-        QTest::newRow("3,1,1 em 500") << QList<int>{3, 1, 1} << 500 << QList<int>{300, 100, 100};
+        QTest::newRow("3,1,1 em 500")
+            << QList<int>{3, 1, 1} << 500 << QList<int>{300, 100, 100} << QList<int>{600, 200, 200};
         // O peso 0 ainda ganha o mínimo, e a soma passa da largura.
-        QTest::newRow("1,0 em 500") << QList<int>{1, 0} << 500 << QList<int>{500, m};
+        QTest::newRow("1,0 em 500") << QList<int>{1, 0} << 500 << QList<int>{500, m} << QList<int>{1000, m};
         // A divisão trunca; a última coluna fecha a largura.
-        QTest::newRow("1,1,1 em 301") << QList<int>{1, 1, 1} << 301 << QList<int>{100, 100, 101};
-        QTest::newRow("mínimos em 60") << QList<int>{1, 1, 1} << 60 << QList<int>{m, m, m};
-        QTest::newRow("uma coluna") << QList<int>{5} << 420 << QList<int>{420};
+        QTest::newRow("1,1,1 em 301")
+            << QList<int>{1, 1, 1} << 301 << QList<int>{100, 100, 101} << QList<int>{200, 200, 202};
+        QTest::newRow("mínimos em 60")
+            << QList<int>{1, 1, 1} << 60 << QList<int>{m, m, m} << QList<int>{40, 40, 40};
+        QTest::newRow("uma coluna") << QList<int>{5} << 420 << QList<int>{420} << QList<int>{840};
     }
     void larguras() {
         QFETCH(QList<int>, pesos);
         QFETCH(int, largura);
         QFETCH(QList<int>, esperadas);
+        QFETCH(QList<int>, noDobro);
         TGradeTeste t(largura);
         for (int p : pesos)
             t.Grade.AddColuna(QStringLiteral("C"), QString(), TTipoColuna::tcTexto, p);
@@ -76,7 +81,11 @@ private slots:
         QCOMPARE(obtidas, esperadas);
         // Um novo tamanho refaz as larguras.
         t.Grade.resize(largura * 2, 300);
-        QCOMPARE(t.Grade.LarguraColuna(0) >= esperadas[0], true);
+        QCOMPARE(t.Grade.viewport()->width(), largura * 2);
+        obtidas.clear();
+        for (int c = 0; c < pesos.size(); ++c)
+            obtidas << t.Grade.LarguraColuna(c);
+        QCOMPARE(obtidas, noDobro);
     }
 
     void textoCelula_data() {

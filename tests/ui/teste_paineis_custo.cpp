@@ -443,9 +443,13 @@ private slots:
         noCinza->Construir(cinza, 10, 10);
         QCOMPARE(DeQColor(noCinza->palette().color(QPalette::Window)), CorCabecalho);
         // Sem quantidade somem a caixa e o rótulo dela.
-        p->DefinirMostrarQuantidade(false);
+        TRotulo* rotQuantidade = nullptr;
         for (TRotulo* rot : p->findChildren<TRotulo*>())
-            if (rot->text() == QStringLiteral("Quantidade")) QVERIFY(!rot->isVisible());
+            if (rot->text() == QStringLiteral("Quantidade")) rotQuantidade = rot;
+        QVERIFY2(rotQuantidade, "o rótulo \"Quantidade\" não existe");
+        QVERIFY(rotQuantidade->isVisible());
+        p->DefinirMostrarQuantidade(false);
+        QVERIFY(!rotQuantidade->isVisible());
     }
 };
 
