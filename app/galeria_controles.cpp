@@ -313,8 +313,10 @@ QWidget* CriarCampos(QWidget* pai) {
 }
 
 void PrepararCampos(QWidget* conteudo) {
-    if (QWidget* foco = conteudo->findChild<QWidget*>(QStringLiteral("campo_em_foco")))
-        foco->setFocus(Qt::OtherFocusReason);
+    // O anel é desenhado à força: numa imagem fora da tela nenhuma janela tem o foco de verdade, e só
+    // um campo por vez o teria.
+    for (TEditModerno* foco : conteudo->findChildren<TEditModerno*>(QStringLiteral("campo_em_foco")))
+        foco->Caixa()->MostrarFoco(true);
 }
 
 const bool registradas =

@@ -1,6 +1,7 @@
 // Seção da galeria com a moldura de diálogo: um diálogo de cadastro com ícone, campos e botões
 // dos dois lados do rodapé, e um só de leitura, sem ícone e sem "Salvar".
 #include "app/galeria.h"
+#include "ui/caixa.h"
 #include "ui/dlg_base.h"
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
@@ -61,8 +62,10 @@ QWidget* CriarDialogo(QWidget* pai) {
 }
 
 void PrepararDialogo(QWidget* conteudo) {
-    if (QWidget* foco = conteudo->findChild<QWidget*>(QStringLiteral("campo_em_foco")))
-        foco->setFocus(Qt::OtherFocusReason);
+    // O anel é desenhado à força: numa imagem fora da tela nenhuma janela tem o foco de verdade, e só
+    // um campo por vez o teria.
+    for (TEditModerno* foco : conteudo->findChildren<TEditModerno*>(QStringLiteral("campo_em_foco")))
+        foco->Caixa()->MostrarFoco(true);
 }
 
 const bool registrada = RegistrarSecaoGaleria(

@@ -25,6 +25,11 @@ void TCaixa::AoMudarFoco(QWidget* novo) {
     update();
 }
 
+void TCaixa::MostrarFoco(bool valor) {
+    FFocoMostrado = valor;
+    update();
+}
+
 QWidget* TCaixa::Campo() const {
     return findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -72,7 +77,7 @@ void TCaixa::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
     TCor borda = CorBordaCampo;
-    if (FFoco && !FSomenteLeitura) {
+    if ((FFoco || FFocoMostrado) && !FSomenteLeitura) {
         DesenharRetArredondado(p, rect(), EscalaDpi(9), CorPrimariaClara, CorNenhuma);
         borda = CorPrimaria;
     }

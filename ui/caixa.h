@@ -20,6 +20,8 @@ public:
     void DefinirSomenteLeitura(bool valor); // recolore a caixa e os campos dentro dela
     TCor Cor() const { return FSomenteLeitura ? CorNeutraSuave : CorSuperficie; }
     bool Foco() const { return FFoco; }
+    // Desenha o anel de foco sem o foco do teclado: para a galeria e as capturas mostrarem o estado.
+    void MostrarFoco(bool valor);
 
     QWidget* Campo() const;
     void Posicionar();
@@ -38,4 +40,5 @@ private:
     QString FSufixo;
     bool FSomenteLeitura = false;
     bool FFoco = false;
+    bool FFocoMostrado = false;
 };

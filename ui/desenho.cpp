@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <cmath>
+
 namespace {
 
 // Cada forma liga a suavização só para si e devolve o canvas como estava.
@@ -60,18 +62,34 @@ void AdicionarRetArredondado(QPainterPath& caminho, float x, float y, float w, f
     caminho.closeSubpath();
 }
 
+QRectF RetNaGradeDePixels(const QPainter& canvas, const QRectF& ret) {
+    // As coordenadas lógicas viram pixels do aparelho pela transformação do pintor (escala e posição
+    // do controle na janela); a 150 % uma borda lógica inteira pode cair em meio pixel.
+    const QTransform t = canvas.deviceTransform();
+    if (t.isIdentity() || t.isRotating() || !t.isInvertible()) return ret;
+    const QRectF d = t.mapRect(ret);
+    const QRectF inteiro(QPointF(std::round(d.left()), std::round(d.top())),
+                         QPointF(std::round(d.right()), std::round(d.bottom())));
+    return t.inverted().mapRect(inteiro);
+}
+
 void DesenharRetArredondado(QPainter& canvas, const QRect& ret, int raio, TCor corFundo, TCor corBorda,
                             float espessura) {
     TEstadoSalvo estado(canvas);
     canvas.setRenderHint(QPainter::Antialiasing, true);
-    // Com borda o contorno recua meia espessura, para o traço ficar todo dentro de ret.
-    const float recuo = EhNenhuma(corBorda) ? 0.0f : espessura / 2;
+    // Bordas na grade de pixels e traço de um número inteiro de pixels do aparelho (nunca menos de um),
+    // recuado meia espessura para ficar todo dentro do retângulo: nada de fileira meio misturada.
+    const QRectF r = RetNaGradeDePixels(canvas, QRectF(ret));
+    const qreal escala =
+        std::abs(canvas.deviceTransform().m11()) > 0 ? std::abs(canvas.deviceTransform().m11()) : 1.0;
+    const qreal traco = std::max<qreal>(1, std::floor(espessura * escala + 0.001)) / escala;
+    const qreal recuo = EhNenhuma(corBorda) ? 0 : traco / 2;
     QPainterPath p;
-    AdicionarRetArredondado(p, ret.left() + recuo, ret.top() + recuo, ret.width() - 2 * recuo,
-                            ret.height() - 2 * recuo, float(raio));
+    AdicionarRetArredondado(p, float(r.left() + recuo), float(r.top() + recuo), float(r.width() - 2 * recuo),
+                            float(r.height() - 2 * recuo), float(raio));
     if (!EhNenhuma(corFundo)) canvas.fillPath(p, ParaQColor(corFundo));
     if (!EhNenhuma(corBorda)) {
-        QPen caneta(ParaQColor(corBorda), espessura);
+        QPen caneta(ParaQColor(corBorda), traco);
         caneta.setJoinStyle(Qt::MiterJoin);
         canvas.strokePath(p, caneta);
     }

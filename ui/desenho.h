@@ -3,6 +3,7 @@
 #include "ui/tema.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -38,6 +39,9 @@ enum TFlagTexto : unsigned {
 };
 
 void AdicionarRetArredondado(QPainterPath& caminho, float x, float y, float w, float h, float r);
+// O retângulo com as bordas levadas ao pixel inteiro do aparelho mais próximo (escala e posição na
+// janela incluídas), de volta em coordenadas lógicas.
+QRectF RetNaGradeDePixels(const QPainter& canvas, const QRectF& ret);
 void DesenharRetArredondado(QPainter& canvas, const QRect& ret, int raio, TCor corFundo, TCor corBorda,
                             float espessura = 1.0f);
 void PreencherCirculo(QPainter& canvas, const QRect& ret, TCor cor);
