@@ -1,8 +1,11 @@
 #include "platform/instancia.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -19,6 +22,29 @@ QString IdUsuario() {
     QString nome = qEnvironmentVariable("USERNAME");
     return nome.isEmpty() ? QStringLiteral("usuario") : nome;
 #endif
+}
+
+// A trava fica ao lado do canal (o Qt põe um nome sem pasta na pasta temporária).
+QString CaminhoTrava(const QString& canal) {
+    const QString arquivo = canal + QStringLiteral(".trava");
+    return QDir::isAbsolutePath(canal) ? arquivo : QDir(QDir::tempPath()).filePath(arquivo);
+}
+
+// A primeira cópia pode estar entre pegar a trava e abrir o canal: tenta por alguns segundos.
+void PedirAtivacao(const QString& canal) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 3000) {
+        QLocalSocket outra;
+        outra.connectToServer(canal);
+        if (outra.waitForConnected(200)) {
+            outra.write(kAtivar);
+            outra.waitForBytesWritten(500);
+            outra.disconnectFromServer();
+            return;
+        }
+        QThread::msleep(50);
+    }
 }
 
 } // namespace
@@ -38,24 +64,21 @@ TInstanciaUnica::TInstanciaUnica(const QString& nome) : FNome(nome.isEmpty() ? N
 TInstanciaUnica::~TInstanciaUnica() = default;
 
 bool TInstanciaUnica::Primeira() {
-    {
-        QLocalSocket outra;
-        outra.connectToServer(FNome);
-        if (outra.waitForConnected(500)) {
-            outra.write(kAtivar);
-            outra.waitForBytesWritten(500);
-            outra.disconnectFromServer();
-            return false;
-        }
+    // A trava decide quem é a primeira, numa operação só: testar o canal e depois escutar deixava
+    // duas cópias abertas ao mesmo tempo passarem juntas. Ela vale enquanto o processo que a tem
+    // vive; a de uma cópia que caiu é retomada.
+    FTrava = std::make_unique<QLockFile>(CaminhoTrava(FNome));
+    FTrava->setStaleLockTime(0);
+    if (!FTrava->tryLock(0)) {
+        FTrava.reset();
+        PedirAtivacao(FNome);
+        return false;
     }
-    // Ninguém respondeu: um canal que sobrou de uma cópia que caiu é removido antes de escutar.
+    // Só quem tem a trava mexe no canal: o que sobrou de uma cópia que caiu é removido.
+    QLocalServer::removeServer(FNome);
     FServidor = new QLocalServer(this);
     FServidor->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!FServidor->listen(FNome)) {
-        QLocalServer::removeServer(FNome);
-        if (!FServidor->listen(FNome))
-            return true; // sem o canal o programa segue como se fosse a única cópia
-    }
+    if (!FServidor->listen(FNome)) return true; // sem o canal o programa segue; a trava ainda vale
     QObject::connect(FServidor, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = FServidor->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);

@@ -7,9 +7,11 @@
 #include <memory>
 
 class QLocalServer;
+class QLockFile;
 
-// Uma cópia do programa por sessão do usuário. A primeira escuta num canal local com o nome do
-// usuário; uma segunda, ao achar o canal, pede à primeira que traga a janela à frente e termina.
+// Uma cópia do programa por sessão do usuário. A primeira pega uma trava com o nome do canal e
+// escuta no canal local; uma segunda, sem a trava, pede à primeira que traga a janela à frente e
+// termina.
 class TInstanciaUnica : public QObject {
 public:
     // nome: vazio usa "Filavanto.Instancia-" + o id do usuário.
@@ -28,6 +30,7 @@ public:
 private:
     QString FNome;
     QLocalServer* FServidor = nullptr;
+    std::unique_ptr<QLockFile> FTrava;
     std::function<void()> FAoAtivar;
 };
 

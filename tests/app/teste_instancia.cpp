@@ -2,7 +2,11 @@
 #include "tests/suporte/ambiente.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 class TesteInstancia : public QObject {
     Q_OBJECT
@@ -37,6 +41,37 @@ private slots:
         QVERIFY(primeira.Primeira());
         TInstanciaUnica segunda(canal);
         QVERIFY(!segunda.Primeira());
+    }
+
+    // Duas cópias abertas no mesmo instante: exatamente uma fica, a outra pede a ativação e sai com 0.
+    // Cem pares, vinte de cada vez, cada par com o seu canal.
+    void duas_copias_ao_mesmo_tempo() {
+        TAmbienteTeste amb;
+        int pares = 0;
+        for (int lote = 0; lote < 5; ++lote) {
+            std::vector<std::unique_ptr<QProcess>> processos;
+            for (int i = 0; i < 20; ++i) {
+                const QString canal = amb.Caminho(QStringLiteral("canal-%1-%2").arg(lote).arg(i));
+                for (int k = 0; k < 2; ++k) {
+                    processos.push_back(std::make_unique<QProcess>());
+                    processos.back()->start(QStringLiteral(FILAVANTO_COPIA), {canal});
+                }
+            }
+            for (size_t i = 0; i < processos.size(); i += 2) {
+                QStringList saidas;
+                for (size_t k = i; k < i + 2; ++k) {
+                    QProcess& p = *processos[k];
+                    QVERIFY(p.waitForFinished(30000));
+                    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+                    QCOMPARE(p.exitCode(), 0);
+                    saidas << QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+                }
+                saidas.sort();
+                QCOMPARE(saidas, (QStringList{QStringLiteral("primeira"), QStringLiteral("segunda")}));
+                ++pares;
+            }
+        }
+        QCOMPARE(pares, 100);
     }
 
     void nome_por_usuario() {
