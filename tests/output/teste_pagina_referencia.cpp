@@ -4,6 +4,7 @@
 // FILAVANTO_GRAVAR_REFERENCIAS=1 ./teste_pagina_referencia (e revise o diff).
 #include "output/documento_html.h"
 #include "payments/pix.h"
+#include "tests/output/cenario_saida.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,6 @@
 #include <functional>
 
 namespace {
-
-TItemDoc Item(const QString& descricao, double preco, double quantidade, const QString& material,
-              double pesoG) {
-    TItemDoc i;
-    i.Descricao = descricao;
-    i.MaterialNome = material;
-    i.P = NovoParams();
-    i.P.Extras = preco;
-    i.P.Quantidade = quantidade;
-    i.P.PesoG = pesoG;
-    return i;
-}
 
 TEmpresa Empresa() {
     TEmpresa e;
@@ -55,8 +44,8 @@ TDadosPagina OrcamentoPix() {
     d.Documento.FormaPagamento = QStringLiteral("PIX");
     d.Documento.Observacao = QStringLiteral("Cores conforme a foto.\r\nEntrega combinada \"na portaria\".");
     d.Documento.Itens = {
-        Item(QStringLiteral("Suporte de headset"), 38.33, 3, QStringLiteral("PLA Preto"), 85),
-        Item(QStringLiteral("Chaveiro <logo> & nome"), 4.5, 20, QString(), 0)};
+        ItemDoc(QStringLiteral("Suporte de headset"), 38.33, 3, QStringLiteral("PLA Preto"), 85),
+        ItemDoc(QStringLiteral("Chaveiro <logo> & nome"), 4.5, 20, QString(), 0)};
     d.Empresa = Empresa();
     d.Cliente = {QStringLiteral("Ana Beatriz Lima"), QString(), QStringLiteral("(11) 97777-1234"),
                  QStringLiteral("ana@exemplo.com"), QString()};
@@ -88,10 +77,10 @@ TDadosPagina PedidoBoletoParcial() {
     d.Documento.Embalagem = 3.5;
     d.Documento.ValorPago = 100;
     d.Documento.Itens = {
-        Item(QStringLiteral("Vaso geométrico"), 59.9, 2, QStringLiteral("PETG Azul"), 240.5),
-        Item(QStringLiteral("Engrenagem sob medida"), 12.25, 4, QStringLiteral("Nylon"), 1250),
-        Item(QStringLiteral("Miniatura pintada"), 80, 1, QStringLiteral("Resina"), 0),
-        Item(QStringLiteral("Placa com nome"), 19.99, 0.5, QString(), 0)};
+        ItemDoc(QStringLiteral("Vaso geométrico"), 59.9, 2, QStringLiteral("PETG Azul"), 240.5),
+        ItemDoc(QStringLiteral("Engrenagem sob medida"), 12.25, 4, QStringLiteral("Nylon"), 1250),
+        ItemDoc(QStringLiteral("Miniatura pintada"), 80, 1, QStringLiteral("Resina"), 0),
+        ItemDoc(QStringLiteral("Placa com nome"), 19.99, 0.5, QString(), 0)};
     d.Empresa = Empresa();
     d.Empresa.Razao.clear();
     d.Cliente = {QStringLiteral("Café Grão Fino"), QStringLiteral("12.345.678/0001-90"), QString(),

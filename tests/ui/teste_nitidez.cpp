@@ -47,6 +47,13 @@ QString CorMisturada(QWidget& w, std::initializer_list<TCor> cores, int passos =
     return {};
 }
 
+void PintarFundoApp(QWidget& w) {
+    w.setAutoFillBackground(true);
+    QPalette p = w.palette();
+    p.setColor(QPalette::Window, ParaQColor(CorFundoApp));
+    w.setPalette(p);
+}
+
 } // namespace
 
 class TesteNitidez : public QObject {
@@ -60,10 +67,7 @@ private slots:
 
     void botao() {
         QWidget fundo;
-        fundo.setAutoFillBackground(true);
-        QPalette p = fundo.palette();
-        p.setColor(QPalette::Window, ParaQColor(CorFundoApp));
-        fundo.setPalette(p);
+        PintarFundoApp(fundo);
         TBotao* b = new TBotao(&fundo);
         b->DefinirEstilo(TEstiloBotao::ebSecundario);
         b->setGeometry(3, 3, 121, 37); // posição e tamanho ímpares: meio pixel a 1,5×
@@ -82,10 +86,7 @@ private slots:
 
     void card() {
         QWidget fundo;
-        fundo.setAutoFillBackground(true);
-        QPalette p = fundo.palette();
-        p.setColor(QPalette::Window, ParaQColor(CorFundoApp));
-        fundo.setPalette(p);
+        PintarFundoApp(fundo);
         TCard* card = CriarCard(&fundo, 5, 7, 301, 151);
         QCOMPARE(CorMisturada(*card, {CorFundoApp, card->CorBorda(), card->CorFundo()}), QString());
     }
