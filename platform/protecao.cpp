@@ -8,6 +8,11 @@
 
 #include <sodium.h>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kTamChave = crypto_secretbox_KEYBYTES;
@@ -42,8 +47,26 @@ bool LerChave(TChave& chave) {
     return true;
 }
 
-// Chave nova num arquivo temporário (já 0600) que depois ganha o nome certo; se outro processo
-// criar a chave no meio tempo, vale a dele.
+// Força os dados do arquivo (ou da pasta: a entrada do nome) até o disco. Sem isso, uma queda de
+// energia logo depois da troca de nome pode deixar uma chave vazia no lugar, e o token guardado
+// não abre mais.
+bool GravarNoDisco(const QString& caminho, int descritor = -1) {
+#if defined(Q_OS_UNIX)
+    if (descritor >= 0) return ::fsync(descritor) == 0;
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(caminho);
+    Q_UNUSED(descritor);
+    return true;
+#endif
+}
+
+// Chave nova num arquivo temporário (já 0600), levada ao disco, que depois ganha o nome certo; se
+// outro processo criar a chave no meio tempo, vale a dele.
 void CriarChave(TChave& chave) {
     const QString arquivo = ArquivoChaveLocal();
     const QString pasta = QFileInfo(arquivo).absolutePath();
@@ -52,13 +75,17 @@ void CriarChave(TChave& chave) {
     if (!QDir().mkpath(pasta)) throw EProtecao(falha);
     randombytes_buf(chave.Dados(), kTamChave);
     QTemporaryFile tmp(pasta + QStringLiteral("/chave-local.XXXXXX"));
-    if (!tmp.open() || !tmp.setPermissions(kSoDono) || tmp.write(chave.Bytes()) != kTamChave || !tmp.flush())
+    if (!tmp.open() || !tmp.setPermissions(kSoDono) || tmp.write(chave.Bytes()) != kTamChave ||
+        !tmp.flush() || !GravarNoDisco(tmp.fileName(), static_cast<int>(tmp.handle())))
         throw EProtecao(falha);
     tmp.close();
     // Um arquivo que não é uma chave (tamanho errado) não protege nada: é trocado.
     if (QFile::exists(arquivo) && QFileInfo(arquivo).size() != kTamChave) QFile::remove(arquivo);
     tmp.setAutoRemove(false);
-    if (tmp.rename(arquivo)) return;
+    if (tmp.rename(arquivo)) {
+        GravarNoDisco(pasta);
+        return;
+    }
     tmp.remove();
     if (!LerChave(chave)) throw EProtecao(falha);
 }
