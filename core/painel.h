@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Os números da página inicial: faturamento do mês (com o anterior e o lucro), pedidos em
+// andamento e atrasados, orçamentos em aberto, o que falta receber e o faturamento de seis meses.
+// Tudo dos totais gravados nos documentos; "hoje" vem de quem chama (o relógio do programa).
+
+struct TMesPainel {
+    QDate Inicio; // primeiro dia do mês
+    double Faturamento = 0;
+};
+
+struct TResumoPainel {
+    double FaturamentoMes = 0;
+    double FaturamentoAnterior = 0;
+    double LucroMes = 0; // total − frete − custo: não desconta impostos
+    int PedidosAndamento = 0;
+    int PedidosAtrasados = 0;
+    int OrcamentosAbertos = 0;
+    double OrcamentosValor = 0;
+    double AReceber = 0;
+    std::array<TMesPainel, 6> Meses; // do mais antigo ao mês de hoje
+};
+
+TResumoPainel CarregarResumoPainel(const QDate& hoje);
+
+// "Jan" ... "Dez".
+const QStringList& MesesAbreviados();
+
+// Detalhe do faturamento: "+10,0% vs mês anterior  ·  lucro R$ 200,00", ou "Lucro estimado R$ 0,00"
+// quando o mês anterior não faturou.
+QString DetalheFaturamento(const TResumoPainel& r);
