@@ -2,7 +2,7 @@
 # Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench]
 set -euo pipefail
 
-base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev sqlite3 xvfb xauth
+base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
 teste=(zbar-tools poppler-utils chromium)
 bench=(libbenchmark-dev libqrencode-dev)

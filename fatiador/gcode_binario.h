@@ -1,0 +1,8 @@
+#pragma once
+
+#include "fatiador/leitor_fatiador.h"
+
+#include <QFile>
+
+// G-code binário (.bgcode): lê só os blocos de metadados do começo, sem tocar nos de G-code.
+TLeituraFatiador LerGcodeBinario(QFile& arquivo, const TOpcoesFatiador& opcoes);
