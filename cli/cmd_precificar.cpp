@@ -3,6 +3,7 @@
 #include "core/custo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "fatiador/leitor_fatiador.h"
 
 #include <cstdio>
 
@@ -38,6 +39,21 @@ QString NumeroJson(double v) {
     return QString::fromLatin1(buf);
 }
 
+// --arquivo ARQUIVO [--placa N]: peso e tempo lidos do fatiador (sem --placa, todas somadas).
+std::optional<TPlacaFatiada> PlacaDoArquivo(TArgs& a) {
+    const std::optional<int> placa = a.Inteiro(QStringLiteral("--placa"));
+    const std::optional<QString> arquivo = a.Opcao(QStringLiteral("--arquivo"));
+    if (!arquivo) {
+        if (placa) throw EUsoInvalido(QStringLiteral("A opção --placa só vale com --arquivo."));
+        return std::nullopt;
+    }
+    const TLeituraFatiador l = LerArquivoFatiador(*arquivo);
+    if (!placa) return SomarPlacas(l.Placas);
+    const TPlacaFatiada* p = ProcurarPlaca(l, *placa);
+    if (!p) throw EUsoInvalido(QStringLiteral("O arquivo não tem a placa %1.").arg(*placa));
+    return *p;
+}
+
 // O que a linha de comando pediu, lido e validado antes de tocar no banco.
 struct TPedidoPreco {
     bool Padroes = false;
@@ -45,6 +61,7 @@ struct TPedidoPreco {
     std::optional<bool> Arredondar;
     std::optional<int> Material;
     std::optional<int> Impressora;
+    std::optional<TPlacaFatiada> DoArquivo; // --arquivo: peso e tempo do fatiador
     std::vector<std::pair<double TParamsCusto::*, double>> Campos;
 };
 
@@ -59,6 +76,7 @@ TPedidoPreco LerOpcoes(TArgs& a) {
     if (arredondar || semArredondar) p.Arredondar = arredondar;
     p.Material = a.Inteiro(QStringLiteral("--material"));
     p.Impressora = a.Inteiro(QStringLiteral("--impressora"));
+    p.DoArquivo = PlacaDoArquivo(a);
     for (const TCampo& c : kCampos) {
         const double v = a.Numero(QString::fromLatin1(c.Opcao), std::numeric_limits<double>::quiet_NaN());
         if (!std::isnan(v)) p.Campos.emplace_back(c.Campo, v);
@@ -88,6 +106,10 @@ TParamsCusto MontarParams(TContextoCli& ctx, const TPedidoPreco& pedido) {
                 achou = true;
             }
         if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*pedido.Impressora));
+    }
+    if (pedido.DoArquivo) { // --peso e --tempo explícitos, aplicados logo abaixo, prevalecem
+        p.PesoG = pedido.DoArquivo->Gramas;
+        p.TempoH = pedido.DoArquivo->Horas;
     }
     for (const auto& [campo, valor] : pedido.Campos)
         p.*campo = valor;

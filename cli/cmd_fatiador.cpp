@@ -1,0 +1,86 @@
+// filavanto-cli fatiador ARQUIVO [--json] [--placa N]: o que foi lido do arquivo do fatiador.
+#include "cli/comandos.h"
+#include "core/formatacao.h"
+#include "fatiador/leitor_fatiador.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+std::vector<TPlacaFatiada> PlacasPedidas(const TLeituraFatiador& l, std::optional<int> placa) {
+    if (!placa) return l.Placas;
+    const TPlacaFatiada* p = ProcurarPlaca(l, *placa);
+    if (!p) throw EUsoInvalido(QStringLiteral("O arquivo não tem a placa %1.").arg(*placa));
+    return {*p};
+}
+
+QJsonObject PlacaJson(const TPlacaFatiada& p) {
+    QJsonArray filamentos;
+    for (const TFilamentoFatiado& f : p.Filamentos)
+        filamentos.append(QJsonObject{{QStringLiteral("gramas"), f.Gramas},
+                                      {QStringLiteral("metros"), f.Metros},
+                                      {QStringLiteral("tipo"), f.Tipo},
+                                      {QStringLiteral("cor"), f.Cor}});
+    return {{QStringLiteral("placa"), p.Numero},
+            {QStringLiteral("gramas"), p.Gramas},
+            {QStringLiteral("horas"), p.Horas},
+            {QStringLiteral("metros"), p.Metros},
+            {QStringLiteral("pesoEstimado"), p.PesoEstimado},
+            {QStringLiteral("filamentos"), filamentos}};
+}
+
+void MostrarTexto(QTextStream& s, const TLeituraFatiador& l, const std::vector<TPlacaFatiada>& placas) {
+    const QString fatiador = QString(l.Fatiador + QLatin1Char(' ') + l.Versao).trimmed();
+    s << QStringLiteral("fatiador: ") << SeTexto(fatiador.isEmpty(), QStringLiteral("—"), fatiador)
+      << Qt::endl;
+    s << QStringLiteral("formato: ") << NomeFormato(l.Formato) << Qt::endl;
+    s << QStringLiteral("placas: ") << placas.size() << Qt::endl;
+    for (const TPlacaFatiada& p : placas) {
+        s << QStringLiteral("placa %1: %2 g%3; %4 h; %5 m")
+                 .arg(p.Numero)
+                 .arg(FormatarNumero(p.Gramas, 2),
+                      SeTexto(p.PesoEstimado, QStringLiteral(" (estimado)"), QString()),
+                      FormatarNumero(p.Horas, 2), FormatarNumero(p.Metros, 2))
+          << Qt::endl;
+        int i = 0;
+        for (const TFilamentoFatiado& f : p.Filamentos) {
+            s << QStringLiteral("  filamento %1: %2 g; %3 m; %4; %5")
+                     .arg(++i)
+                     .arg(FormatarNumero(f.Gramas, 2), FormatarNumero(f.Metros, 2),
+                          SeTexto(f.Tipo.isEmpty(), QStringLiteral("—"), f.Tipo),
+                          SeTexto(f.Cor.isEmpty(), QStringLiteral("—"), f.Cor))
+              << Qt::endl;
+        }
+    }
+}
+
+int ComandoFatiador(TContextoCli& ctx) {
+    TArgs& a = ctx.Args;
+    const bool json = a.Chave(QStringLiteral("--json"));
+    const std::optional<int> placa = a.Inteiro(QStringLiteral("--placa"));
+    const QString arquivo = a.Posicional(QStringLiteral("o arquivo do fatiador"));
+    a.Terminar();
+
+    const TLeituraFatiador l = LerArquivoFatiador(arquivo);
+    const std::vector<TPlacaFatiada> placas = PlacasPedidas(l, placa);
+    if (json) {
+        QJsonArray lista;
+        for (const TPlacaFatiada& p : placas)
+            lista.append(PlacaJson(p));
+        const QJsonObject o{{QStringLiteral("fatiador"), l.Fatiador},
+                            {QStringLiteral("versao"), l.Versao},
+                            {QStringLiteral("formato"), NomeFormato(l.Formato)},
+                            {QStringLiteral("placas"), lista}};
+        ctx.Out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << Qt::endl;
+        return 0;
+    }
+    MostrarTexto(ctx.Out, l, placas);
+    return 0;
+}
+
+const TRegistroComando registro("fatiador", "peso, tempo e filamento lidos do arquivo do fatiador (--json)",
+                                ComandoFatiador);
+
+} // namespace
