@@ -215,7 +215,9 @@ private slots:
         QTest::newRow("G-code sem comentários") << Fixture(QStringLiteral("sem_comentarios.gcode"));
         QTest::newRow("G-code só com o tempo") << QByteArrayLiteral(";FLAVOR:Marlin\n;TIME:5400\nG28\n");
         QByteArray binario = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
-        binario += QByteArray(4000, '\0') + QByteArrayLiteral("\n; total filament used [g] = 5\n");
+        binario += QByteArray(4000, '\0') +
+                   QByteArrayLiteral(
+                       "\n; total filament used [g] = 5\n; estimated printing time (normal mode) = 1h\n");
         QTest::newRow("binário renomeado") << binario;
         QTest::newRow("3MF sem fatiamento")
             << MontarZip({{QStringLiteral("3D/3dmodel.model"), QByteArrayLiteral("<model/>")},
