@@ -48,6 +48,8 @@ void TPaginaLista::Construir() {
 
     // Várias teclas seguidas geram uma só recarga, 250 ms depois da última.
     FTimerBusca.setSingleShot(true);
+    // Preciso: o temporizador comum do Qt pode disparar até 5 % antes (238 ms).
+    FTimerBusca.setTimerType(Qt::PreciseTimer);
     FTimerBusca.setInterval(250);
     FTimerBusca.stop();
     connect(&FTimerBusca, &QTimer::timeout, this, [this] { Atualizar(); });
