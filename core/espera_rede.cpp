@@ -4,10 +4,12 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-TFimEspera EsperarResposta(QNetworkReply& resposta, int conexaoMs, int respostaMs) {
+TFimEspera EsperarResposta(QNetworkReply& resposta, int conexaoMs, int respostaMs, int totalMs) {
     QEventLoop laco;
     QTimer limite;
     limite.setSingleShot(true);
+    QTimer teto;
+    teto.setSingleShot(true);
     bool conectado = false;
     TFimEspera esgotou = TFimEspera::feTerminou;
 
@@ -24,10 +26,16 @@ TFimEspera EsperarResposta(QNetworkReply& resposta, int conexaoMs, int respostaM
         esgotou = conectado ? TFimEspera::feTempoResposta : TFimEspera::feTempoConexao;
         resposta.abort();
     });
+    QObject::connect(&teto, &QTimer::timeout, &laco, [&] {
+        esgotou = TFimEspera::feTempoTotal;
+        resposta.abort();
+    });
     QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
     rearmar();
+    if (totalMs > 0) teto.start(totalMs);
     if (!resposta.isFinished()) laco.exec();
     limite.stop();
+    teto.stop();
     // O laço só acaba sem a resposta terminar quando o programa está saindo (a thread foi parada).
     if (!resposta.isFinished()) {
         resposta.abort();
@@ -42,6 +50,8 @@ QString MensagemEspera(TFimEspera fim) {
         return QStringLiteral("Tempo esgotado ao conectar ao servidor.");
     case TFimEspera::feTempoResposta:
         return QStringLiteral("O servidor parou de responder (tempo esgotado).");
+    case TFimEspera::feTempoTotal:
+        return QStringLiteral("O servidor demorou demais para responder (tempo esgotado).");
     case TFimEspera::feInterrompido:
         return QStringLiteral("Operação interrompida.");
     default:

@@ -20,7 +20,8 @@ TRetornoHttp ExecutarAqui(const TChamadaHttp& req) {
                               : req.Metodo == "POST" ? rede.post(pedido, req.Corpo)
                                                      : rede.sendCustomRequest(pedido, req.Metodo, req.Corpo);
 
-    const TFimEspera fim = EsperarResposta(*resposta, req.TempoConexaoMs, req.TempoRespostaMs);
+    const TFimEspera fim =
+        EsperarResposta(*resposta, req.TempoConexaoMs, req.TempoRespostaMs, req.TempoTotalMs);
 
     TRetornoHttp r;
     const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -18,6 +18,7 @@ struct TChamadaHttp {
     QByteArray Corpo;
     int TempoConexaoMs = 10000;  // até a requisição sair
     int TempoRespostaMs = 20000; // depois disso, sem nenhum sinal do servidor
+    int TempoTotalMs = 0;        // > 0: teto da troca inteira, por mais que o servidor dê sinal de vida
 };
 
 struct TRetornoHttp {

@@ -110,6 +110,7 @@ TChamadaHttp CriarClienteMP(const QString& token, const TTemposMP& tempos) {
     TChamadaHttp r;
     r.TempoConexaoMs = tempos.ConexaoMs;
     r.TempoRespostaMs = tempos.RespostaMs;
+    r.TempoTotalMs = tempos.TotalMs;
     r.Cabecalhos = {{"Content-Type", "application/json"},
                     {"Accept", "application/json"},
                     {"Authorization", "Bearer " + token.trimmed().toUtf8()}};

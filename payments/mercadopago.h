@@ -30,6 +30,8 @@ struct TPagamentoMP {
 struct TTemposMP {
     int ConexaoMs = 10000;
     int RespostaMs = 20000;
+    // Teto da troca inteira: criar a cobrança bloqueia a janela, que nunca fica presa mais que isso.
+    int TotalMs = 30000;
 };
 
 QString BaseApiMercadoPago();

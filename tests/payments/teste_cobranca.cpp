@@ -362,6 +362,26 @@ private slots:
         QVERIFY2(r.Erro.startsWith(QStringLiteral("falha: Cobrança %1: ").arg(id)), qPrintable(r.Erro));
         QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
     }
+
+    // Um servidor que manda um byte a cada pouco rearma o prazo de resposta a cada byte: a troca
+    // inteira tem teto, e a cobrança cai no código estático com a falha, sem o token.
+    void criacao_com_servidor_gotejando_tem_teto() {
+        TCenario c;
+        DefinirTemposMP({2000, 1000, 2500});
+        TRespostaHttp gotas = TRespostaHttp::Json(Pedido("ORD9", "action_required", "waiting_transfer"), 201);
+        gotas.PedacoRitmo = 1;
+        gotas.IntervaloRitmoMs = 300; // ~ 1 min para o corpo inteiro
+        c.Mp.Responder("POST", "/v1/orders", gotas);
+        QElapsedTimer relogio;
+        relogio.start();
+        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        QVERIFY2(relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(!g.Automatico);
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QVERIFY2(g.Falha.contains(QStringLiteral("tempo esgotado")), qPrintable(g.Falha));
+        QVERIFY(!g.Falha.contains(kToken));
+        QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TesteCobranca)
