@@ -14,6 +14,8 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -146,6 +148,12 @@ bool TDlgBase::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier && !FBtSalvar->isHidden()) {
         ExecutarSalvar();
+        return true;
+    }
+    // Enter numa lista fechada ou numa caixa de marcar anda para o próximo campo, como nos edits.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))) {
+        focusNextChild();
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
