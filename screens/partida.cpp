@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "platform/instancia.h"
 #include "platform/sistema.h"
+#include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 #include "screens/splash.h"
 #include "ui/aplicacao.h"
@@ -80,6 +81,7 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     if (!partida.Montar()) return 1;
     partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
     partida.Janela->show();
+    if (EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
     partida.Janela->AbrirPagina(chave);
     QApplication::processEvents();
     const bool gravou = partida.Janela->grab().save(arquivo, "PNG");

@@ -1,0 +1,112 @@
+#include "screens/captura_dialogo.h"
+
+#include "core/documento.h"
+#include "data/banco.h"
+#include "payments/recebimento.h"
+#include "screens/dlg_cliente.h"
+#include "screens/dlg_impressora.h"
+#include "screens/dlg_item.h"
+#include "screens/dlg_material.h"
+#include "screens/dlg_pix.h"
+#include "screens/dlg_produto.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+int Falhar(int codigo, const QString& mensagem) {
+    QTextStream(stderr) << mensagem << Qt::endl;
+    return codigo;
+}
+
+// Número inteiro não negativo; -1 quando o texto não é um.
+int LerId(const QString& texto) {
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+bool Existe(const QString& tabela, int id) {
+    // A tabela vem da lista fixa abaixo, nunca do usuário.
+    return !Banco->Abrir(QStringLiteral("SELECT id FROM %1 WHERE id = :id").arg(tabela), {id}).Fim();
+}
+
+} // namespace
+
+bool EhChaveDialogo(const QString& chave) {
+    return chave.contains(QLatin1Char(':'));
+}
+
+int CapturarDialogo(const QString& chave, const QString& arquivo) {
+    const QStringList partes = chave.split(QLatin1Char(':'));
+    const QString tipo = partes.first();
+    const QString uso = QStringLiteral("Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
+                                       "impressora:ID, produto:ID, item:DOC:N ou pix:DOC.")
+                            .arg(chave);
+    const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
+                                   QStringLiteral("impressora"), QStringLiteral("produto")};
+    std::unique_ptr<TDlgBase> dlg;
+
+    if (cadastros.contains(tipo)) {
+        if (partes.size() != 2 || LerId(partes[1]) < 0) return Falhar(2, uso);
+        const int id = LerId(partes[1]);
+        if (id > 0 && !Existe(tipo, id))
+            return Falhar(2, QStringLiteral("Não existe %1 com o id %2.").arg(tipo).arg(id));
+        if (tipo == cadastros[0]) {
+            auto d = std::make_unique<TDlgCliente>();
+            d->Preparar(id);
+            dlg = std::move(d);
+        } else if (tipo == cadastros[1]) {
+            auto d = std::make_unique<TDlgMaterial>();
+            d->Preparar(id);
+            dlg = std::move(d);
+        } else if (tipo == cadastros[2]) {
+            auto d = std::make_unique<TDlgImpressora>();
+            d->Preparar(id);
+            dlg = std::move(d);
+        } else {
+            auto d = std::make_unique<TDlgProduto>();
+            d->Preparar(id);
+            dlg = std::move(d);
+        }
+    } else if (tipo == QLatin1String("item") || tipo == QLatin1String("pix")) {
+        const int partesEsperadas = tipo == QLatin1String("item") ? 3 : 2;
+        if (partes.size() != partesEsperadas || LerId(partes[1]) <= 0) return Falhar(2, uso);
+        const int docId = LerId(partes[1]);
+        if (!Existe(QStringLiteral("documento"), docId))
+            return Falhar(2, QStringLiteral("Não existe documento com o id %1.").arg(docId));
+        const TDocumento doc = CarregarDocumento(docId);
+        if (tipo == QLatin1String("item")) {
+            const int n = LerId(partes[2]);
+            if (n < 0 || n > static_cast<int>(doc.Itens.size()))
+                return Falhar(2, QStringLiteral("O documento %1 não tem o item %2 (tem %3).")
+                                     .arg(docId)
+                                     .arg(partes[2])
+                                     .arg(doc.Itens.size()));
+            auto d = std::make_unique<TDlgItem>();
+            TItemDoc item;
+            item.P = NovoParams();
+            d->Preparar(n == 0 ? item : doc.Itens[n - 1], n == 0);
+            dlg = std::move(d);
+        } else {
+            const TRecebimento rec = CarregarRecebimento();
+            if (!PixDisponivel(rec))
+                return Falhar(1, QStringLiteral("Pix não configurado: cadastre e ative a chave Pix em "
+                                                "Configurações › Recebimentos."));
+            dlg = std::make_unique<TDlgPix>(doc, rec, -1);
+        }
+    } else {
+        return Falhar(2, uso);
+    }
+
+    // Sem modal: a captura não tem ninguém para fechar o diálogo.
+    dlg->setModal(false);
+    dlg->show();
+    QApplication::processEvents();
+    if (!dlg->grab().save(arquivo, "PNG"))
+        return Falhar(1, QStringLiteral("Não foi possível gravar %1").arg(arquivo));
+    return 0;
+}

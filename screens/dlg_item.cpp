@@ -1,0 +1,139 @@
+#include "screens/dlg_item.h"
+
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "screens/painel_parametros.h"
+#include "screens/painel_resumo.h"
+#include "ui/caixa.h"
+#include "ui/check_moderno.h"
+#include "ui/combo_moderno.h"
+#include "ui/edit_moderno.h"
+#include "ui/formulario.h"
+#include "ui/icones.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kSubtitulo =
+    QStringLiteral("Escolha um produto do catálogo ou descreva uma peça personalizada");
+
+} // namespace
+
+TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
+    DefinirTamanho(960, 690);
+    DefinirCabecalho(QStringLiteral("Item"), kSubtitulo, Glifo(0xE7B8));
+    CbProduto = CriarCombo(FCorpo, 28, 16, 230, QStringLiteral("Produto do catálogo"));
+    CbProduto->AdicionarId(QStringLiteral("— Peça personalizada —"), 0);
+    FProdutos = ListarProdutos();
+    for (const TProdutoInfo& p : FProdutos)
+        CbProduto->AdicionarId(p.Nome, p.Id);
+    CbProduto->setCurrentIndex(0);
+    connect(CbProduto, &QComboBox::currentIndexChanged, this, &TDlgItem::AoEscolherProduto);
+    EdDescricao = CriarEdit(FCorpo, 273, 16, 255, QStringLiteral("Descrição do item *"));
+    FParams = new TPainelParametros(FCorpo);
+    FParams->Construir(FCorpo, 28, 92);
+    FParams->CarregarListas();
+    connect(FParams, &TPainelParametros::Mudou, this, &TDlgItem::Recalcular);
+    CkManual = CriarCheck(FCorpo, 28, 482, 250, QStringLiteral("Definir preço unitário manualmente"));
+    connect(CkManual, &QCheckBox::clicked, this, &TDlgItem::AoMarcarManual);
+    EdPrecoManual = CriarEdit(FCorpo, 300, 474, 200, {}, true, {}, QStringLiteral("R$"));
+    EdPrecoManual->DefinirCasas(2);
+    connect(EdPrecoManual, &QLineEdit::textChanged, this, &TDlgItem::Recalcular);
+    FResumo = new TPainelResumo(FCorpo);
+    FResumo->setGeometry(EscalaDpi(560), EscalaDpi(16), EscalaDpi(372), EscalaDpi(490));
+    FResumo->Construir();
+}
+
+bool TDlgItem::Executar(TItemDoc& item, bool novo) {
+    TDlgItem d;
+    d.Preparar(item, novo);
+    if (d.exec() != QDialog::Accepted) return false;
+    item = d.FItem;
+    return true;
+}
+
+void TDlgItem::Preparar(const TItemDoc& item, bool novo) {
+    FItem = item;
+    if (novo) {
+        DefinirCabecalho(QStringLiteral("Adicionar item"), kSubtitulo, Glifo(0xE710));
+        FParams->AplicarPadroes();
+        EdPrecoManual->DefinirValor(0);
+    } else {
+        DefinirCabecalho(QStringLiteral("Editar item"), FItem.Descricao, Glifo(0xE70F));
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        // Produto desativado ou excluído: fica como peça personalizada, com os parâmetros do item.
+        CbProduto->SelecionarId(FItem.ProdutoId);
+        if (CbProduto->currentIndex() < 0) CbProduto->setCurrentIndex(0);
+        EdDescricao->setText(FItem.Descricao);
+        FParams->DefinirParams(FItem.P, FItem.MaterialId, FItem.ImpressoraId);
+        CkManual->setChecked(FItem.PrecoManual);
+        EdPrecoManual->DefinirValor(FItem.PrecoUnitManual);
+    }
+    AoMarcarManual();
+}
+
+void TDlgItem::AoEscolherProduto() {
+    if (FCarregando) return;
+    const int id = CbProduto->IdSelecionado();
+    TProdutoInfo prod;
+    if (id == 0 || !BuscarProduto(id, prod)) return;
+    const double qtd = FParams->EdQtd->Valor();
+    TParamsCusto p = ParamsPadrao();
+    p.Quantidade = qtd > 1 ? qtd : 1;
+    p.PesoG = prod.PesoG;
+    p.TempoH = prod.TempoH;
+    p.MaoObraMin = prod.MaoObraMin;
+    p.Extras = prod.Extras;
+    if (prod.TemMargem) p.MargemPct = prod.Margem;
+    // Preço de hoje do material, ativo ou não.
+    if (prod.MaterialId > 0)
+        p.PrecoKg = ValorParaNumero(Banco->Escalar(
+            QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
+    // Sem a impressora do produto não há outra em seu lugar: os números da máquina ficam em 0.
+    for (const TImpressoraInfo& i : ListarImpressoras(false))
+        if (i.Id == prod.ImpressoraId) AplicarImpressora(p, i);
+    FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
+    EdDescricao->setText(prod.Nome);
+    Recalcular();
+}
+
+void TDlgItem::AoMarcarManual() {
+    const bool manual = CkManual->isChecked();
+    EdPrecoManual->Caixa()->setVisible(manual);
+    if (manual && EdPrecoManual->Valor() <= 0) {
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        EdPrecoManual->DefinirValor(Calcular(FParams->Params()).PrecoUnit);
+    }
+    if (manual && isVisible() && EdPrecoManual->isEnabled()) EdPrecoManual->setFocus(Qt::OtherFocusReason);
+    Recalcular();
+}
+
+void TDlgItem::Recalcular() {
+    const TParamsCusto p = FParams->Params();
+    TResultadoCusto r = Calcular(p);
+    if (CkManual->isChecked()) r = AplicarPrecoManual(r, EdPrecoManual->Valor(), p.ImpostosPct);
+    FResumo->Exibir(r);
+}
+
+bool TDlgItem::Validar() {
+    const TParamsCusto p = FParams->Params();
+    const bool manual = CkManual->isChecked();
+    return Exigir(!EdDescricao->text().trimmed().isEmpty(), QStringLiteral("Informe a descrição do item."),
+                  EdDescricao) &&
+           Exigir(p.PesoG > 0 || p.TempoH > 0 || p.Extras > 0 || p.MaoObraMin > 0 || manual,
+                  QStringLiteral("Informe peso, tempo ou um preço manual para o item."), FParams->EdPeso) &&
+           Exigir(!manual || EdPrecoManual->Valor() > 0, QStringLiteral("Informe o preço unitário."),
+                  EdPrecoManual);
+}
+
+void TDlgItem::Salvar() {
+    FItem.ProdutoId = CbProduto->IdSelecionado();
+    FItem.Descricao = EdDescricao->text().trimmed();
+    FItem.MaterialId = FParams->MaterialId();
+    FItem.MaterialNome = FParams->MaterialNome();
+    FItem.ImpressoraId = FParams->ImpressoraId();
+    FItem.P = FParams->Params();
+    FItem.PrecoManual = CkManual->isChecked();
+    FItem.PrecoUnitManual = EdPrecoManual->Valor();
+}

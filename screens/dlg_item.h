@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/catalogo.h"
+#include "core/documento.h"
+#include "ui/dlg_base.h"
+
+#include <vector>
+
+class TCheckModerno;
+class TComboModerno;
+class TEditModerno;
+class TPainelParametros;
+class TPainelResumo;
+
+// Uma linha de orçamento ou pedido: um produto do catálogo (que traz descrição e parâmetros com
+// os preços de hoje) ou uma peça personalizada, com o preço ao vivo e, se quiser, preço manual.
+// Trabalha numa cópia do item e só a devolve quando o usuário salva; do banco, só lê o catálogo.
+class TDlgItem : public TDlgBase {
+    Q_OBJECT
+
+public:
+    explicit TDlgItem(QWidget* pai = nullptr);
+
+    // Com OK, o item editado volta em item e o resultado é true; senão item fica como estava.
+    static bool Executar(TItemDoc& item, bool novo);
+    void Preparar(const TItemDoc& item, bool novo);
+    const TItemDoc& Item() const { return FItem; }
+
+    TComboModerno* CbProduto;
+    TEditModerno* EdDescricao;
+    TPainelParametros* FParams;
+    TCheckModerno* CkManual;
+    TEditModerno* EdPrecoManual;
+    TPainelResumo* FResumo;
+
+protected:
+    bool Validar() override;
+    void Salvar() override;
+
+private:
+    void AoEscolherProduto();
+    void AoMarcarManual();
+    void Recalcular();
+
+    TItemDoc FItem;
+    std::vector<TProdutoInfo> FProdutos;
+    bool FCarregando = false;
+};

@@ -1,0 +1,321 @@
+// Diálogo "Cobrar com Pix": valor sugerido e botões, QR, faixa de status, espera da digitação com o
+// Mercado Pago, conferência da cobrança e a cópia do código.
+#include "core/formatacao.h"
+#include "payments/cobranca.h"
+#include "platform/relogio.h"
+#include "screens/dlg_pix.h"
+#include "tests/screens/suporte_telas.h"
+#include "tests/suporte/ambiente.h"
+#include "tests/suporte/gravador.h"
+#include "tests/suporte/servidor_http.h"
+#include "ui/botao.h"
+#include "ui/card.h"
+#include "ui/rotulo.h"
+
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kToken =
+    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
+
+// Pedido do Mercado Pago: aguardando a transferência, ou pago ("processed"/"accredited").
+QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& pago = "0.00") {
+    const QByteArray detalhe = status == "processed" ? "accredited" : "waiting_transfer";
+    return "{\"id\":\"" + id + "\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
+           "\",\"total_amount\":\"110.00\",\"total_paid_amount\":\"" + pago +
+           "\",\"last_updated_date\":\"2026-12-14T12:00:00.000-03:00\",\"transactions\":{\"payments\":[{"
+           "\"payment_method\":{\"qr_code\":\"00020126PIX-" +
+           id + "\"}}]}}";
+}
+
+// Banco, chave Pix da loja (e Mercado Pago quando pedido) e um pedido salvo de R$ 110,00.
+struct TCenario {
+    TBancoTeste Banco;
+    TServidorHttp Mp;
+    TGravadorSistema Gravador;
+    TDocumento Doc;
+    TRecebimento Rec;
+    std::atomic<int> Criados{0};
+
+    explicit TCenario(bool comMp, double sinalPct = 0) {
+        DefinirRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
+        qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
+        DefinirTemposMP({2000, 3000, 5000});
+        Rec = CarregarRecebimento();
+        Rec.PixAtivo = true;
+        Rec.PixTipo = QStringLiteral("E-mail");
+        Rec.PixChave = QStringLiteral("loja@exemplo.com");
+        Rec.PixNome = QStringLiteral("Loja 3D");
+        Rec.PixCidade = QStringLiteral("Campinas");
+        Rec.MpAtivo = comMp;
+        Rec.MpToken = kToken;
+        Rec.MpConta = QStringLiteral("LOJA3D");
+        Rec.SinalPct = sinalPct;
+        SalvarRecebimento(Rec);
+        Rec = CarregarRecebimento();
+        (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, email) VALUES ('Ana', 'ana@exemplo.com')"));
+        Doc = NovoDocumento(TipoPedido);
+        Doc.ClienteId = static_cast<int>(Banco->UltimoId());
+        Doc.Embalagem = 0;
+        TItemDoc i;
+        i.Descricao = QStringLiteral("Vaso");
+        i.P = NovoParams();
+        i.P.Extras = 110;
+        Doc.Itens = {i};
+        SalvarDocumento(Doc);
+        Mp.Responder("POST", "/v1/orders", [this](const TRequisicaoHttp&) {
+            const QByteArray id = "ORD" + QByteArray::number(++Criados);
+            return TRespostaHttp::Json(Pedido(id, "action_required"), 201);
+        });
+    }
+    ~TCenario() {
+        qunsetenv("FILAVANTO_MP_API");
+        DefinirTemposMP({});
+        DefinirRelogio({});
+    }
+    int Posts() const {
+        int n = 0;
+        for (const TRequisicaoHttp& r : Mp.Requisicoes())
+            n += r.Metodo == "POST";
+        return n;
+    }
+};
+
+TCor CorTextoDe(QWidget* w) {
+    return DeQColor(w->palette().color(QPalette::WindowText));
+}
+
+} // namespace
+
+class TesteDlgPix : public QObject {
+    Q_OBJECT
+
+private slots:
+    void geometria_do_qr_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<int>("x0");
+        QTest::newRow("versão 2 a 1×") << 25 << 280 << 9 << 27;
+        QTest::newRow("versão 7 a 1×") << 45 << 280 << 5 << 27;
+        QTest::newRow("versão 7 a 1,5×") << 45 << 420 << 8 << 30;
+        QTest::newRow("não cabe") << 45 << 40 << 0 << 20;
+    }
+    void geometria_do_qr() {
+        QFETCH(int, n);
+        QFETCH(int, lado);
+        QFETCH(int, modulo);
+        QFETCH(int, x0);
+        const TGeometriaQR g = GeometriaQR(n, lado, lado);
+        QCOMPARE(g.Modulo, modulo);
+        QCOMPARE(g.X0, x0);
+        QCOMPARE(g.Y0, x0);
+        if (modulo > 0) QVERIFY(g.X0 >= 2 * modulo); // ao menos dois módulos de margem branca
+    }
+
+    // Código estático: botões, legenda, chave, faixa cinza; o QR desenhado é lido por outro leitor.
+    void estatico_com_entrada_e_saldo() {
+        TCenario c(false, 50);
+        TDlgPix d(c.Doc, c.Rec, -1);
+        QVERIFY(MostrarAtivo(d));
+        QVERIFY(d.BtSaldo && d.BtEntrada);
+        QCOMPARE(d.BtSaldo->Caption(), QStringLiteral("Saldo R$ 110,00"));
+        QCOMPARE(d.BtEntrada->Caption(), QStringLiteral("Entrada R$ 55,00"));
+        QCOMPARE(d.EdValor->text(), QStringLiteral("55,00"));
+        QCOMPARE(d.LbDescricao->text(), QStringLiteral("Entrada de 50% para iniciar a produção"));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 55));
+        QCOMPARE(d.LbChave->text(), QStringLiteral("Chave: loja@exemplo.com  \u00B7  Loja 3D"));
+        QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Baixa manual:")));
+        QCOMPARE(d.PnStatus->CorFundo(), CorNeutraSuave);
+        QCOMPARE(CorTextoDe(d.LbStatus), CorTextoSuave);
+        QVERIFY(!d.TimerConferir()->isActive());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Cobrar com Pix"));
+        QCOMPARE(d.BotaoSalvar()->Caption(), QStringLiteral("Copiar código"));
+
+        QTest::mouseClick(d.BtSaldo, Qt::LeftButton);
+        QCOMPARE(d.EdValor->text(), QStringLiteral("110,00"));
+        QCOMPARE(d.LbDescricao->text(), QStringLiteral("Saldo a pagar"));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+
+        // Sem Mercado Pago o código acompanha cada tecla.
+        Digitar(d.EdValor, QStringLiteral("7"));
+        QCOMPARE(d.LbDescricao->text(), QStringLiteral("Valor informado"));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 7));
+        QTest::keyClick(d.EdValor, Qt::Key_5);
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 75));
+        QCOMPARE(c.Posts(), 0);
+
+        QTemporaryDir pasta;
+        const QString png = pasta.filePath(QStringLiteral("qr.png"));
+        QVERIFY(d.FQR->grab().save(png));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+        QVERIFY(zbar.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), d.Pix().Codigo);
+    }
+
+    // Documento pago por inteiro: sem botões, valor 0, código sem valor.
+    void documento_quitado() {
+        TCenario c(false);
+        c.Doc.ValorPago = TotalDocumento(c.Doc);
+        TDlgPix d(c.Doc, c.Rec, -1);
+        QVERIFY(!d.BtSaldo && !d.BtEntrada);
+        QCOMPARE(d.EdValor->Valor(), 0.0);
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 0));
+        QVERIFY(!d.Pix().Codigo.contains(QStringLiteral("5404")));
+    }
+
+    // O teste das configurações: orçamento em branco, sem id, R$ 1,00: nunca cria cobrança.
+    void teste_das_configuracoes() {
+        TCenario c(true);
+        TDlgPix d(NovoDocumento(TipoOrcamento), c.Rec, 1);
+        QCOMPARE(d.LbDescricao->text(), QStringLiteral("Valor informado"));
+        QCOMPARE(d.EdValor->text(), QStringLiteral("1,00"));
+        QVERIFY(!d.Pix().Automatico);
+        QVERIFY(!d.Pix().Codigo.isEmpty());
+        QCOMPARE(c.Posts(), 0);
+        QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Baixa manual:")));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Cobrar com Pix"));
+    }
+
+    // Com o Mercado Pago, uma rajada de teclas cria uma cobrança só, depois da pausa.
+    void uma_cobranca_por_pausa() {
+        TCenario c(true);
+        TDlgPix d(c.Doc, c.Rec, -1, 300, 60000);
+        QVERIFY(MostrarAtivo(d));
+        QCOMPARE(c.Posts(), 1);
+        QVERIFY(d.Pix().Automatico);
+        QCOMPARE(d.LbChave->text(), QStringLiteral("Recebedor: sua conta Mercado Pago \u00B7 LOJA3D"));
+        QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("enviado")).Fundo);
+        QVERIFY(d.TimerConferir()->isActive());
+        Digitar(d.EdValor, QStringLiteral("12"));
+        QTest::keyClicks(d.EdValor, QStringLiteral("3,45"));
+        QVERIFY(d.TimerGerar()->isActive());
+        QVERIFY(!d.TimerConferir()->isActive()); // nada de conferir uma cobrança que vai ser trocada
+        QCOMPARE(c.Posts(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(c.Posts(), 2, 3000);
+        QTest::qWait(500);
+        QCOMPARE(c.Posts(), 2);
+        QCOMPARE(d.Pix().Codigo, QStringLiteral("00020126PIX-ORD2"));
+        QVERIFY(d.TimerConferir()->isActive());
+    }
+
+    // Mercado Pago fora do ar: o código da chave da loja, faixa âmbar, nenhuma caixa, nada do token.
+    void falha_do_mercado_pago() {
+        TCenario c(true);
+        c.Mp.Responder("POST", "/v1/orders", TRespostaHttp::Texto(503, "indisponivel " + kToken.toUtf8()));
+        TDlgPix d(c.Doc, c.Rec, -1);
+        QVERIFY(!d.Pix().Automatico);
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Mercado Pago indisponível: ")));
+        QVERIFY(d.LbStatus->text().endsWith(
+            QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.")));
+        QVERIFY(!d.LbStatus->text().contains(kToken));
+        QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
+        QVERIFY(c.Gravador.Mensagens.isEmpty());
+        QVERIFY(!d.TimerConferir()->isActive());
+    }
+
+    // Pago com a janela aberta: faixa verde, Executar devolve true.
+    void pagamento_com_a_janela_aberta() {
+        TCenario c(true);
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(Pedido("ORD1", "processed", "110.00")));
+        bool viuVerde = false;
+        QTimer vigia;
+        vigia.setInterval(50);
+        QElapsedTimer t;
+        t.start();
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<TDlgPix*>(QApplication::activeModalWidget());
+            if (d && !d->Pago() && t.elapsed() > 15000) d->reject(); // não fica preso se falhar
+            if (!d || !d->Pago()) return;
+            QCOMPARE(DlgPixAberto.data(), d);
+            viuVerde = d->PnStatus->CorFundo() == CoresStatus(QStringLiteral("pago")).Fundo &&
+                       d->LbStatus->text() ==
+                           QStringLiteral("\u2713  Pagamento recebido! O valor já foi lançado no pedido.");
+            QVERIFY(!d->TimerConferir()->isActive());
+            d->reject();
+        });
+        vigia.start();
+        QVERIFY(TDlgPix::Executar(c.Doc, -1));
+        QVERIFY(t.elapsed() >= 4500); // conferido no ritmo de 5 s
+        QVERIFY(viuVerde);
+        QVERIFY(DlgPixAberto.isNull());
+        QCOMPARE(ValorParaNumero((*c.Banco).Escalar(QStringLiteral("SELECT valor_pago FROM documento"))),
+                 110.0);
+    }
+
+    // Uma conferência que termina com o diálogo fechado, ou para uma cobrança já trocada, não faz nada
+    // no diálogo (o pagamento ainda é lançado no banco).
+    void conferencia_atrasada() {
+        TCenario c(true);
+        TRespostaHttp lenta = TRespostaHttp::Json(Pedido("ORD1", "processed", "110.00"));
+        lenta.AtrasoMs = 600;
+        c.Mp.Responder("GET", "/v1/orders/ORD1", lenta);
+        {
+            auto d = std::make_unique<TDlgPix>(c.Doc, c.Rec, -1, 900, 60000);
+            QVERIFY(MostrarAtivo(*d));
+            d->TimerConferirTimer();
+            d->reject();
+            QVERIFY(DlgPixAberto.isNull());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(1), QStringLiteral("pago"), 5000);
+        QVERIFY(c.Gravador.Mensagens.isEmpty());
+
+        // Cobrança trocada (novo valor) enquanto a conferência da anterior estava no ar.
+        TRespostaHttp maisLenta = lenta;
+        maisLenta.AtrasoMs = 1500;
+        c.Mp.Responder("GET", "/v1/orders/ORD2", maisLenta);
+        TDlgPix d(c.Doc, c.Rec, 50, 100, 60000);
+        QVERIFY(MostrarAtivo(d));
+        const int primeira = d.Pix().CobrancaId;
+        d.TimerConferirTimer();
+        d.EdValor->setFocus();
+        QTest::keyClick(d.EdValor, Qt::Key_1);
+        QTRY_VERIFY_WITH_TIMEOUT(d.Pix().CobrancaId != primeira, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(primeira), QStringLiteral("pago"), 5000);
+        QTest::qWait(100);
+        QVERIFY(!d.Pago());
+    }
+
+    // "Copiar código" e Ctrl+S: copia, avisa e fecha com OK; sem código não copia nada.
+    void copiar_codigo() {
+        TCenario c(false);
+        TDlgPix d(c.Doc, c.Rec, -1);
+        QVERIFY(MostrarAtivo(d));
+        QTest::keyClick(d.EdValor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(c.Gravador.Copiados, QStringList{d.Pix().Codigo});
+        QCOMPARE(c.Gravador.Mensagens.last().Texto,
+                 QStringLiteral("Código Pix copiado. Cole no WhatsApp ou envie ao cliente (Ctrl+V)."));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        c.Rec.PixChave = QStringLiteral("não é e-mail");
+        TDlgPix v(c.Doc, c.Rec, -1);
+        QVERIFY(v.Matriz().empty());
+        QVERIFY(v.LbStatus->text().startsWith(QStringLiteral("Não foi possível gerar o Pix.")));
+        QCOMPARE(v.PnStatus->CorFundo(), CorPerigoSuave);
+        QVERIFY(MostrarAtivo(v));
+        v.ExecutarSalvar();
+        QCOMPARE(c.Gravador.Copiados.size(), 1);
+        QCOMPARE(v.result(), int(QDialog::Accepted));
+    }
+
+    // Sem chave nem Mercado Pago: o aviso, e o diálogo nem abre.
+    void sem_pix_nao_abre() {
+        TBancoTeste banco;
+        TGravadorSistema g;
+        QVERIFY(!TDlgPix::Executar(NovoDocumento(TipoPedido), -1));
+        QCOMPARE(g.Mensagens.size(), 1);
+        QVERIFY(g.Mensagens[0].Texto.startsWith(QStringLiteral("Cadastre e ative sua chave Pix")));
+    }
+};
+
+QTEST_MAIN(TesteDlgPix)
+#include "teste_dlg_pix.moc"
