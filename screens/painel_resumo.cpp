@@ -124,8 +124,12 @@ void TPainelResumo::Exibir(const TResultadoCusto& r) {
     FPreco->setText(FormatarMoeda(r.PrecoUnit));
     FRotTotal->setText(QStringLiteral("Total (%1 un.)").arg(FormatarQuantidade(r.Quantidade)));
     FTotal->setText(FormatarMoeda(PrecoTotal(r)));
-    FMargem->setText(QStringLiteral("Margem real de %1 sobre o preço  ·  lucro total %2")
-                         .arg(FormatarPercentual(MargemReal(r)), FormatarMoeda(LucroTotal(r))));
+    QString margem = QStringLiteral("Margem real de %1 sobre o preço  ·  lucro total %2")
+                         .arg(FormatarPercentual(MargemReal(r)), FormatarMoeda(LucroTotal(r)));
+    // Sem espaço para uma linha: quebra depois do ponto, nunca no meio de um valor ("R$" | "7.247,64").
+    if (LarguraTexto(FMargem->font(), margem) > FMargem->width())
+        margem.replace(QStringLiteral("  ·  "), QStringLiteral("  ·\n"));
+    FMargem->setText(margem);
     PintarTexto(FMargem, corLucro);
     FMargem->resize(FMargem->width(), FMargem->heightForWidth(FMargem->width()));
 

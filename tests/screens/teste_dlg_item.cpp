@@ -258,6 +258,12 @@ private slots:
                                 .arg(linha.width())
                                 .arg(linha.height())));
         QVERIFY(linha.height() >= m->heightForWidth(linha.width()));
+        // Duas linhas, quebradas depois do ponto: nenhum valor partido ao meio.
+        const QStringList linhas = m->text().split(QLatin1Char('\n'));
+        QCOMPARE(linhas.size(), 2);
+        QVERIFY(linhas[0].endsWith(QStringLiteral("sobre o preço  \u00B7")));
+        QVERIFY(linhas[1].startsWith(QStringLiteral("lucro total R$ -")));
+        QVERIFY(QFontMetrics(m->font()).horizontalAdvance(linhas[1]) <= linha.width());
         // Nada se sobrepõe: o total fica acima da margem e o preço acima do total.
         QVERIFY(d.FResumo->Total()->geometry().bottom() < linha.top());
         QVERIFY(d.FResumo->Preco()->geometry().bottom() < d.FResumo->Total()->geometry().top());
