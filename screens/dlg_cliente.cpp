@@ -67,6 +67,9 @@ void TDlgCliente::Carregar() {
     CbUf->SelecionarTexto(texto("uf"));
     if (CbUf->currentIndex() < 0) CbUf->setCurrentIndex(0);
     MmObs->setPlainText(texto("observacao"));
+    // Texto longo carregado mostra o começo, não o fim.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
     DefinirCabecalho(QStringLiteral("Editar cliente"), EdNome->text(), Glifo(kGlifo));
 }
 

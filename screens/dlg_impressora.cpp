@@ -88,6 +88,9 @@ void TDlgImpressora::Carregar() {
     EdVida->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("vida_util_h"))));
     EdManut->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("manutencao_h"))));
     CkAtivo->setChecked(ValorParaInteiro(q.Valor(QStringLiteral("ativo"))) == 1);
+    // Texto longo carregado mostra o começo, não o fim.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
     DefinirCabecalho(QStringLiteral("Editar impressora"), EdNome->text(), Glifo(kGlifo));
 }
 

@@ -70,6 +70,9 @@ void TDlgItem::Preparar(const TItemDoc& item, bool novo) {
         CkManual->setChecked(FItem.PrecoManual);
         EdPrecoManual->DefinirValor(FItem.PrecoUnitManual);
     }
+    // Texto longo carregado mostra o começo, não o fim.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
     AoMarcarManual();
 }
 

@@ -74,6 +74,9 @@ void TDlgMaterial::Carregar() {
     EdPreco->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("preco_kg"))));
     EdEstoque->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("estoque_g"))));
     CkAtivo->setChecked(ValorParaInteiro(q.Valor(QStringLiteral("ativo"))) == 1);
+    // Texto longo carregado mostra o começo, não o fim.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
     DefinirCabecalho(QStringLiteral("Editar material"), EdNome->text(), Glifo(kGlifo));
 }
 

@@ -81,6 +81,9 @@ void TDlgProduto::Carregar() {
     for (const TImpressoraInfo& i : ListarImpressoras(false))
         if (i.Id == prod.ImpressoraId) AplicarImpressora(p, i);
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
+    // Texto longo carregado mostra o começo, não o fim.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
     DefinirCabecalho(QStringLiteral("Editar produto"), prod.Nome, Glifo(kGlifo));
 }
 
