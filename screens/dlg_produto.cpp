@@ -81,6 +81,10 @@ void TDlgProduto::Carregar() {
     for (const TImpressoraInfo& i : ListarImpressoras(false))
         if (i.Id == prod.ImpressoraId) AplicarImpressora(p, i);
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
+    // Material ou impressora inativos não aparecem nas listas (o painel mostra "nenhum"): guardados
+    // aqui, não se perdem ao salvar sem escolher outro.
+    FMaterialFora = FParams->MaterialId() == prod.MaterialId ? 0 : prod.MaterialId;
+    FImpressoraFora = FParams->ImpressoraId() == prod.ImpressoraId ? 0 : prod.ImpressoraId;
     // Texto longo carregado mostra o começo, não o fim.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->setCursorPosition(0);
@@ -101,10 +105,12 @@ bool TDlgProduto::Validar() {
 
 void TDlgProduto::Salvar() {
     const TParamsCusto p = FParams->Params();
+    const int material = FParams->MaterialId() != 0 ? FParams->MaterialId() : FMaterialFora;
+    const int impressora = FParams->ImpressoraId() != 0 ? FParams->ImpressoraId() : FImpressoraFora;
     TParametros v = {EdNome->text().trimmed(),
                      EdDescricao->text().trimmed(),
-                     FParams->MaterialId(),
-                     FParams->ImpressoraId(),
+                     material,
+                     impressora,
                      p.PesoG,
                      p.TempoH,
                      p.MaoObraMin,

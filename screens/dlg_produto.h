@@ -38,4 +38,6 @@ private:
     void Recalcular();
 
     int FId = 0;
+    int FMaterialFora = 0;   // material do produto que a lista não mostra (inativo)
+    int FImpressoraFora = 0; // idem, impressora
 };

@@ -332,6 +332,40 @@ private slots:
                  QStringLiteral("1|40.0"));
     }
 
+    // Material e impressora inativos não estão nas listas, mas salvar o produto sem escolher outros
+    // os mantém; escolher outro material troca só o material.
+    void produto_de_material_e_impressora_inativos() {
+        TBancoTeste banco;
+        TGravadorSistema g;
+        (*banco).Exec(QStringLiteral(
+            "INSERT INTO material (nome, tipo, preco_kg, ativo) VALUES ('Antigo', 'PLA', 150, 0)"));
+        const int mat = static_cast<int>(banco->UltimoId());
+        (*banco).Exec(QStringLiteral("INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, "
+                                     "manutencao_h, ativo) VALUES ('Velha', 100, 1000, 1000, 0.1, 0)"));
+        const int imp = static_cast<int>(banco->UltimoId());
+        (*banco).Exec(QStringLiteral("INSERT INTO produto (nome, material_id, impressora_id, peso_g) VALUES "
+                                     "('Peça', :m, :i, 40)"),
+                      {mat, imp});
+        const int prod = static_cast<int>(banco->UltimoId());
+        const QString consulta =
+            QStringLiteral("SELECT material_id, impressora_id FROM produto WHERE id = %1").arg(prod);
+        {
+            TDlgProduto d;
+            d.Preparar(prod);
+            QCOMPARE(d.FParams->MaterialId(), 0);
+            QCOMPARE(d.FParams->EdPrecoKg->Valor(), 150.0);
+            QCOMPARE(TentarSalvar(d, g), QString());
+        }
+        QCOMPARE(Sql(banco, consulta), QStringLiteral("%1|%2").arg(mat).arg(imp));
+        const int outro = static_cast<int>(ValorParaInteiro(
+            (*banco).Escalar(QStringLiteral("SELECT MIN(id) FROM material WHERE ativo = 1"))));
+        TDlgProduto d;
+        d.Preparar(prod);
+        d.FParams->CbMaterial->SelecionarId(outro);
+        QCOMPARE(TentarSalvar(d, g), QString());
+        QCOMPARE(Sql(banco, consulta), QStringLiteral("%1|%2").arg(outro).arg(imp));
+    }
+
     void produto_com_parametros_da_calculadora() {
         TBancoTeste banco;
         TParamsCusto p = NovoParams();
