@@ -79,8 +79,21 @@ void TBanco::Fechar() {
 }
 
 void TBanco::Falhar(int codigo) {
-    const QString msg = MensagemSqlite(FConn, codigo);
-    throw EBanco(msg);
+    // Disco cheio e arquivo protegido são falhas do ambiente, não do comando: a mensagem diz o que
+    // fazer. As demais levam o texto do próprio SQLite.
+    switch (codigo & 0xff) {
+    case SQLITE_FULL:
+        throw EBanco(QStringLiteral("Não há espaço livre no disco para gravar no banco de dados.\n"
+                                    "Libere espaço e tente de novo; o que já estava salvo não foi alterado."),
+                     SQLITE_FULL);
+    case SQLITE_READONLY:
+        throw EBanco(QStringLiteral("O banco de dados está protegido contra gravação.\n"
+                                    "Confira as permissões do arquivo e da pasta e tente de novo; o que já "
+                                    "estava salvo não foi alterado."),
+                     SQLITE_READONLY);
+    default:
+        throw EBanco(MensagemSqlite(FConn, codigo), codigo & 0xff);
+    }
 }
 
 sqlite3_stmt* TBanco::Preparar(const QString& sql) {
@@ -146,30 +159,48 @@ void TBanco::Inicializar(const QString& caminho) {
     if (rc != SQLITE_OK) {
         const QString msg = MensagemSqlite(FConn, rc);
         Fechar();
-        throw EBanco(msg);
+        throw EBanco(msg, rc & 0xff);
     }
     sqlite3_extended_result_codes(FConn, 0);
     try {
-        Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
         Abrir(QStringLiteral("PRAGMA busy_timeout=5000"));
-
-        if (TabelaExiste(QStringLiteral("endereco")) ||
-            ColunaExiste(QStringLiteral("cliente"), QStringLiteral("nome_cliente")))
-            MigrarLegado();
-        Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-        CriarEstrutura();
-        const int64_t versao =
-            ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
-        if (versao == 0) {
-            Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
-            InserirDadosIniciais();
-        } else if (versao < VersaoEsquema) {
-            Exec(QStringLiteral("UPDATE sistema SET versao = :v"), {VersaoEsquema});
-        }
+        // Tudo o que pode recusar o arquivo vem antes da primeira escrita, e o esquema inteiro vai
+        // numa transação só: um arquivo recusado sai daqui exatamente como entrou.
+        VerificarArquivo();
+        PrepararEsquema();
+        // A troca para WAL já grava no cabeçalho: só com o arquivo aceito e pronto.
+        Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
     } catch (...) {
         Fechar();
         throw;
     }
+}
+
+void TBanco::VerificarArquivo() {
+    const QString arquivo = QDir::toNativeSeparators(FCaminho);
+    const QString danificado =
+        QStringLiteral("O arquivo do banco de dados está danificado e não pode ser usado.\n"
+                       "Restaure o backup mais recente. O arquivo não foi alterado; guarde uma cópia dele "
+                       "caso seja preciso recuperar algo.\n\nArquivo: %1")
+            .arg(arquivo);
+    try {
+        // quick_check percorre todas as páginas sem gravar nada; um cabeçalho que não é de banco
+        // já falha ao ler o esquema.
+        if (ValorParaTexto(Escalar(QStringLiteral("PRAGMA quick_check(1)"))) != QLatin1String("ok"))
+            throw EBanco(danificado, SQLITE_CORRUPT);
+    } catch (const EBanco& e) {
+        if (e.Codigo() == SQLITE_CORRUPT || e.Codigo() == SQLITE_NOTADB) throw EBanco(danificado, e.Codigo());
+        throw;
+    }
+    if (!ColunaExiste(QStringLiteral("sistema"), QStringLiteral("versao"))) return;
+    const int64_t versao =
+        ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
+    if (versao > VersaoEsquema)
+        throw EBanco(QStringLiteral("Este banco de dados foi gravado por uma versão mais nova do programa "
+                                    "e não pode ser aberto por esta.\n"
+                                    "Instale a versão mais recente do programa, ou restaure um backup feito "
+                                    "nesta versão. O arquivo não foi alterado.\n\nArquivo: %1")
+                         .arg(arquivo));
 }
 
 int TBanco::Versao() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/erro.h"
 #include "data/config.h"
 #include "data/consulta.h"
 #include "data/valor.h"
+#include "platform/erro.h"
 
 #include <QHash>
 #include <QString>
@@ -11,10 +11,15 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Falha do banco de dados; a mensagem é a do próprio SQLite.
+// Falha do banco de dados, com o código primário do SQLite (0 quando não veio dele), para quem
+// precisa distinguir disco cheio de arquivo danificado.
 class EBanco : public EFilavanto {
 public:
-    using EFilavanto::EFilavanto;
+    explicit EBanco(QString mensagem, int codigo = 0) : EFilavanto(std::move(mensagem)), FCodigo(codigo) {}
+    int Codigo() const noexcept { return FCodigo; }
+
+private:
+    int FCodigo = 0;
 };
 
 // O objeto do banco: dono da única conexão com o arquivo SQLite. Abre e prepara o arquivo,
@@ -60,6 +65,8 @@ private:
 
     bool TabelaExiste(const QString& nome);
     bool ColunaExiste(const QString& tabela, const QString& coluna);
+    void VerificarArquivo();
+    void PrepararEsquema();
     void CriarEstrutura();
     void InserirDadosIniciais();
     void MigrarLegado();

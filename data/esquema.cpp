@@ -1,7 +1,9 @@
 // Esquema do banco: criação das tabelas, migração da geração antiga e dados da primeira execução.
 // Cada passo pode rodar a cada partida sem efeito repetido.
-#include "data/conversao.h"
 #include "data/banco.h"
+#include "data/conversao.h"
+
+#include <QDir>
 
 namespace {
 
@@ -187,6 +189,40 @@ void TBanco::ExcluirTabela(const QString& nome) {
     if (TabelaExiste(nome)) Exec(QStringLiteral("DROP TABLE \"%1\"").arg(nome));
 }
 
+void TBanco::PrepararEsquema() {
+    const bool legado = TabelaExiste(QStringLiteral("endereco")) ||
+                        ColunaExiste(QStringLiteral("cliente"), QStringLiteral("nome_cliente"));
+    // As chaves estrangeiras só mudam fora de transação: desligadas enquanto a geração antiga é
+    // copiada, ligadas quando tudo foi confirmado.
+    Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    {
+        TTransacao t(*this);
+        if (legado) {
+            try {
+                MigrarLegado();
+            } catch (const EBanco& e) {
+                throw EBanco(
+                    QStringLiteral("O banco de dados é de uma versão antiga do programa e não pôde ser "
+                                   "convertido (%2).\nRestaure um backup ou procure o suporte. O arquivo "
+                                   "não foi alterado.\n\nArquivo: %1")
+                        .arg(QDir::toNativeSeparators(FCaminho), e.Mensagem()),
+                    e.Codigo());
+            }
+        }
+        CriarEstrutura();
+        const int64_t versao =
+            ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
+        if (versao == 0) {
+            Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
+            InserirDadosIniciais();
+        } else if (versao < VersaoEsquema) {
+            Exec(QStringLiteral("UPDATE sistema SET versao = :v"), {VersaoEsquema});
+        }
+        t.Confirmar();
+    }
+    Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
 void TBanco::CriarEstrutura() {
     for (const char* sql : kTabelas)
         Exec(Sql(sql));
@@ -231,9 +267,8 @@ void TBanco::InserirDadosIniciais() {
              {QStringLiteral("Impressora 1"), QStringLiteral("FDM"), 150.0, 3500.0, 6000.0, 0.40});
 }
 
+// Dentro da transação de PrepararEsquema, com as chaves estrangeiras desligadas.
 void TBanco::MigrarLegado() {
-    Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    TTransacao t(*this);
     const std::pair<const char*, const char*> renomes[] = {
         {"cliente", "_old_cliente"}, {"produto", "_old_produto"}, {"configuracao", "_old_configuracao"},
         {"empresa", "_old_empresa"}, {"pedido", "_old_pedido"},   {"itempedido", "_old_itempedido"}};
@@ -316,5 +351,4 @@ void TBanco::MigrarLegado() {
     for (const char* nome : velhas)
         ExcluirTabela(Sql(nome));
     Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
-    t.Confirmar();
 }

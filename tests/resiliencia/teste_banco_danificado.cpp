@@ -1,0 +1,131 @@
+// Arquivos de banco que não dá para usar: a partida recusa com uma mensagem clara e não toca
+// em um byte do arquivo (nem do -wal/-shm), pelo TBanco e pelo filavanto-cli.
+#include "data/banco.h"
+#include "tests/suporte/ambiente.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kPrimeiraLinha = QStringLiteral("Não foi possível abrir o banco de dados.");
+
+void ExecutarScript(const QString& arquivo, const QString& sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE_EQ(sqlite3_open(arquivo.toUtf8().constData(), &db), SQLITE_OK);
+    char* erro = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+    const QString msg = QString::fromUtf8(erro ? erro : "");
+    sqlite3_free(erro);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
+}
+
+// Bytes do banco e dos arquivos de diário ao lado; ausente conta como diferente de vazio.
+using TFoto = std::vector<std::optional<QByteArray>>;
+TFoto Fotografar(const QString& arq) {
+    TFoto foto;
+    for (const QString& sufixo :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile f(arq + sufixo);
+        foto.push_back(f.open(QIODevice::ReadOnly) ? std::optional(f.readAll()) : std::nullopt);
+    }
+    return foto;
+}
+
+// Banco de verdade do programa (WAL), com itens suficientes para ocupar várias páginas.
+void CriarBancoReal(const QString& arq) {
+    TBanco b;
+    b.Inicializar(arq);
+    b.Exec(QStringLiteral("INSERT INTO cliente (id, nome) VALUES (1, 'Ana')"));
+    b.Exec(QStringLiteral("INSERT INTO documento (id, tipo, numero, cliente_id) VALUES (1, 'O', 1, 1)"));
+    for (int i = 0; i < 400; ++i)
+        b.Exec(QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (1, :d)"),
+               {QStringLiteral("Peça %1 com uma descrição comprida").arg(i)});
+}
+
+void Truncar(const QString& arq) {
+    QFile f(arq);
+    QVERIFY(f.resize(f.size() / 2 + 100));
+}
+
+// Uma página inteira da tabela de itens trocada por bytes aleatórios (semente fixa).
+void EmbaralharPagina(const QString& arq) {
+    const int pagina =
+        SqlShell(arq, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'documento_item'"))
+            .toInt();
+    const int tamanho = SqlShell(arq, QStringLiteral("PRAGMA page_size")).toInt();
+    QVERIFY(pagina > 1 && tamanho > 0);
+    QByteArray lixo(tamanho, Qt::Uninitialized);
+    QRandomGenerator gerador(18);
+    gerador.fillRange(reinterpret_cast<quint32*>(lixo.data()), tamanho / 4);
+    QFile f(arq);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(pagina - 1) * tamanho));
+    QCOMPARE(f.write(lixo), qint64(tamanho));
+}
+
+} // namespace
+
+class TesteBancoDanificado : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recusa_sem_alterar_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo"); // trecho esperado na mensagem
+        QTest::newRow("truncado") << QStringLiteral("truncado") << QStringLiteral("danificado");
+        QTest::newRow("pagina aleatoria") << QStringLiteral("pagina") << QStringLiteral("danificado");
+        QTest::newRow("versao mais nova") << QStringLiteral("nova") << QStringLiteral("versão mais nova");
+        QTest::newRow("legado sem coluna") << QStringLiteral("legado") << QStringLiteral("versão antiga");
+    }
+    void recusa_sem_alterar() {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("loja.db"));
+        if (caso == QLatin1String("legado")) {
+            // geração antiga cujo cliente perdeu a coluna do telefone
+            ExecutarScript(arq, QStringLiteral("CREATE TABLE cliente (id INTEGER PRIMARY KEY, nome_cliente "
+                                               "TEXT, cpf TEXT);"
+                                               "INSERT INTO cliente VALUES (5, 'Ana', '123');"));
+        } else {
+            CriarBancoReal(arq);
+            if (caso == QLatin1String("truncado")) Truncar(arq);
+            if (caso == QLatin1String("pagina")) EmbaralharPagina(arq);
+            if (caso == QLatin1String("nova"))
+                ExecutarScript(
+                    arq, QStringLiteral("UPDATE sistema SET versao = %1").arg(TBanco::VersaoEsquema + 1));
+        }
+        const TFoto antes = Fotografar(arq);
+
+        std::optional<QString> mensagem;
+        {
+            TBanco b;
+            try {
+                b.Inicializar(arq);
+            } catch (const EBanco& e) {
+                mensagem = e.Mensagem();
+            }
+        }
+        QVERIFY2(Fotografar(arq) == antes, "Inicializar alterou o arquivo");
+        QVERIFY2(mensagem, "o arquivo deveria ter sido recusado");
+        QVERIFY2(mensagem->contains(motivo), qPrintable(*mensagem));
+
+        // a partida de verdade: mensagem de abertura, linha em branco, motivo; código 1
+        const TResultadoCli r =
+            RodarCli({QStringLiteral("--banco"), arq, QStringLiteral("banco")}, amb.Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QVERIFY2(r.Erro.startsWith(kPrimeiraLinha + QStringLiteral("\n\n")), qPrintable(r.Erro));
+        QVERIFY2(r.Erro.contains(motivo), qPrintable(r.Erro));
+        QVERIFY(r.Saida.isEmpty());
+        QVERIFY2(Fotografar(arq) == antes, "o filavanto-cli alterou o arquivo");
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteBancoDanificado)
+#include "teste_banco_danificado.moc"
