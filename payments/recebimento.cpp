@@ -90,6 +90,10 @@ TRecebimento CarregarRecebimento() {
 }
 
 void SalvarRecebimento(const TRecebimento& r) {
+    // O token é protegido antes de qualquer gravação, e os três comandos vão juntos: ou a
+    // configuração inteira vale, ou nada muda (falha na proteção, disco cheio).
+    const QString token = ProtegerToken(r.MpToken.trimmed());
+    TTransacao t(*Banco);
     Banco->Exec(
         QStringLiteral(
             "UPDATE recebimento SET pix_ativo = :a1, pix_tipo = :a2, pix_chave = :a3, pix_nome = :a4, "
@@ -132,13 +136,13 @@ void SalvarRecebimento(const TRecebimento& r) {
          r.BoletoInstrucoes,
          r.BoletoLink.trimmed(),
          r.SinalPct});
-    // O token é protegido só aqui: se a proteção falhar, o primeiro comando já valeu.
     Banco->Exec(
         QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d "
                        "WHERE id = 1"),
-        {r.MpAtivo, ProtegerToken(r.MpToken.trimmed()), r.MpConta.trimmed(), r.MpTaxa});
+        {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa});
     // A empresa guarda sempre uma cópia da chave, com o Pix ativo ou não.
     Banco->Exec(QStringLiteral("UPDATE empresa SET chave_pix = :c WHERE id = 1"), {r.PixChave.trimmed()});
+    t.Confirmar();
 }
 
 QString ProtegerToken(const QString& token) {

@@ -51,7 +51,8 @@ const QStringList& TiposConta();
 const QStringList& ProvedoresBoleto();
 
 TRecebimento CarregarRecebimento();
-// Três comandos independentes: recebimento, Mercado Pago, e a cópia da chave Pix na empresa.
+// Três comandos numa transação: recebimento, Mercado Pago e a cópia da chave Pix na empresa;
+// uma falha (proteção do token, disco cheio) não grava nada.
 void SalvarRecebimento(const TRecebimento& r);
 
 // Token em claro <-> forma guardada ("dpapi:" + Base64). Vazio fica vazio. Ao abrir, um valor

@@ -238,10 +238,10 @@ private slots:
         } catch (const EFilavanto& e) {
             QVERIFY(!e.Mensagem().contains(kToken));
         }
-        // o primeiro comando valeu; o do Mercado Pago e a cópia na empresa não
+        // o token é protegido antes de gravar: nenhum dos três comandos valeu
         const QString arq = b.Arquivo();
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT pix_nome FROM recebimento")),
-                 QStringLiteral("Ateliê Três Cores"));
+                 QStringLiteral("Minha Impressão 3D"));
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT quote(mp_conta) || mp_ativo FROM recebimento")),
                  QStringLiteral("NULL0"));
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT quote(chave_pix) FROM empresa")),

@@ -1,0 +1,235 @@
+// Disco cheio e destino sem gravação: cada gravação falha com mensagem clara, o que estava salvo
+// fica igual (conferido pelo shell do sqlite3) e o programa segue; o backup que falha não estraga o
+// anterior.
+#include "core/custo.h"
+#include "core/documento.h"
+#include "data/backup.h"
+#include "data/conversao.h"
+#include "payments/recebimento.h"
+#include "tests/suporte/ambiente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QString Despejo(const QString& arquivo) {
+    return SqlShell(arquivo, QStringLiteral(".dump"));
+}
+
+// Texto grande o bastante para exigir páginas novas no arquivo.
+QString Grande(const QString& marca) {
+    return marca.repeated(4000);
+}
+
+TItemDoc Item(const QString& descricao) {
+    TItemDoc i;
+    i.Descricao = descricao;
+    i.P = NovoParams();
+    i.P.Extras = 12.5;
+    return i;
+}
+
+// Banco com um cliente e um pedido de três itens já salvos.
+struct TLoja {
+    int ClienteId = 0;
+    TDocumento Pedido;
+    TLoja() {
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        ClienteId = static_cast<int>(Banco->UltimoId());
+        Pedido = NovoDocumento(TipoPedido);
+        Pedido.ClienteId = ClienteId;
+        for (int i = 0; i < 3; ++i)
+            Pedido.Itens.push_back(Item(QStringLiteral("Peça %1").arg(i)));
+        SalvarDocumento(Pedido);
+    }
+};
+
+// O arquivo não pode crescer mais que uma página além do tamanho atual.
+void EncherBanco() {
+    const int64_t paginas = ValorParaInteiro(Banco->Escalar(QStringLiteral("PRAGMA page_count")));
+    Banco->Abrir(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas + 1));
+}
+
+void LiberarEspaco() {
+    Banco->Abrir(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+}
+
+QByteArray LerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+#if defined(Q_OS_UNIX)
+// Nenhum arquivo do processo passa de `bytes`: a escrita além disso falha como num disco cheio.
+class TLimiteArquivo {
+public:
+    explicit TLimiteArquivo(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &FAntes);
+        FSinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit novo = FAntes;
+        novo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~TLimiteArquivo() {
+        setrlimit(RLIMIT_FSIZE, &FAntes);
+        std::signal(SIGXFSZ, FSinal);
+    }
+    TLimiteArquivo(const TLimiteArquivo&) = delete;
+    TLimiteArquivo& operator=(const TLimiteArquivo&) = delete;
+
+private:
+    rlimit FAntes{};
+    void (*FSinal)(int) = nullptr;
+};
+#endif
+
+} // namespace
+
+class TesteDiscoCheio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gravar_com_banco_cheio_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("documento novo") << QStringLiteral("novo");
+        QTest::newRow("documento regravado") << QStringLiteral("regravado");
+        QTest::newRow("cliente") << QStringLiteral("cliente");
+        QTest::newRow("configuracao") << QStringLiteral("configuracao");
+        QTest::newRow("recebimento") << QStringLiteral("recebimento");
+    }
+    void gravar_com_banco_cheio() {
+        QFETCH(QString, caso);
+        TBancoTeste b;
+        TLoja loja;
+        TDocumento novo = NovoDocumento(TipoOrcamento);
+        novo.ClienteId = loja.ClienteId;
+        // o que cada caso grava, e como conferir que gravou
+        std::function<void()> gravar;
+        QString conferir;
+        if (caso == QLatin1String("novo") || caso == QLatin1String("regravado")) {
+            TDocumento& d = caso == QLatin1String("novo") ? novo : loja.Pedido;
+            d.Itens.clear();
+            for (int i = 0; i < 30; ++i)
+                d.Itens.push_back(Item(Grande(QStringLiteral("item%1 ").arg(i))));
+            gravar = [&d] { SalvarDocumento(d); };
+            conferir = QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE descricao LIKE 'item29 %'");
+        } else if (caso == QLatin1String("cliente")) {
+            gravar = [] {
+                Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, observacao) VALUES (:n, :o)"),
+                            {QStringLiteral("Bruno"), Grande(QStringLiteral("obs "))});
+            };
+            conferir = QStringLiteral("SELECT COUNT(*) FROM cliente WHERE nome = 'Bruno'");
+        } else if (caso == QLatin1String("configuracao")) {
+            TConfig c = Banco->Config();
+            c.CustoKwh = 1.25;
+            c.Termos = Grande(QStringLiteral("termo "));
+            gravar = [c] { Banco->SalvarConfig(c); };
+            conferir = QStringLiteral("SELECT COUNT(*) FROM configuracao WHERE custo_kwh = 1.25");
+        } else {
+            // o primeiro comando cabe; o do Mercado Pago já não
+            TRecebimento r = CarregarRecebimento();
+            r.PixNome = QStringLiteral("Loja Nova");
+            r.MpConta = Grande(QStringLiteral("conta "));
+            gravar = [r] { SalvarRecebimento(r); };
+            conferir = QStringLiteral("SELECT COUNT(*) FROM recebimento WHERE pix_nome = 'Loja Nova'");
+        }
+
+        const QString antes = Despejo(b.Arquivo());
+        EncherBanco();
+        std::optional<QString> mensagem;
+        try {
+            gravar();
+        } catch (const EBanco& e) {
+            mensagem = e.Mensagem();
+        }
+        QVERIFY(!b->EmTransacao());
+        QCOMPARE(Despejo(b.Arquivo()), antes);
+        QVERIFY2(mensagem, "a gravação deveria falhar com o banco cheio");
+        QVERIFY2(mensagem->contains(QStringLiteral("espaço")), qPrintable(*mensagem));
+        QCOMPARE(novo.Id, 0); // o documento novo continua novo: a próxima tentativa insere
+        QCOMPARE(novo.Numero, 0);
+
+        // o programa segue: com espaço, a mesma gravação vale
+        LiberarEspaco();
+        gravar();
+        QVERIFY(SqlShell(b.Arquivo(), conferir).toInt() > 0);
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    void backup() {
+        TBancoTeste b;
+        TLoja loja;
+        const QString destino = b.Ambiente().Caminho(QStringLiteral("backups/loja.db"));
+        FazerBackup(destino);
+        QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
+        // um segundo backup troca o primeiro
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bruno')"));
+        FazerBackup(destino);
+        QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
+        QCOMPARE(QDir(b.Ambiente().Caminho(QStringLiteral("backups"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("loja.db")});
+    }
+
+    void backup_que_falha_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("disco cheio") << QStringLiteral("cheio");
+        QTest::newRow("pasta que nao pode ser criada") << QStringLiteral("sem pasta");
+    }
+    void backup_que_falha() {
+        QFETCH(QString, caso);
+        TBancoTeste b;
+        TLoja loja;
+        const QString pasta = b.Ambiente().Caminho(QStringLiteral("backups"));
+        QString destino = pasta + QStringLiteral("/loja.db");
+        FazerBackup(destino);
+        // o banco cresce, para que o novo backup não caiba no limite
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, observacao) VALUES ('Bruno', :o)"),
+                    {Grande(QStringLiteral("obs "))});
+        const QByteArray anterior = LerArquivo(destino);
+        QVERIFY(!anterior.isEmpty());
+
+        auto tentar = [&destino] {
+            try {
+                FazerBackup(destino);
+                QFAIL("o backup deveria falhar");
+            } catch (const EBanco& e) {
+                QVERIFY2(e.Mensagem().startsWith(QStringLiteral("Não foi possível gravar o backup")),
+                         qPrintable(e.Mensagem()));
+            }
+        };
+        if (caso == QLatin1String("cheio")) {
+#if defined(Q_OS_UNIX)
+            TLimiteArquivo limite(static_cast<rlim_t>(anterior.size()));
+            tentar();
+#else
+            QSKIP("limite de tamanho de arquivo só no Unix");
+#endif
+        } else {
+            // no lugar da pasta há um arquivo: nada pode ser criado ali
+            QFile(pasta + QStringLiteral("/sub")).open(QIODevice::WriteOnly);
+            destino = pasta + QStringLiteral("/sub/loja.db");
+            tentar();
+            destino = pasta + QStringLiteral("/loja.db");
+        }
+        QCOMPARE(LerArquivo(destino), anterior);
+        QStringList esperados{QStringLiteral("loja.db")};
+        if (caso != QLatin1String("cheio")) esperados << QStringLiteral("sub");
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), esperados); // nenhuma sobra
+        // o programa segue: o banco está inteiro e o backup seguinte vale
+        FazerBackup(destino);
+        QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteDiscoCheio)
+#include "teste_disco_cheio.moc"
