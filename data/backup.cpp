@@ -51,6 +51,8 @@ void FazerBackup(const QString& destino) {
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(temporario.toStdU16String()),
                             std::filesystem::path(info.absoluteFilePath().toStdU16String()), erro);
-    if (erro) throw EBanco(falha + QStringLiteral("\n\n") + QString::fromStdString(erro.message()) + intacto);
+    if (erro)
+        throw EBanco(falha + QStringLiteral("\n\nA cópia nova não pôde tomar o lugar da anterior.") +
+                     intacto);
     limpar.Cancelar();
 }

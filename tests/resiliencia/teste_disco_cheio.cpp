@@ -64,6 +64,13 @@ void LiberarEspaco() {
     Banco->Abrir(QStringLiteral("PRAGMA max_page_count = 1073741823"));
 }
 
+// Como root as permissões do arquivo não valem; query_only dá à conexão a mesma recusa
+// (SQLITE_READONLY) que um arquivo protegido contra gravação.
+void ProtegerBanco(bool protegido) {
+    Banco->Exec(protegido ? QStringLiteral("PRAGMA query_only = ON")
+                          : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
 QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -99,16 +106,21 @@ class TesteDiscoCheio : public QObject {
     Q_OBJECT
 
 private slots:
-    void gravar_com_banco_cheio_data() {
+    void gravar_sem_espaco_data() {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("documento novo") << QStringLiteral("novo");
-        QTest::newRow("documento regravado") << QStringLiteral("regravado");
-        QTest::newRow("cliente") << QStringLiteral("cliente");
-        QTest::newRow("configuracao") << QStringLiteral("configuracao");
-        QTest::newRow("recebimento") << QStringLiteral("recebimento");
+        QTest::addColumn<bool>("cheio"); // false: banco protegido contra gravação
+        for (const bool cheio : {true, false}) {
+            const char* falta = cheio ? "cheio" : "protegido";
+            QTest::addRow("documento novo, %s", falta) << QStringLiteral("novo") << cheio;
+            QTest::addRow("documento regravado, %s", falta) << QStringLiteral("regravado") << cheio;
+            QTest::addRow("cliente, %s", falta) << QStringLiteral("cliente") << cheio;
+            QTest::addRow("configuracao, %s", falta) << QStringLiteral("configuracao") << cheio;
+            QTest::addRow("recebimento, %s", falta) << QStringLiteral("recebimento") << cheio;
+        }
     }
-    void gravar_com_banco_cheio() {
+    void gravar_sem_espaco() {
         QFETCH(QString, caso);
+        QFETCH(bool, cheio);
         TBancoTeste b;
         TLoja loja;
         TDocumento novo = NovoDocumento(TipoOrcamento);
@@ -136,7 +148,7 @@ private slots:
             gravar = [c] { Banco->SalvarConfig(c); };
             conferir = QStringLiteral("SELECT COUNT(*) FROM configuracao WHERE custo_kwh = 1.25");
         } else {
-            // o primeiro comando cabe; o do Mercado Pago já não
+            // o primeiro comando cabe; o do Mercado Pago já não (com o banco cheio)
             TRecebimento r = CarregarRecebimento();
             r.PixNome = QStringLiteral("Loja Nova");
             r.MpConta = Grande(QStringLiteral("conta "));
@@ -145,7 +157,10 @@ private slots:
         }
 
         const QString antes = Despejo(b.Arquivo());
-        EncherBanco();
+        if (cheio)
+            EncherBanco();
+        else
+            ProtegerBanco(true);
         std::optional<QString> mensagem;
         try {
             gravar();
@@ -155,12 +170,16 @@ private slots:
         QVERIFY(!b->EmTransacao());
         QCOMPARE(Despejo(b.Arquivo()), antes);
         QVERIFY2(mensagem, "a gravação deveria falhar com o banco cheio");
-        QVERIFY2(mensagem->contains(QStringLiteral("espaço")), qPrintable(*mensagem));
+        const QString motivo = cheio ? QStringLiteral("espaço") : QStringLiteral("protegido contra gravação");
+        QVERIFY2(mensagem->contains(motivo), qPrintable(*mensagem));
         QCOMPARE(novo.Id, 0); // o documento novo continua novo: a próxima tentativa insere
         QCOMPARE(novo.Numero, 0);
 
         // o programa segue: com espaço, a mesma gravação vale
-        LiberarEspaco();
+        if (cheio)
+            LiberarEspaco();
+        else
+            ProtegerBanco(false);
         gravar();
         QVERIFY(SqlShell(b.Arquivo(), conferir).toInt() > 0);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
