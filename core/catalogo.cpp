@@ -130,21 +130,32 @@ void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp) {
     p.ManutencaoH = imp.ManutencaoH;
 }
 
-TResultadoCusto CalcularProduto(const TProdutoInfo& prod) {
+TParamsCusto ParamsDoProduto(const TProdutoInfo& prod) {
     TParamsCusto p = ParamsPadrao();
     p.PesoG = prod.PesoG;
     p.TempoH = prod.TempoH;
     p.MaoObraMin = prod.MaoObraMin;
     p.Extras = prod.Extras;
     if (prod.TemMargem) p.MargemPct = prod.Margem;
+    // Preço de hoje do material e a impressora do produto, ativos ou não.
     if (prod.MaterialId > 0)
         p.PrecoKg = ValorParaNumero(Banco->Escalar(
             QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
-    // Sem impressora no produto, vale a primeira ativa; com impressora, ela mesmo inativa.
-    const TConsulta q =
-        prod.ImpressoraId <= 0
-            ? Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY id LIMIT 1"))
-            : Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {prod.ImpressoraId});
-    if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
+    if (prod.ImpressoraId > 0) {
+        const TConsulta q =
+            Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {prod.ImpressoraId});
+        if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
+    }
+    return p;
+}
+
+TResultadoCusto CalcularProduto(const TProdutoInfo& prod) {
+    TParamsCusto p = ParamsDoProduto(prod);
+    // Sem impressora no produto, vale a primeira ativa.
+    if (prod.ImpressoraId <= 0) {
+        const TConsulta q =
+            Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY id LIMIT 1"));
+        if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
+    }
     return Calcular(p);
 }

@@ -55,4 +55,7 @@ bool BuscarProduto(int id, TProdutoInfo& p);
 
 TParamsCusto ParamsPadrao(); // parâmetros com os padrões da loja; material e impressora zerados
 void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp);
+// Parâmetros de um produto: os padrões da loja com os números do produto, o preço de hoje do
+// material e a impressora do produto (ativos ou não); sem impressora, os custos de máquina ficam 0.
+TParamsCusto ParamsDoProduto(const TProdutoInfo& prod);
 TResultadoCusto CalcularProduto(const TProdutoInfo& p); // com os custos de hoje

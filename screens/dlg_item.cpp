@@ -82,20 +82,9 @@ void TDlgItem::AoEscolherProduto() {
     TProdutoInfo prod;
     if (id == 0 || !BuscarProduto(id, prod)) return;
     const double qtd = FParams->EdQtd->Valor();
-    TParamsCusto p = ParamsPadrao();
-    p.Quantidade = qtd > 1 ? qtd : 1;
-    p.PesoG = prod.PesoG;
-    p.TempoH = prod.TempoH;
-    p.MaoObraMin = prod.MaoObraMin;
-    p.Extras = prod.Extras;
-    if (prod.TemMargem) p.MargemPct = prod.Margem;
-    // Preço de hoje do material, ativo ou não.
-    if (prod.MaterialId > 0)
-        p.PrecoKg = ValorParaNumero(Banco->Escalar(
-            QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
     // Sem a impressora do produto não há outra em seu lugar: os números da máquina ficam em 0.
-    for (const TImpressoraInfo& i : ListarImpressoras(false))
-        if (i.Id == prod.ImpressoraId) AplicarImpressora(p, i);
+    TParamsCusto p = ParamsDoProduto(prod);
+    p.Quantidade = qtd > 1 ? qtd : 1;
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
     EdDescricao->setText(prod.Nome);
     Recalcular();

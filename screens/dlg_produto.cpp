@@ -68,18 +68,7 @@ void TDlgProduto::Carregar() {
     EdDescricao->setText(prod.Descricao);
     CkAtivo->setChecked(ValorParaInteiro(Banco->Escalar(
                             QStringLiteral("SELECT ativo FROM produto WHERE id = :id"), {FId})) == 1);
-    TParamsCusto p = ParamsPadrao();
-    p.PesoG = prod.PesoG;
-    p.TempoH = prod.TempoH;
-    p.MaoObraMin = prod.MaoObraMin;
-    p.Extras = prod.Extras;
-    if (prod.TemMargem) p.MargemPct = prod.Margem;
-    if (prod.MaterialId > 0)
-        p.PrecoKg = ValorParaNumero(Banco->Escalar(
-            QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
-    // Também as inativas: o produto guarda a impressora que tinha.
-    for (const TImpressoraInfo& i : ListarImpressoras(false))
-        if (i.Id == prod.ImpressoraId) AplicarImpressora(p, i);
+    const TParamsCusto p = ParamsDoProduto(prod);
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
     // Material ou impressora inativos não aparecem nas listas (o painel mostra "nenhum"): guardados
     // aqui, não se perdem ao salvar sem escolher outro.
