@@ -261,3 +261,15 @@ std::optional<TPlacaFatiada> TComentariosGcode::Placa(const TOpcoesFatiador& opc
     if (!(p.Gramas > 0) || !(p.Horas > 0)) return std::nullopt;
     return p;
 }
+
+TLeituraFatiador TComentariosGcode::LeituraDeUmaPlaca(TFormatoFatiado formato,
+                                                      const TOpcoesFatiador& opcoes) const {
+    const auto placa = Placa(opcoes);
+    if (!placa) throw EArquivoFatiador();
+    TLeituraFatiador r;
+    r.Formato = formato;
+    r.Fatiador = Fatiador();
+    r.Versao = Versao();
+    r.Placas.push_back(*placa);
+    return r;
+}

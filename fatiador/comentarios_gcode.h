@@ -18,6 +18,8 @@ public:
 
     // A placa descrita, ou nada quando faltam peso ou tempo.
     std::optional<TPlacaFatiada> Placa(const TOpcoesFatiador& opcoes) const;
+    // Arquivo de uma placa só (G-code em texto ou binário); sem peso e tempo, EArquivoFatiador.
+    TLeituraFatiador LeituraDeUmaPlaca(TFormatoFatiado formato, const TOpcoesFatiador& opcoes) const;
     const QString& Fatiador() const { return FFatiador; }
     const QString& Versao() const { return FVersao; }
 

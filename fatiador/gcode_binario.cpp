@@ -74,12 +74,5 @@ TLeituraFatiador LerGcodeBinario(QFile& arquivo, const TOpcoesFatiador& opcoes) 
             continue; // Heatshrink: só o G-code o usa na prática
         comentarios.AdicionarIni(dados);
     }
-    const auto placa = comentarios.Placa(opcoes);
-    if (!placa) throw EArquivoFatiador();
-    TLeituraFatiador r;
-    r.Formato = ffGcodeBinario;
-    r.Fatiador = comentarios.Fatiador();
-    r.Versao = comentarios.Versao();
-    r.Placas.push_back(*placa);
-    return r;
+    return comentarios.LeituraDeUmaPlaca(ffGcodeBinario, opcoes);
 }

@@ -28,14 +28,7 @@ TLeituraFatiador LerGcodeTexto(QFile& arquivo, const TOpcoesFatiador& opcoes) {
         if (cauda.size() != kJanela || cauda.contains('\0')) throw EArquivoFatiador();
         comentarios.AdicionarGcode(cauda, true, false);
     }
-    const auto placa = comentarios.Placa(opcoes);
-    if (!placa) throw EArquivoFatiador();
-    TLeituraFatiador r;
-    r.Formato = ffGcode;
-    r.Fatiador = comentarios.Fatiador();
-    r.Versao = comentarios.Versao();
-    r.Placas.push_back(*placa);
-    return r;
+    return comentarios.LeituraDeUmaPlaca(ffGcode, opcoes);
 }
 
 } // namespace
