@@ -4,6 +4,7 @@
 #include "data/banco.h"
 #include "payments/recebimento.h"
 #include "screens/dlg_cliente.h"
+#include "screens/dlg_documento.h"
 #include "screens/dlg_impressora.h"
 #include "screens/dlg_item.h"
 #include "screens/dlg_material.h"
@@ -44,7 +45,7 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     const QStringList partes = chave.split(QLatin1Char(':'));
     const QString tipo = partes.first();
     const QString uso = QStringLiteral("Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
-                                       "impressora:ID, produto:ID, item:DOC:N ou pix:DOC.")
+                                       "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo ou pedido:novo.")
                             .arg(chave);
     const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
                                    QStringLiteral("impressora"), QStringLiteral("produto")};
@@ -98,6 +99,21 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
                                                 "Configurações › Recebimentos."));
             dlg = std::make_unique<TDlgPix>(doc, rec, -1);
         }
+    } else if (tipo == QLatin1String("documento") || tipo == QLatin1String("orcamento") ||
+               tipo == QLatin1String("pedido")) {
+        if (partes.size() != 2) return Falhar(2, uso);
+        auto d = std::make_unique<TDlgDocumento>();
+        if (tipo == QLatin1String("documento")) {
+            const int id = LerId(partes[1]);
+            if (id <= 0) return Falhar(2, uso);
+            if (!Existe(QStringLiteral("documento"), id))
+                return Falhar(2, QStringLiteral("Não existe documento com o id %1.").arg(id));
+            d->Preparar(id, QString(), nullptr);
+        } else {
+            if (partes[1] != QLatin1String("novo")) return Falhar(2, uso);
+            d->Preparar(0, tipo == QLatin1String("pedido") ? TipoPedido : TipoOrcamento, nullptr);
+        }
+        dlg = std::move(d);
     } else {
         return Falhar(2, uso);
     }

@@ -3,6 +3,7 @@
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/sistema.h"
+#include "screens/pag_documentos.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
@@ -157,7 +158,9 @@ void TFrmPrincipal::ConstruirMenu() {
 }
 
 TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
-    // As telas próprias chegam aos poucos; até lá cada entrada abre uma página com o título dela.
+    if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
+    if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
+    // As telas que ainda não existem abrem uma página só com o título.
     auto* pagina = TPagina::Criar<TPagina>(FConteudo);
     for (const TEntradaMenu& e : kMenu)
         if (chave == QLatin1String(e.Chave)) pagina->DefinirTitulo(QString::fromUtf16(e.Caption), QString());

@@ -115,10 +115,10 @@ TCoresStatus CoresStatus(const QString& status) {
     // Testados em ordem; o primeiro que casar vence. Só palavra inteira, sem casar pedaços.
     static const TGrupo grupos[] = {
         {{u"enviado", u"em produção", u"em producao"}, {0xEFF8FF, 0x176FD4}},
-        {{u"aprovado", u"entregue", u"pago", u"ativo"}, {0xECFDF3, 0x039A4E}},
+        {{u"aprovado", u"entregue", u"pago", u"ativo"}, {0xECFDF3, CorSucesso}},
         {{u"pronto"}, {0xF0FDFA, 0x0D8D88}},
-        {{u"recusado", u"cancelado", u"atrasado"}, {0xFEF3F2, 0xD92D2D}},
-        {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {0xFFFAEB, 0xDC6C0C}},
+        {{u"recusado", u"cancelado", u"atrasado"}, {CorPerigoSuave, CorPerigo}},
+        {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {0xFFFAEB, CorAlerta}},
         {{u"convertido", u"pós-processamento"}, {0xF4F3FF, 0x6B41D9}},
     };
     const QString s = status.toLower();

@@ -34,6 +34,7 @@ inline constexpr TCor CorPerigo = 0xD92D2D;
 inline constexpr TCor CorPerigoSuave = 0xFEF3F2;
 inline constexpr TCor CorPerigoBorda = 0xFECDCA;
 inline constexpr TCor CorSucesso = 0x039A4E;
+inline constexpr TCor CorAlerta = 0xDC6C0C; // saldo a receber, vencendo, expirado
 inline constexpr TCor CorMenu = 0x0F172A;
 inline constexpr TCor CorMenuHover = 0x1E293B;
 inline constexpr TCor CorMenuTexto = 0x94A3B8;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/consulta.h"
+#include "data/valor.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// As listas de orçamentos e de pedidos: a consulta com busca e filtro de status, a expiração dos
+// orçamentos vencidos e o estado do pagamento de cada linha.
+
+// O filtro de status como a lista o oferece: 0 todos; 1 os em aberto (orçamentos: "Rascunho",
+// "Enviado", "Aprovado") ou em andamento (pedidos: tudo menos "Entregue" e "Cancelado"); a partir
+// de 2, exatamente o status escrito em Status.
+struct TFiltroDocumentos {
+    QString Tipo; // "O" ou "P"
+    int IndiceStatus = 0;
+    QString Status;
+    QString Busca; // nome do cliente (parte dele) ou número (0007, ORC-0007 e 7 acham o 7)
+};
+
+// Os itens do filtro de status da lista, na ordem dos índices acima.
+QStringList OpcoesFiltroStatus(const QString& tipo);
+
+// O comando da lista e os seus parâmetros (o status escolhido vai como parâmetro, nunca no texto).
+QString SqlListaDocumentos(const TFiltroDocumentos& f);
+TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f);
+TConsulta ListarDocumentos(const TFiltroDocumentos& f);
+
+// Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;
+// devolve quantos mudaram. Um orçamento válido até hoje não expira.
+int ExpirarOrcamentos(const QDate& hoje);
+
+// "Pago" (o recebido cobre o total a meio centavo), "Parcial" ou "Pendente".
+QString EstadoPagamento(double total, double pago);

@@ -1,0 +1,424 @@
+#include "screens/dlg_documento.h"
+
+#include "core/catalogo.h"
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "output/documento_html.h"
+#include "output/whatsapp.h"
+#include "platform/erro.h"
+#include "platform/relogio.h"
+#include "platform/sistema.h"
+#include "screens/dlg_cliente.h"
+#include "screens/dlg_item.h"
+#include "screens/dlg_pix.h"
+#include "ui/caixa.h"
+#include "ui/card.h"
+#include "ui/combo_moderno.h"
+#include "ui/data_moderna.h"
+#include "ui/edit_moderno.h"
+#include "ui/encaixe.h"
+#include "ui/formulario.h"
+#include "ui/grade.h"
+#include "ui/grupo_botoes.h"
+#include "ui/icones.h"
+#include "ui/painel.h"
+#include "ui/rotulo.h"
+#include "ui/tema.h"
+
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+TEditModerno* CriarValor(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
+    TEditModerno* e = CriarEdit(pai, x, y, largura, rotulo, true, {}, QStringLiteral("R$"));
+    e->DefinirCasas(2);
+    return e;
+}
+
+// Rótulo de caixa fixa, alinhado à direita (os números do total crescem para a esquerda).
+TRotulo* CriarRotuloDireita(QWidget* pai, const QRect& r, const QString& texto, double pontos, TCor cor) {
+    TRotulo* l = CriarRotulo(pai, r.x(), r.y(), texto, pontos, cor, true);
+    l->DefinirAutoTamanho(false);
+    l->setGeometry(EscalaDpi(r.x()), EscalaDpi(r.y()), EscalaDpi(r.width()), EscalaDpi(r.height()));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// "42 g · 2h 05min · preço manual": peso e tempo da linha inteira (vezes a quantidade).
+QString PesoTempo(const TItemDoc& item) {
+    QStringList partes;
+    if (item.P.PesoG > 0) partes << FormatarPeso(item.P.PesoG * item.P.Quantidade);
+    if (item.P.TempoH > 0) partes << FormatarHoras(item.P.TempoH * item.P.Quantidade);
+    if (item.PrecoManual) partes << QStringLiteral("preço manual");
+    return partes.join(QStringLiteral(" \u00B7 "));
+}
+
+} // namespace
+
+TDlgDocumento::TDlgDocumento(QWidget* pai) : TDlgBase(pai) {
+    DefinirTamanho(1100, 704);
+}
+
+bool TDlgDocumento::Executar(int id, const QString& tipo, PItemDoc itemInicial) {
+    bool resultado = false;
+    int abrir = 0;
+    {
+        TDlgDocumento d;
+        d.Preparar(id, tipo, itemInicial);
+        resultado = d.exec() == QDialog::Accepted || d.FDoc.Id > 0;
+        abrir = d.FAbrirId;
+    }
+    // Depois da conversão o usuário cai no pedido novo.
+    if (abrir > 0) Executar(abrir, TipoPedido, nullptr);
+    return resultado;
+}
+
+void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemInicial) {
+    FRec = CarregarRecebimento();
+    if (id > 0) {
+        FDoc = CarregarDocumento(id);
+    } else {
+        FDoc = NovoDocumento(tipo);
+        if (itemInicial) FDoc.Itens = {*itemInicial};
+    }
+    Construir();
+    CarregarClientes();
+    ExibirDocumento();
+    // Um documento novo que já chega com um item (da calculadora, de um produto) tem o que perder.
+    FModificado = id <= 0 && itemInicial;
+}
+
+void TDlgDocumento::Construir() {
+    const bool pedido = EhPedido();
+    CbCliente = CriarCombo(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
+    BtNovoCliente = CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
+    BtNovoCliente->setGeometry(EscalaDpi(364), EscalaDpi(38), EscalaDpi(38), EscalaDpi(36));
+    BtNovoCliente->setToolTip(QStringLiteral("Cadastrar novo cliente"));
+    DtEmissao = CriarData(FCorpo, 420, 14, 150, QStringLiteral("Emissão"));
+    DtPrazo = CriarData(FCorpo, 586, 14, 150, QString());
+    LbPrazo = CriarRotulo(FCorpo, 586, 14, QString(), 9, CorTextoSuave, true);
+    CbStatus = CriarCombo(FCorpo, 752, 14, 160, QStringLiteral("Status"));
+    for (const QString& s : pedido ? StatusPedido() : StatusOrcamento())
+        CbStatus->AdicionarId(s, 0);
+    CbPagamento = CriarCombo(FCorpo, 928, 14, 144, QStringLiteral("Pagamento"));
+    for (const QString& f : FormasPagamento())
+        CbPagamento->AdicionarId(f, 0);
+
+    // Card dos itens: cabeçalho com o título e os quatro botões, a grade no resto.
+    CardItens = CriarCard(FCorpo, 28, 90, 1044, 262);
+    DefinirMargemInterna(CardItens, 1, 1, 1, 8);
+    auto* cabecalho = new TPainel(CardItens, TAlinhamento::alTopo, CorNenhuma, 54);
+    CriarRotulo(cabecalho, 18, 16, QStringLiteral("Itens"), 12, CorTexto, true);
+    auto* botoes = new TGrupoBotoes(cabecalho, TAlinhamento::alDireita, 8, 9, false);
+    // O grupo já termina com um espaço de 8; mais 2 dão os 10 de folga à direita.
+    DefinirMargemExterna(botoes, 0, 0, 2, 0);
+    BtAdicionar = botoes->Adicionar(QStringLiteral("Adicionar item"), Glifo(0xE710), TEstiloBotao::ebPrimario,
+                                    [this] { AdicionarItem(); });
+    BtEditarItem = botoes->Adicionar(QStringLiteral("Editar"), Glifo(0xE70F), TEstiloBotao::ebSecundario,
+                                     [this] { EditarItem(); });
+    BtDuplicarItem = botoes->Adicionar(QStringLiteral("Duplicar"), Glifo(0xE8C8), TEstiloBotao::ebSecundario,
+                                       [this] { DuplicarItem(); });
+    BtRemover = botoes->Adicionar(QStringLiteral("Remover"), Glifo(0xE74D), TEstiloBotao::ebPerigo,
+                                  [this] { RemoverItem(); });
+    FGrade = new TGrade(CardItens);
+    Encaixar(FGrade, TAlinhamento::alCliente);
+    FGrade->DefinirAlturaLinha(40);
+    FGrade->DefinirTextoVazio(QStringLiteral("Nenhum item. Clique em \"Adicionar item\"."));
+    FGrade->AddColuna(QStringLiteral("Descrição"), {}, TTipoColuna::tcForte, 30);
+    FGrade->AddColuna(QStringLiteral("Material"), {}, TTipoColuna::tcSuave, 15);
+    FGrade->AddColuna(QStringLiteral("Qtd"), {}, TTipoColuna::tcTexto, 6, Qt::AlignHCenter);
+    FGrade->AddColuna(QStringLiteral("Peso / Tempo"), {}, TTipoColuna::tcSuave, 13);
+    FGrade->AddColuna(QStringLiteral("Custo un."), {}, TTipoColuna::tcMoeda, 10, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Preço un."), {}, TTipoColuna::tcMoeda, 11, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Total"), {}, TTipoColuna::tcMoedaForte, 11, Qt::AlignRight);
+    connect(FGrade, &TGrade::DuploClique, this, [this] {
+        if (FGrade->LinhaSelecionada() >= 0) EditarItem();
+    });
+    connect(FGrade, &TGrade::TeclaPressionada, this, &TDlgDocumento::AoTeclarNaGrade);
+
+    MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 430 : 600, 112, QStringLiteral("Observações para o cliente"));
+    if (pedido) {
+        EdRecebido = CriarValor(FCorpo, 474, 366, 154, QStringLiteral("Valor recebido"));
+        LbRecebido = CriarRotulo(FCorpo, 474, 438, QStringLiteral("Saldo a receber"), 9, CorTextoSuave, false);
+        LbSaldo = CriarRotulo(FCorpo, 474, 456, QString(), 12, CorAlerta, true);
+    }
+
+    TCard* totais = CriarCard(FCorpo, 648, 366, 424, 134);
+    totais->DefinirCorFundo(CorCabecalho);
+    EdDesconto = CriarValor(totais, 16, 10, 122, QStringLiteral("Desconto"));
+    EdFrete = CriarValor(totais, 150, 10, 122, QStringLiteral("Frete"));
+    EdEmbalagem = CriarValor(totais, 284, 10, 124, QStringLiteral("Embalagem"));
+    LbSubtotal = CriarRotulo(totais, 16, 84, QString(), 9, CorTextoSuave, false);
+    LbLucro = CriarRotulo(totais, 16, 104, QString(), 9, CorSucesso, true);
+    CriarRotuloDireita(totais, QRect(200, 78, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
+    LbTotal = CriarRotuloDireita(totais, QRect(180, 92, 228, 36), QString(), 18, CorPrimaria);
+
+    BtPdf = AdicionarBotao(QStringLiteral("Imprimir / PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario,
+                           [this] { AcaoPdf(); }, true);
+    BtWhats = AdicionarBotao(QStringLiteral("WhatsApp"), Glifo(0xE8BD), TEstiloBotao::ebSecundario,
+                             [this] { AcaoWhatsApp(); }, true);
+    BtPix = AdicionarBotao(QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario,
+                           [this] { AcaoPix(); }, true);
+    if (!pedido)
+        BtConverter = AdicionarBotao(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
+                                     [this] { AcaoConverter(); }, true);
+
+    // Todo campo avisa quando muda.
+    const auto alterado = [this] { CampoAlterado(); };
+    for (TComboModerno* c : {CbCliente, CbStatus, CbPagamento})
+        connect(c, &QComboBox::currentIndexChanged, this, alterado);
+    for (TDataModerna* d : {DtEmissao, DtPrazo})
+        connect(d, &QDateEdit::dateChanged, this, alterado);
+    connect(MmObs, &QPlainTextEdit::textChanged, this, alterado);
+    for (TEditModerno* e : {EdDesconto, EdFrete, EdEmbalagem, EdRecebido})
+        if (e) connect(e, &QLineEdit::textChanged, this, alterado);
+}
+
+void TDlgDocumento::CarregarClientes() {
+    QScopedValueRollback<bool> carregando(FCarregando, true);
+    CbCliente->clear();
+    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT id, nome FROM cliente ORDER BY nome COLLATE NOCASE"));
+         !q.Fim(); q.Proximo())
+        CbCliente->AdicionarId(q.Texto(QStringLiteral("nome")), static_cast<int>(q.Inteiro(QStringLiteral("id"))));
+    CbCliente->setCurrentIndex(-1);
+}
+
+void TDlgDocumento::ExibirDocumento() {
+    QScopedValueRollback<bool> carregando(FCarregando, true);
+    const bool pedido = EhPedido();
+    const bool salvo = FDoc.Id != 0;
+    QString titulo, subtitulo, glifo;
+    if (pedido) {
+        glifo = Glifo(0xE7BF);
+        LbPrazo->setText(QStringLiteral("Previsão de entrega"));
+        titulo = salvo ? QStringLiteral("Pedido ") + CodigoDocumento(FDoc) : QStringLiteral("Novo pedido");
+        subtitulo = QStringLiteral("Acompanhe produção, entrega e recebimento");
+        DtPrazo->setDate(FDoc.DataEntrega.isValid() ? FDoc.DataEntrega : Hoje());
+    } else {
+        glifo = Glifo(0xE8A5);
+        LbPrazo->setText(QStringLiteral("Válido até"));
+        titulo = salvo ? QStringLiteral("Orçamento ") + CodigoDocumento(FDoc) : QStringLiteral("Novo orçamento");
+        subtitulo = QStringLiteral("Monte a proposta e envie ao cliente em PDF ou WhatsApp");
+        DtPrazo->setDate(FDoc.DataValidade.isValid() ? FDoc.DataValidade : Hoje());
+    }
+    if (FDoc.OrigemId > 0) {
+        // Orçamento de origem excluído: ORC-0000.
+        const int64_t n = ValorParaInteiro(
+            Banco->Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :id"), {FDoc.OrigemId}));
+        subtitulo += QStringLiteral("  \u00B7  gerado a partir do ") + FormatarCodigo(TipoOrcamento, n);
+    }
+    DefinirCabecalho(titulo, subtitulo, glifo);
+
+    CbCliente->SelecionarId(FDoc.ClienteId);
+    DtEmissao->setDate(FDoc.DataEmissao.isValid() ? FDoc.DataEmissao : Hoje());
+    CbStatus->SelecionarTexto(FDoc.Status);
+    CbPagamento->SelecionarTexto(FDoc.FormaPagamento);
+    MmObs->setPlainText(FDoc.Observacao);
+    EdDesconto->DefinirValor(FDoc.Desconto);
+    EdFrete->DefinirValor(FDoc.Frete);
+    EdEmbalagem->DefinirValor(FDoc.Embalagem);
+    if (EdRecebido) EdRecebido->DefinirValor(FDoc.ValorPago);
+    AtualizarItens();
+    FModificado = false;
+}
+
+void TDlgDocumento::LerCampos() {
+    FDoc.ClienteId = CbCliente->IdSelecionado();
+    FDoc.DataEmissao = DtEmissao->date();
+    if (EhPedido())
+        FDoc.DataEntrega = DtPrazo->date();
+    else
+        FDoc.DataValidade = DtPrazo->date();
+    FDoc.Status = CbStatus->currentText();
+    FDoc.FormaPagamento = CbPagamento->currentText();
+    FDoc.Observacao = MmObs->toPlainText();
+    FDoc.Desconto = EdDesconto->Valor();
+    FDoc.Frete = EdFrete->Valor();
+    FDoc.Embalagem = EdEmbalagem->Valor();
+    if (EdRecebido) FDoc.ValorPago = EdRecebido->Valor();
+}
+
+void TDlgDocumento::AtualizarItens() {
+    const int anterior = FGrade->LinhaSelecionada();
+    FGrade->Limpar();
+    for (const TItemDoc& item : FDoc.Itens) {
+        const TResultadoCusto r = CalcularItem(item);
+        FGrade->AddLinha(item.Id, {item.Descricao, item.MaterialNome, FormatarQuantidade(item.P.Quantidade),
+                                   PesoTempo(item), r.CustoUnit, r.PrecoUnit, PrecoTotal(r)});
+    }
+    FGrade->Finalizar();
+    if (anterior >= 0 && FGrade->Quantidade() > 0)
+        FGrade->SelecionarLinha(std::min(anterior, FGrade->Quantidade() - 1));
+    AtualizarTotais();
+}
+
+void TDlgDocumento::AtualizarTotais() {
+    LerCampos();
+    const double total = TotalDocumento(FDoc);
+    const double taxa = TaxaRecebimento(FRec, FDoc.FormaPagamento, total);
+    if (taxa > 0)
+        LbSubtotal->setText(QStringLiteral("Itens %1  \u00B7  custo %2  \u00B7  taxa %3")
+                                .arg(FormatarMoeda(SubtotalDocumento(FDoc)), FormatarMoeda(CustoDocumento(FDoc)),
+                                     FormatarMoeda(taxa)));
+    else
+        LbSubtotal->setText(QStringLiteral("Subtotal dos itens: %1  \u00B7  custo %2")
+                                .arg(FormatarMoeda(SubtotalDocumento(FDoc)), FormatarMoeda(CustoDocumento(FDoc))));
+    const double lucro = LucroDocumento(FDoc) - taxa;
+    const double pct = total > 0 ? lucro / total * 100 : 0;
+    LbLucro->setText(
+        QStringLiteral("Lucro estimado: %1 (%2)").arg(FormatarMoeda(lucro), FormatarPercentual(pct)));
+    AplicarFonte(LbLucro, 9, lucro < 0 ? CorPerigo : CorSucesso, true);
+    LbTotal->setText(FormatarMoeda(total));
+    if (EhPedido()) {
+        LbSaldo->setText(FormatarMoeda(std::max(0.0, total - FDoc.ValorPago)));
+        const bool pago = FDoc.ValorPago >= total - 0.005;
+        AplicarFonte(LbSaldo, 12, pago ? CorSucesso : CorAlerta, true);
+        LbRecebido->setText(pago ? QStringLiteral("Pago integralmente") : QStringLiteral("Saldo a receber"));
+    } else {
+        BtConverter->setEnabled(FDoc.Status != QLatin1String("Convertido"));
+    }
+}
+
+void TDlgDocumento::CampoAlterado() {
+    if (FCarregando) return;
+    FModificado = true;
+    AtualizarTotais();
+}
+
+void TDlgDocumento::SelecionarUltimoItem() {
+    FGrade->SelecionarLinha(FGrade->Quantidade() - 1);
+}
+
+void TDlgDocumento::AdicionarItem() {
+    TItemDoc item;
+    item.P.Quantidade = 1;
+    if (!TDlgItem::Executar(item, true)) return;
+    FDoc.Itens.push_back(item);
+    FModificado = true;
+    AtualizarItens();
+    SelecionarUltimoItem();
+}
+
+void TDlgDocumento::EditarItem() {
+    const int i = FGrade->LinhaSelecionada();
+    if (i < 0) {
+        MostrarInfo(QStringLiteral("Selecione um item."));
+        return;
+    }
+    TItemDoc item = FDoc.Itens[i];
+    if (!TDlgItem::Executar(item, false)) return;
+    FDoc.Itens[i] = item;
+    FModificado = true;
+    AtualizarItens();
+}
+
+void TDlgDocumento::DuplicarItem() {
+    const int i = FGrade->LinhaSelecionada();
+    if (i < 0) return;
+    TItemDoc copia = FDoc.Itens[i];
+    copia.Id = 0;
+    FDoc.Itens.push_back(copia);
+    FModificado = true;
+    AtualizarItens();
+    SelecionarUltimoItem();
+}
+
+void TDlgDocumento::RemoverItem() {
+    const int i = FGrade->LinhaSelecionada();
+    if (i < 0) return;
+    if (!Perguntar(QStringLiteral("Remover o item \"%1\"?").arg(FDoc.Itens[i].Descricao))) return;
+    FDoc.Itens.erase(FDoc.Itens.begin() + i);
+    FModificado = true;
+    AtualizarItens();
+}
+
+void TDlgDocumento::AoTeclarNaGrade(int tecla) {
+    // Enter edita e Delete remove, como nas listas; Insert acrescenta.
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        if (FGrade->LinhaSelecionada() >= 0) EditarItem();
+    } else if (tecla == Qt::Key_Delete) {
+        RemoverItem();
+    } else if (tecla == Qt::Key_Insert) {
+        AdicionarItem();
+    }
+}
+
+void TDlgDocumento::NovoCliente() {
+    const int id = TDlgCliente::Executar(0);
+    if (id <= 0) return;
+    CarregarClientes();
+    CbCliente->SelecionarId(id);
+    CampoAlterado();
+}
+
+bool TDlgDocumento::Validar() {
+    LerCampos();
+    return Exigir(FDoc.ClienteId > 0, QStringLiteral("Selecione o cliente."), CbCliente) &&
+           Exigir(!FDoc.Itens.empty(), QStringLiteral("Adicione ao menos um item."), nullptr) &&
+           Exigir(FDoc.Desconto <= SubtotalDocumento(FDoc) + FDoc.Frete + FDoc.Embalagem,
+                  QStringLiteral("O desconto não pode ser maior que o valor do documento."), EdDesconto);
+}
+
+void TDlgDocumento::Salvar() {
+    LerCampos();
+    SalvarDocumento(FDoc);
+    FModificado = false;
+}
+
+bool TDlgDocumento::SalvarSeNecessario() {
+    if (!FModificado && FDoc.Id != 0) return true;
+    if (!Validar()) return false;
+    try {
+        Salvar();
+    } catch (...) {
+        MostrarErro(QStringLiteral("Não foi possível salvar.\n") + MensagemDaExcecao());
+        return false;
+    }
+    ExibirDocumento();
+    return true;
+}
+
+void TDlgDocumento::AcaoPdf() {
+    if (!SalvarSeNecessario()) return;
+    AbrirDocumentoHtml(FDoc.Id);
+}
+
+void TDlgDocumento::AcaoWhatsApp() {
+    if (!SalvarSeNecessario()) return;
+    EnviarWhatsApp(FDoc.Id);
+    if (FDoc.Tipo == TipoOrcamento && FDoc.Status == QLatin1String("Rascunho")) {
+        FDoc.Status = QStringLiteral("Enviado");
+        Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {FDoc.Status, FDoc.Id});
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        CbStatus->SelecionarTexto(FDoc.Status);
+    }
+}
+
+void TDlgDocumento::AcaoPix() {
+    if (!SalvarSeNecessario()) return;
+    TDlgPix::Executar(FDoc, -1);
+    const bool modificado = FModificado;
+    FDoc.ValorPago = ValorParaNumero(
+        Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {FDoc.Id}));
+    if (EdRecebido) {
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        EdRecebido->DefinirValor(FDoc.ValorPago);
+    }
+    AtualizarTotais();
+    FModificado = modificado;
+}
+
+void TDlgDocumento::AcaoConverter() {
+    if (!SalvarSeNecessario()) return;
+    if (!Perguntar(QStringLiteral("Gerar um pedido a partir deste orçamento?"))) return;
+    FAbrirId = ConverterEmPedido(FDoc.Id);
+    accept();
+}
+
+void TDlgDocumento::reject() {
+    if (FModificado && !Perguntar(QStringLiteral("Existem alterações não salvas. Deseja descartá-las?"))) return;
+    TDlgBase::reject();
+}

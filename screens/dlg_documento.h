@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/documento.h"
+#include "payments/recebimento.h"
+#include "ui/dlg_base.h"
+
+class QPlainTextEdit;
+class TBotao;
+class TCard;
+class TComboModerno;
+class TDataModerna;
+class TEditModerno;
+class TGrade;
+class TRotulo;
+
+// O editor de um orçamento ou pedido: cliente, datas, status, forma de pagamento, itens,
+// desconto, frete, embalagem, observações e, no pedido, o valor recebido, com os totais e o
+// lucro estimado ao vivo. Dele o documento é impresso, enviado pelo WhatsApp, cobrado por Pix e
+// (orçamento) convertido em pedido; cada uma dessas ações grava antes o que mudou, para agir
+// sempre sobre o documento gravado. O diálogo trabalha numa cópia do documento.
+class TDlgDocumento : public TDlgBase {
+    Q_OBJECT
+
+public:
+    explicit TDlgDocumento(QWidget* pai = nullptr);
+
+    // Abre o documento id, ou (id ≤ 0) um novo do tipo dado, com uma cópia de itemInicial quando
+    // houver. Verdadeiro quando fechou com OK ou quando o documento foi gravado em algum momento.
+    // Depois de uma conversão abre o pedido novo.
+    static bool Executar(int id, const QString& tipo, PItemDoc itemInicial);
+    // Carrega, monta e preenche, sem mostrar (Executar, testes e capturas).
+    void Preparar(int id, const QString& tipo, const TItemDoc* itemInicial);
+
+    const TDocumento& Documento() const { return FDoc; }
+    bool Modificado() const { return FModificado; }
+    int AbrirId() const { return FAbrirId; }
+    bool EhPedido() const { return FDoc.Tipo == TipoPedido; }
+
+    // Ações do rodapé e da lista de itens (os botões chamam estas).
+    void AcaoPdf();
+    void AcaoWhatsApp();
+    void AcaoPix();
+    void AcaoConverter();
+    void AdicionarItem();
+    void EditarItem();
+    void DuplicarItem();
+    void RemoverItem();
+    void NovoCliente();
+    // Valida e grava o que mudou (ou o documento novo) sem fechar; falso quando não gravou.
+    bool SalvarSeNecessario();
+
+    TComboModerno* CbCliente = nullptr;
+    TBotao* BtNovoCliente = nullptr;
+    TDataModerna* DtEmissao = nullptr;
+    TDataModerna* DtPrazo = nullptr;
+    TRotulo* LbPrazo = nullptr;
+    TComboModerno* CbStatus = nullptr;
+    TComboModerno* CbPagamento = nullptr;
+    TCard* CardItens = nullptr;
+    TGrade* FGrade = nullptr;
+    QPlainTextEdit* MmObs = nullptr;
+    TEditModerno* EdDesconto = nullptr;
+    TEditModerno* EdFrete = nullptr;
+    TEditModerno* EdEmbalagem = nullptr;
+    TEditModerno* EdRecebido = nullptr; // só no pedido
+    TRotulo* LbSubtotal = nullptr;
+    TRotulo* LbLucro = nullptr;
+    TRotulo* LbTotal = nullptr;
+    TRotulo* LbRecebido = nullptr; // só no pedido
+    TRotulo* LbSaldo = nullptr;    // só no pedido
+    TBotao* BtAdicionar = nullptr;
+    TBotao* BtEditarItem = nullptr;
+    TBotao* BtDuplicarItem = nullptr;
+    TBotao* BtRemover = nullptr;
+    TBotao* BtPdf = nullptr;
+    TBotao* BtWhats = nullptr;
+    TBotao* BtPix = nullptr;
+    TBotao* BtConverter = nullptr; // só no orçamento
+
+protected:
+    bool Validar() override;
+    void Salvar() override;
+    void reject() override;
+
+private:
+    void Construir();
+    void CarregarClientes();
+    void ExibirDocumento();
+    void LerCampos();
+    void AtualizarItens();
+    void AtualizarTotais();
+    void CampoAlterado();
+    void SelecionarUltimoItem();
+    void AoTeclarNaGrade(int tecla);
+
+    TDocumento FDoc;
+    TRecebimento FRec;
+    bool FCarregando = false;
+    bool FModificado = false;
+    int FAbrirId = 0;
+};

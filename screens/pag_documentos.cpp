@@ -1,0 +1,183 @@
+#include "screens/pag_documentos.h"
+
+#include "core/documento.h"
+#include "core/formatacao.h"
+#include "core/lista_documentos.h"
+#include "data/banco.h"
+#include "output/documento_html.h"
+#include "output/whatsapp.h"
+#include "platform/relogio.h"
+#include "platform/sistema.h"
+#include "screens/dlg_documento.h"
+#include "screens/dlg_pix.h"
+#include "ui/caixa.h"
+#include "ui/combo_moderno.h"
+#include "ui/edit_moderno.h"
+#include "ui/formulario.h"
+#include "ui/grade.h"
+#include "ui/icones.h"
+
+TPagDocumentos::TPagDocumentos(QWidget* pai, const QString& tipo) : TPaginaLista(pai), FTipo(tipo) {}
+
+void TPagDocumentos::Construir() {
+    TPaginaLista::Construir();
+    FBusca->setPlaceholderText(QStringLiteral("Cliente ou número..."));
+    TCaixa* caixa = FBusca->Caixa();
+    caixa->resize(EscalaDpi(250), caixa->height());
+    caixa->Posicionar();
+
+    FCbStatus = CriarCombo(FBarra, 280, 14, 180, QString());
+    FCbStatus->move(EscalaDpi(280), EscalaDpi(18));
+    for (const QString& s : OpcoesFiltroStatus(FTipo))
+        FCbStatus->AdicionarId(s, 0);
+    FCbStatus->setCurrentIndex(0);
+    connect(FCbStatus, &QComboBox::currentIndexChanged, this, [this] { Atualizar(); });
+
+    for (auto [bt, dica] : {std::pair{FBtEditar, QStringLiteral("Abrir / editar")},
+                            std::pair{FBtExcluir, QStringLiteral("Excluir")}}) {
+        bt->DefinirCaption(QString());
+        bt->AjustarLargura();
+        bt->setToolTip(dica);
+    }
+    BtDuplicar = AdicionarBotaoBarra(QString(), Glifo(0xE8C8), TEstiloBotao::ebSecundario, [this] { Duplicar(); });
+    BtDuplicar->setToolTip(QStringLiteral("Duplicar"));
+    BtPix = AdicionarBotaoBarra(QStringLiteral("Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario,
+                                [this] { CobrarPix(); });
+    BtWhats = AdicionarBotaoBarra(QStringLiteral("WhatsApp"), Glifo(0xE8BD), TEstiloBotao::ebSecundario,
+                                  [this] { EnviarPorWhatsApp(); });
+    BtPdf = AdicionarBotaoBarra(QStringLiteral("PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario,
+                                [this] { AbrirPdf(); });
+}
+
+void TPagDocumentos::DefinirColunas() {
+    const bool pedido = FTipo == TipoPedido;
+    FGrade->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 10);
+    FGrade->AddColuna(QStringLiteral("Emissão"), QStringLiteral("data_emissao"), TTipoColuna::tcData, 10);
+    FGrade->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 24);
+    FGrade->AddColuna(pedido ? QStringLiteral("Entrega") : QStringLiteral("Validade"), QStringLiteral("prazo"),
+                      TTipoColuna::tcData, 10);
+    FGrade->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus, pedido ? 15 : 13);
+    if (pedido)
+        FGrade->AddColuna(QStringLiteral("Pagamento"), QStringLiteral("pagamento"), TTipoColuna::tcStatus, 11);
+    else
+        FGrade->AddColuna(QStringLiteral("Itens"), QStringLiteral("itens"), TTipoColuna::tcInteiro, 7,
+                          Qt::AlignHCenter);
+    FGrade->AddColuna(QStringLiteral("Total"), QStringLiteral("total"), TTipoColuna::tcMoedaForte, 12,
+                      Qt::AlignRight);
+}
+
+void TPagDocumentos::Carregar(const QString& filtro) {
+    const bool pedido = FTipo == TipoPedido;
+    TFiltroDocumentos f{FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro};
+    TConsulta q = ListarDocumentos(f);
+    FGrade->Limpar();
+    for (; !q.Fim(); q.Proximo()) {
+        const double total = q.Numero(QStringLiteral("total"));
+        FGrade->AddLinha(
+            static_cast<int>(q.Inteiro(QStringLiteral("id"))),
+            {FormatarCodigo(FTipo, q.Inteiro(QStringLiteral("numero"))), q.Valor(QStringLiteral("data_emissao")),
+             q.Valor(QStringLiteral("cliente")), q.Valor(QStringLiteral("prazo")), q.Valor(QStringLiteral("status")),
+             pedido ? TValor(EstadoPagamento(total, q.Numero(QStringLiteral("valor_pago"))))
+                    : q.Valor(QStringLiteral("itens")),
+             total});
+    }
+    FGrade->Finalizar();
+}
+
+void TPagDocumentos::Novo() {
+    if (TDlgDocumento::Executar(0, FTipo, nullptr)) Atualizar();
+}
+
+void TPagDocumentos::Editar(int id) {
+    if (TDlgDocumento::Executar(id, FTipo, nullptr)) Atualizar();
+}
+
+void TPagDocumentos::Excluir(int id) {
+    if (!Perguntar(QStringLiteral("Excluir definitivamente o documento selecionado?\nEsta ação não pode ser "
+                                  "desfeita.")))
+        return;
+    ExcluirDocumento(id);
+    Atualizar();
+}
+
+QString TPagDocumentos::TextoNovo() const {
+    return FTipo == TipoPedido ? QStringLiteral("Novo pedido") : QStringLiteral("Novo orçamento");
+}
+
+QString TPagDocumentos::TextoContador(int quantidade) const {
+    double soma = 0;
+    const int coluna = static_cast<int>(FGrade->Colunas().size()) - 1;
+    for (int i = 0; i < quantidade; ++i)
+        soma += ValorParaNumero(FGrade->Valor(i, coluna));
+    return QStringLiteral("%1 documento(s)  \u00B7  total listado %2").arg(quantidade).arg(FormatarMoeda(soma));
+}
+
+int TPagDocumentos::Selecionado() {
+    const int id = FGrade->IdSelecionado();
+    if (id <= 0) MostrarInfo(QStringLiteral("Selecione um documento."));
+    return id;
+}
+
+void TPagDocumentos::Duplicar() {
+    const int id = Selecionado();
+    if (id <= 0) return;
+    const int novo = DuplicarDocumento(id);
+    Atualizar();
+    FGrade->SelecionarId(novo);
+    TDlgDocumento::Executar(novo, FTipo, nullptr);
+    Atualizar();
+}
+
+void TPagDocumentos::CobrarPix() {
+    const int id = Selecionado();
+    if (id <= 0) return;
+    if (TDlgPix::Executar(CarregarDocumento(id), -1)) Atualizar();
+}
+
+void TPagDocumentos::EnviarPorWhatsApp() {
+    if (const int id = Selecionado(); id > 0) EnviarWhatsApp(id);
+}
+
+void TPagDocumentos::AbrirPdf() {
+    if (const int id = Selecionado(); id > 0) AbrirDocumentoHtml(id);
+}
+
+TPagOrcamentos::TPagOrcamentos(QWidget* pai) : TPagDocumentos(pai, TipoOrcamento) {}
+
+void TPagOrcamentos::Construir() {
+    TPagDocumentos::Construir();
+    DefinirTitulo(QStringLiteral("Orçamentos"),
+                  QStringLiteral("Propostas enviadas aos clientes \u2014 aprove e converta em pedido com um clique"));
+    BtConverter = AdicionarBotaoBarra(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
+                                      [this] { Converter(); });
+}
+
+void TPagOrcamentos::Atualizar() {
+    ExpirarOrcamentos(Hoje());
+    TPagDocumentos::Atualizar();
+}
+
+void TPagOrcamentos::Converter() {
+    const int id = FGrade->IdSelecionado();
+    if (id <= 0) {
+        MostrarInfo(QStringLiteral("Selecione um orçamento."));
+        return;
+    }
+    const QString status =
+        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT status FROM documento WHERE id = :id"), {id}));
+    if (status == QLatin1String("Convertido")) {
+        MostrarInfo(QStringLiteral("Este orçamento já foi convertido em pedido."));
+        return;
+    }
+    if (!Perguntar(QStringLiteral("Gerar um pedido a partir do orçamento selecionado?"))) return;
+    const int pedido = ConverterEmPedido(id);
+    Atualizar();
+    TDlgDocumento::Executar(pedido, TipoPedido, nullptr);
+}
+
+TPagPedidos::TPagPedidos(QWidget* pai) : TPagDocumentos(pai, TipoPedido) {}
+
+void TPagPedidos::Construir() {
+    TPagDocumentos::Construir();
+    DefinirTitulo(QStringLiteral("Pedidos"), QStringLiteral("Acompanhe produção, entregas e recebimentos"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/pagina_lista.h"
+
+class TComboModerno;
+
+// As listas de orçamentos e de pedidos: número mais novo primeiro, busca pelo nome do cliente ou
+// pelo número, filtro de status, o total do que está listado e as ações sobre o documento
+// selecionado (abrir, excluir, duplicar, Pix, WhatsApp, PDF e, nos orçamentos, converter).
+class TPagDocumentos : public TPaginaLista {
+    Q_OBJECT
+
+public:
+    TComboModerno* CbStatus() const { return FCbStatus; }
+    const QString& Tipo() const { return FTipo; }
+    TBotao* BtDuplicar = nullptr;
+    TBotao* BtPix = nullptr;
+    TBotao* BtWhats = nullptr;
+    TBotao* BtPdf = nullptr;
+    TBotao* BtConverter = nullptr; // só nos orçamentos
+
+    void Duplicar();
+    void CobrarPix();
+    void EnviarPorWhatsApp();
+    void AbrirPdf();
+
+protected:
+    TPagDocumentos(QWidget* pai, const QString& tipo);
+
+    void Construir() override;
+    void DefinirColunas() override;
+    void Carregar(const QString& filtro) override;
+    void Novo() override;
+    void Editar(int id) override;
+    void Excluir(int id) override;
+    QString TextoNovo() const override;
+    QString TextoContador(int quantidade) const override;
+
+    // O id selecionado; sem seleção avisa e devolve 0.
+    int Selecionado();
+
+    TComboModerno* FCbStatus = nullptr;
+    QString FTipo;
+};
+
+class TPagOrcamentos : public TPagDocumentos {
+    Q_OBJECT
+
+public:
+    explicit TPagOrcamentos(QWidget* pai = nullptr);
+    // Expira os orçamentos vencidos antes de cada recarga.
+    void Atualizar() override;
+    void Converter();
+
+protected:
+    void Construir() override;
+};
+
+class TPagPedidos : public TPagDocumentos {
+    Q_OBJECT
+
+public:
+    explicit TPagPedidos(QWidget* pai = nullptr);
+
+protected:
+    void Construir() override;
+};
