@@ -77,10 +77,12 @@ public:
     TBotao* BtPix = nullptr;
     TBotao* BtConverter = nullptr; // só no orçamento
 
+    // Esc, "Cancelar" e o botão de fechar: com alterações, só fecha se o usuário descartar.
+    void reject() override;
+
 protected:
     bool Validar() override;
     void Salvar() override;
-    void reject() override;
 
 private:
     void Construir();

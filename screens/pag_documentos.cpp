@@ -15,7 +15,11 @@
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
+#include "ui/grupo_botoes.h"
 #include "ui/icones.h"
+#include "ui/painel.h"
+
+#include <QEvent>
 
 TPagDocumentos::TPagDocumentos(QWidget* pai, const QString& tipo) : TPaginaLista(pai), FTipo(tipo) {}
 
@@ -47,6 +51,44 @@ void TPagDocumentos::Construir() {
                                   [this] { EnviarPorWhatsApp(); });
     BtPdf = AdicionarBotaoBarra(QStringLiteral("PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario,
                                 [this] { AbrirPdf(); });
+    for (TBotao* b : {BtPdf, BtWhats, BtPix})
+        EncolherComAperto(b);
+    FBarra->installEventFilter(this);
+}
+
+void TPagDocumentos::EncolherComAperto(TBotao* botao) {
+    FEncolhiveis.emplace_back(botao, botao->Caption());
+    AjustarBarra();
+}
+
+void TPagDocumentos::AjustarBarra() {
+    // Numa janela estreita os botões de texto perdem o texto (fica na dica), um de cada vez, até
+    // a fileira caber à direita do filtro de status sem cobri-lo.
+    const int espaco = EscalaDpi(8);
+    const int limite = FCbStatus->geometry().right() + EscalaDpi(12);
+    const int direita = FBarra->width() - EscalaDpi(18);
+    const auto larguraFileira = [&] {
+        int w = 0;
+        for (const TBotao* b : FBarraDireita->Botoes())
+            if (!b->isHidden()) w += b->width() + espaco;
+        return w;
+    };
+    for (auto& [b, texto] : FEncolhiveis) {
+        b->DefinirCaption(texto);
+        b->AjustarLargura();
+        b->setToolTip(QString());
+    }
+    for (auto& [b, texto] : FEncolhiveis) {
+        if (direita - larguraFileira() >= limite) break;
+        b->DefinirCaption(QString());
+        b->AjustarLargura();
+        b->setToolTip(texto);
+    }
+}
+
+bool TPagDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == FBarra && evento->type() == QEvent::Resize) AjustarBarra();
+    return TPaginaLista::eventFilter(objeto, evento);
 }
 
 void TPagDocumentos::DefinirColunas() {
@@ -150,6 +192,7 @@ void TPagOrcamentos::Construir() {
                   QStringLiteral("Propostas enviadas aos clientes \u2014 aprove e converta em pedido com um clique"));
     BtConverter = AdicionarBotaoBarra(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
                                       [this] { Converter(); });
+    EncolherComAperto(BtConverter);
 }
 
 void TPagOrcamentos::Atualizar() {

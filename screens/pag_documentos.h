@@ -2,6 +2,9 @@
 
 #include "ui/pagina_lista.h"
 
+#include <utility>
+#include <vector>
+
 class TComboModerno;
 
 // As listas de orçamentos e de pedidos: número mais novo primeiro, busca pelo nome do cliente ou
@@ -27,6 +30,11 @@ public:
 protected:
     TPagDocumentos(QWidget* pai, const QString& tipo);
 
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Botão de texto da barra que vira só ícone quando falta largura, na ordem em que encolhem.
+    void EncolherComAperto(TBotao* botao);
+    void AjustarBarra();
+
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
@@ -41,6 +49,7 @@ protected:
 
     TComboModerno* FCbStatus = nullptr;
     QString FTipo;
+    std::vector<std::pair<TBotao*, QString>> FEncolhiveis;
 };
 
 class TPagOrcamentos : public TPagDocumentos {

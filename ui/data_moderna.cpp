@@ -19,6 +19,10 @@ TDataModerna::TDataModerna(QWidget* pai) : QDateEdit(pai) {
     resize(EscalaDpi(150), EscalaDpi(36));
 }
 
+bool TDataModerna::focusNextPrevChild(bool proximo) {
+    return QWidget::focusNextPrevChild(proximo);
+}
+
 QRect TDataModerna::AreaSeta() const {
     return Ret(width() - EscalaDpi(28), 0, width(), height());
 }

@@ -11,6 +11,8 @@ public:
     explicit TDataModerna(QWidget* pai = nullptr);
 
 protected:
+    // Tab sai do campo, como nos outros: dia, mês e ano se percorrem digitando ou com as setas.
+    bool focusNextPrevChild(bool proximo) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;

@@ -1,0 +1,540 @@
+// Editor de orçamento e pedido: totais e taxa, saldo do pedido, validação, gravação antes de cada
+// ação, WhatsApp e status, Pix e o valor recebido, conversão, alterações não salvas e os itens.
+#include "core/catalogo.h"
+#include "core/documento.h"
+#include "core/formatacao.h"
+#include "data/banco.h"
+#include "payments/recebimento.h"
+#include "platform/relogio.h"
+#include "screens/dlg_cliente.h"
+#include "screens/dlg_documento.h"
+#include "screens/dlg_item.h"
+#include "tests/screens/suporte_telas.h"
+#include "tests/suporte/ambiente.h"
+#include "tests/suporte/gravador.h"
+#include "ui/combo_moderno.h"
+#include "ui/data_moderna.h"
+#include "ui/grade.h"
+#include "ui/rotulo.h"
+#include "ui/tema.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QDate kHoje(2026, 3, 10);
+
+// Peça de custo 40 vendida a preço manual (100 por unidade), sem margem nem impostos.
+TItemDoc Item(const char* descricao, double preco = 100, double qtd = 1) {
+    TItemDoc i;
+    i.Descricao = QString::fromUtf8(descricao);
+    i.P = NovoParams();
+    i.P.Quantidade = qtd;
+    i.P.Extras = 40;
+    i.PrecoManual = true;
+    i.PrecoUnitManual = preco;
+    return i;
+}
+
+// Banco com um cliente (com telefone) e o relógio parado em 10/03/2026.
+struct TLoja {
+    TBancoTeste Banco;
+    TGravadorSistema Sistema;
+    int Cliente = 0;
+
+    TLoja() {
+        DefinirRelogio([] { return QDateTime(kHoje, QTime(12, 0)); });
+        (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES ('Ana Souza', '48999990000')"));
+        Cliente = static_cast<int>(Banco->UltimoId());
+    }
+    ~TLoja() { DefinirRelogio({}); }
+
+    int Documento(const QString& tipo, const QString& status, std::vector<TItemDoc> itens = {Item("Peça")},
+                  double pago = 0) {
+        TDocumento d = NovoDocumento(tipo);
+        d.ClienteId = Cliente;
+        d.Status = status;
+        d.FormaPagamento = QStringLiteral("Dinheiro");
+        d.Embalagem = 0;
+        d.ValorPago = pago;
+        d.Itens = std::move(itens);
+        SalvarDocumento(d);
+        return d.Id;
+    }
+    QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }
+    // Os itens são regravados a cada salvamento: o maior id muda sempre que o documento é salvo.
+    QString MarcaDeGravacao() { return Sql(QStringLiteral("SELECT MAX(id) FROM documento_item")); }
+};
+
+TCor CorDoTexto(const QWidget* w) {
+    return DeQColor(w->palette().color(QPalette::WindowText));
+}
+
+// Responde ao próximo diálogo modal que aparecer (no laço de eventos dele); espera até 2 s que
+// um diálogo visível diferente de `menos` esteja no topo.
+void AoAbrirModal(std::function<void(QWidget*)> acao, QPointer<QWidget> menos = nullptr, int tentativas = 200) {
+    QTimer::singleShot(10, [acao, menos, tentativas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if ((!w || !w->isVisible() || w == menos) && tentativas > 0) {
+            AoAbrirModal(acao, menos, tentativas - 1);
+            return;
+        }
+        QVERIFY(w);
+        acao(w);
+    });
+}
+
+} // namespace
+
+class TesteDlgDocumento : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A forma de pagamento com taxa troca a linha do subtotal e tira a taxa do lucro.
+    void taxa_da_forma_de_pagamento_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<bool>("mercadoPago");
+        QTest::addColumn<QString>("taxa"); // vazio: sem taxa
+        QTest::newRow("dinheiro") << QStringLiteral("Dinheiro") << false << QString();
+        QTest::newRow("Pix direto") << QStringLiteral("PIX") << false << QString();
+        QTest::newRow("débito 5%") << QStringLiteral("Cartão de débito") << false << QStringLiteral("R$ 5,00");
+        QTest::newRow("boleto fixo") << QStringLiteral("Boleto") << false << QStringLiteral("R$ 3,50");
+        QTest::newRow("Pix pelo Mercado Pago") << QStringLiteral("PIX") << true << QStringLiteral("R$ 2,00");
+    }
+    void taxa_da_forma_de_pagamento() {
+        QFETCH(QString, forma);
+        QFETCH(bool, mercadoPago);
+        QFETCH(QString, taxa);
+        TLoja loja;
+        TRecebimento r = CarregarRecebimento();
+        r.DebitoAtivo = true;
+        r.DebitoTaxa = 5;
+        r.BoletoAtivo = true;
+        r.BoletoTaxa = 3.5;
+        r.MpAtivo = mercadoPago;
+        r.MpToken = mercadoPago ? QStringLiteral("APP_USR-teste") : QString();
+        r.MpTaxa = 2;
+        SalvarRecebimento(r);
+        TDlgDocumento d;
+        d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho")), {}, nullptr);
+        d.CbPagamento->SelecionarTexto(forma);
+        if (taxa.isEmpty()) {
+            QCOMPARE(d.LbSubtotal->text(), QStringLiteral("Subtotal dos itens: R$ 100,00  \u00B7  custo R$ 40,00"));
+            QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: R$ 60,00 (60%)"));
+        } else {
+            QCOMPARE(d.LbSubtotal->text(),
+                     QStringLiteral("Itens R$ 100,00  \u00B7  custo R$ 40,00  \u00B7  taxa ") + taxa);
+            const double lucro = 60 - TextoParaNumero(taxa, 0);
+            QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: %1 (%2)")
+                                            .arg(FormatarMoeda(lucro), FormatarPercentual(lucro)));
+        }
+        QCOMPARE(CorDoTexto(d.LbLucro), CorSucesso);
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 100,00"));
+    }
+
+    // Prejuízo em vermelho; o desconto entra no total e no lucro.
+    void lucro_negativo_em_vermelho() {
+        TLoja loja;
+        TDlgDocumento d;
+        d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho"), {Item("Barata", 30)}), {}, nullptr);
+        QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: R$ -10,00 (-33,3%)"));
+        QCOMPARE(CorDoTexto(d.LbLucro), CorPerigo);
+        Digitar(d.EdDesconto, QStringLiteral("30"));
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: R$ -40,00 (0%)"));
+    }
+
+    // Pedido: o recebido a meio centavo do total conta como pago.
+    void saldo_do_pedido_data() {
+        QTest::addColumn<QString>("recebido");
+        QTest::addColumn<QString>("saldo");
+        QTest::addColumn<bool>("pago");
+        QTest::newRow("nada") << QStringLiteral("0") << QStringLiteral("R$ 100,00") << false;
+        QTest::newRow("falta um centavo") << QStringLiteral("99,99") << QStringLiteral("R$ 0,01") << false;
+        QTest::newRow("meio centavo abaixo") << QStringLiteral("99,996") << QStringLiteral("R$ 0,00") << true;
+        QTest::newRow("igual") << QStringLiteral("100") << QStringLiteral("R$ 0,00") << true;
+        QTest::newRow("a mais") << QStringLiteral("150") << QStringLiteral("R$ 0,00") << true;
+    }
+    void saldo_do_pedido() {
+        QFETCH(QString, recebido);
+        QFETCH(QString, saldo);
+        QFETCH(bool, pago);
+        TLoja loja;
+        TDlgDocumento d;
+        d.Preparar(loja.Documento(TipoPedido, QStringLiteral("Aguardando")), {}, nullptr);
+        QVERIFY(d.EdRecebido && !d.BtConverter);
+        d.EdRecebido->DefinirCasas(-1); // aceita a terceira casa do caso de meio centavo
+        d.EdRecebido->setText(recebido);
+        QCOMPARE(d.LbSaldo->text(), saldo);
+        QCOMPARE(d.LbRecebido->text(), pago ? QStringLiteral("Pago integralmente") : QStringLiteral("Saldo a receber"));
+        QCOMPARE(CorDoTexto(d.LbSaldo), pago ? CorSucesso : CorAlerta);
+    }
+
+    // Validação na ordem: cliente, itens, desconto (igual ao valor do documento passa, um centavo a mais não).
+    void validacao_data() {
+        QTest::addColumn<bool>("semCliente");
+        QTest::addColumn<bool>("semItens");
+        QTest::addColumn<QString>("desconto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem cliente") << true << true << QStringLiteral("0") << QStringLiteral("Selecione o cliente.");
+        QTest::newRow("sem itens") << false << true << QStringLiteral("0")
+                                   << QStringLiteral("Adicione ao menos um item.");
+        QTest::newRow("desconto igual ao documento") << false << false << QStringLiteral("112,50") << QString();
+        QTest::newRow("um centavo a mais")
+            << false << false << QStringLiteral("112,51")
+            << QStringLiteral("O desconto não pode ser maior que o valor do documento.");
+    }
+    void validacao() {
+        QFETCH(bool, semCliente);
+        QFETCH(bool, semItens);
+        QFETCH(QString, desconto);
+        QFETCH(QString, mensagem);
+        TLoja loja;
+        TDlgDocumento d;
+        const TItemDoc item = Item("Peça");
+        d.Preparar(0, TipoOrcamento, semItens ? nullptr : &item);
+        QVERIFY(MostrarAtivo(d));
+        if (!semCliente) d.CbCliente->SelecionarId(loja.Cliente);
+        Digitar(d.EdFrete, QStringLiteral("7,50"));
+        Digitar(d.EdEmbalagem, QStringLiteral("5"));
+        Digitar(d.EdDesconto, desconto);
+        d.ExecutarSalvar();
+        QCOMPARE(loja.Sistema.Mensagens.isEmpty() ? QString() : loja.Sistema.Mensagens.last().Texto, mensagem);
+        QCOMPARE(d.result(), mensagem.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (mensagem.isEmpty()) {
+            QCOMPARE(loja.Sql(QStringLiteral("SELECT numero, total FROM documento")), QStringLiteral("1|0.0"));
+        } else {
+            QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento")), QStringLiteral("0"));
+            if (semCliente) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.CbCliente));
+            if (!semItens) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.EdDesconto));
+        }
+    }
+
+    // "Imprimir / PDF": sem mudança não grava de novo; com mudança valida e grava antes; se a
+    // validação falha, não imprime.
+    void imprimir_grava_so_o_que_mudou() {
+        TLoja loja;
+        const int id = loja.Documento(TipoOrcamento, QStringLiteral("Rascunho"));
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        const QString marca = loja.MarcaDeGravacao();
+        d.AcaoPdf();
+        QCOMPARE(loja.MarcaDeGravacao(), marca);
+        QCOMPARE(loja.Sistema.Abertos.size(), 1);
+        QVERIFY(loja.Sistema.Abertos.last().endsWith(QStringLiteral(".html")));
+
+        Digitar(d.EdFrete, QStringLiteral("10"));
+        QVERIFY(d.Modificado());
+        d.AcaoPdf();
+        QVERIFY(loja.MarcaDeGravacao() != marca);
+        QVERIFY(!d.Modificado());
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT frete, total FROM documento")), QStringLiteral("10.0|110.0"));
+        QCOMPARE(loja.Sistema.Abertos.size(), 2);
+
+        d.CbCliente->setCurrentIndex(-1);
+        d.AcaoPdf();
+        QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione o cliente."));
+        QCOMPARE(loja.Sistema.Abertos.size(), 2);
+    }
+
+    // Um documento novo ganha número e título na primeira ação, e o diálogo fica aberto.
+    void acao_em_documento_novo_grava_e_mostra_o_numero() {
+        TLoja loja;
+        const TItemDoc item = Item("Peça");
+        TDlgDocumento d;
+        d.Preparar(0, TipoPedido, &item);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Novo pedido"));
+        d.CbCliente->SelecionarId(loja.Cliente);
+        d.AcaoPdf();
+        QVERIFY(d.Documento().Id > 0);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Pedido PED-0001"));
+        QVERIFY(!d.Modificado());
+    }
+
+    // A gravação que falha dentro de uma ação mostra o motivo e a ação não acontece.
+    void falha_ao_gravar_para_a_acao() {
+        TLoja loja;
+        TDlgDocumento d;
+        d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho")), {}, nullptr);
+        Digitar(d.EdFrete, QStringLiteral("10"));
+        (*loja.Banco).Exec(QStringLiteral("PRAGMA query_only = 1"));
+        d.AcaoPdf();
+        (*loja.Banco).Exec(QStringLiteral("PRAGMA query_only = 0"));
+        QCOMPARE(loja.Sistema.Mensagens.size(), 1);
+        QCOMPARE(loja.Sistema.Mensagens.last().Tipo, TTipoMensagem::tmErro);
+        QVERIFY2(loja.Sistema.Mensagens.last().Texto.startsWith(QStringLiteral("Não foi possível salvar.\n")) &&
+                     !loja.Sistema.Mensagens.last().Texto.startsWith(QStringLiteral("Não foi possível salvar.\n\n")),
+                 qPrintable(loja.Sistema.Mensagens.last().Texto));
+        QVERIFY(loja.Sistema.Abertos.isEmpty());
+        QVERIFY(d.Modificado());
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT frete FROM documento")), QStringLiteral("0.0"));
+    }
+
+    // WhatsApp: só o orçamento em rascunho passa a "Enviado" (no banco e na tela, sem marcar alteração).
+    void whatsapp_e_o_status_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("orçamento em rascunho") << TipoOrcamento << QStringLiteral("Rascunho") << QStringLiteral("Enviado");
+        QTest::newRow("orçamento aprovado") << TipoOrcamento << QStringLiteral("Aprovado") << QStringLiteral("Aprovado");
+        QTest::newRow("pedido") << TipoPedido << QStringLiteral("Aguardando") << QStringLiteral("Aguardando");
+    }
+    void whatsapp_e_o_status() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, status);
+        QFETCH(QString, depois);
+        TLoja loja;
+        const int id = loja.Documento(tipo, status);
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        d.AcaoWhatsApp();
+        QCOMPARE(loja.Sistema.Abertos.size(), 1);
+        QVERIFY(loja.Sistema.Abertos.last().startsWith(QStringLiteral("https://wa.me/5548999990000?text=")));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT status FROM documento WHERE id = %1").arg(id)), depois);
+        QCOMPARE(d.CbStatus->currentText(), depois);
+        QVERIFY(!d.Modificado());
+    }
+
+    // Depois do Pix, o valor recebido vem do banco (a conferência pode ter lançado um pagamento)
+    // sem mexer na marca de alteração.
+    void pix_rele_o_valor_recebido() {
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        (*loja.Banco).Exec(QStringLiteral("UPDATE documento SET valor_pago = 100 WHERE id = :id"), {id});
+        d.AcaoPix(); // sem Pix configurado: o diálogo só avisa
+        QCOMPARE(loja.Sistema.Mensagens.size(), 1);
+        QCOMPARE(d.EdRecebido->Valor(), 100.0);
+        QCOMPARE(d.LbRecebido->text(), QStringLiteral("Pago integralmente"));
+        QVERIFY(!d.Modificado());
+    }
+
+    // Converter: pergunta, converte e o Executar abre o pedido novo; o orçamento convertido volta
+    // com a conversão desligada.
+    void conversao_abre_o_pedido() {
+        TLoja loja;
+        const int id = loja.Documento(TipoOrcamento, QStringLiteral("Aprovado"));
+        loja.Sistema.Respostas = {true};
+        int aberto = 0;
+        QString tipoAberto;
+        AoAbrirModal([&](QWidget* w) {
+            auto* d = qobject_cast<TDlgDocumento*>(w);
+            QVERIFY(d && !d->EhPedido() && d->BtConverter->isEnabled());
+            // Fechado este, o Executar abre o pedido.
+            AoAbrirModal([&](QWidget* w2) {
+                auto* p = qobject_cast<TDlgDocumento*>(w2);
+                QVERIFY(p);
+                aberto = p->Documento().Id;
+                tipoAberto = p->Documento().Tipo;
+                QVERIFY(p->windowTitle().startsWith(QStringLiteral("Pedido PED-")));
+                p->reject();
+            }, d);
+            d->AcaoConverter();
+        });
+        QVERIFY(TDlgDocumento::Executar(id, TipoOrcamento, nullptr));
+        QCOMPARE(loja.Sistema.Perguntas, QStringList{QStringLiteral("Gerar um pedido a partir deste orçamento?")});
+        QCOMPARE(tipoAberto, TipoPedido);
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT origem_id FROM documento WHERE id = %1").arg(aberto)),
+                 QString::number(id));
+
+        TDlgDocumento convertido;
+        convertido.Preparar(id, {}, nullptr);
+        QCOMPARE(convertido.CbStatus->currentText(), QStringLiteral("Convertido"));
+        QVERIFY(!convertido.BtConverter->isEnabled());
+        // Origem excluída: o subtítulo do pedido mostra ORC-0000.
+        TDlgDocumento pedido;
+        (*loja.Banco).Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});
+        pedido.Preparar(aberto, {}, nullptr);
+        QVERIFY(pedido.findChildren<TRotulo*>().size() > 0);
+        bool achou = false;
+        for (const TRotulo* r : pedido.findChildren<TRotulo*>())
+            achou = achou || r->text().endsWith(QStringLiteral("  \u00B7  gerado a partir do ORC-0000"));
+        QVERIFY(achou);
+    }
+
+    // Aberto com um item inicial (calculadora), fechar sem salvar pergunta; "não" mantém aberto.
+    void fechar_com_item_inicial_pergunta() {
+        TLoja loja;
+        TItemDoc item = Item("Da calculadora");
+        loja.Sistema.Respostas = {false, true};
+        bool continuouAberto = false;
+        AoAbrirModal([&](QWidget* w) {
+            auto* d = qobject_cast<TDlgDocumento*>(w);
+            QVERIFY(d && d->Modificado());
+            QTest::keyClick(d->CbCliente, Qt::Key_Escape);
+            continuouAberto = d->isVisible();
+            d->close(); // o botão de fechar da janela
+        });
+        QVERIFY(!TDlgDocumento::Executar(0, TipoOrcamento, &item));
+        QVERIFY(continuouAberto);
+        QCOMPARE(loja.Sistema.Perguntas.size(), 2);
+        QCOMPARE(loja.Sistema.Perguntas.first(), QStringLiteral("Existem alterações não salvas. Deseja descartá-las?"));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento")), QStringLiteral("0"));
+    }
+
+    // Sem nada mudado, Esc fecha sem perguntar; qualquer campo marca a alteração.
+    void campos_marcam_alteracao() {
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
+        const std::vector<std::pair<const char*, std::function<void(TDlgDocumento&)>>> mudancas = {
+            {"cliente", [](TDlgDocumento& d) { d.CbCliente->setCurrentIndex(-1); }},
+            {"emissão", [](TDlgDocumento& d) { d.DtEmissao->setDate(kHoje.addDays(-1)); }},
+            {"prazo", [](TDlgDocumento& d) { d.DtPrazo->setDate(kHoje.addDays(9)); }},
+            {"status", [](TDlgDocumento& d) { d.CbStatus->setCurrentIndex(2); }},
+            {"pagamento",
+             [](TDlgDocumento& d) {
+                 d.CbPagamento->setCurrentIndex((d.CbPagamento->currentIndex() + 1) % d.CbPagamento->count());
+             }},
+            {"observação", [](TDlgDocumento& d) { d.MmObs->setPlainText(QStringLiteral("x")); }},
+            {"desconto", [](TDlgDocumento& d) { d.EdDesconto->setText(QStringLiteral("1")); }},
+            {"frete", [](TDlgDocumento& d) { d.EdFrete->setText(QStringLiteral("1")); }},
+            {"embalagem", [](TDlgDocumento& d) { d.EdEmbalagem->setText(QStringLiteral("1")); }},
+            {"recebido", [](TDlgDocumento& d) { d.EdRecebido->setText(QStringLiteral("1")); }},
+        };
+        for (const auto& [nome, mudar] : mudancas) {
+            TDlgDocumento d;
+            d.Preparar(id, {}, nullptr);
+            QVERIFY2(!d.Modificado(), nome);
+            mudar(d);
+            QVERIFY2(d.Modificado(), nome);
+        }
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QVERIFY(MostrarAtivo(d));
+        QTest::keyClick(d.CbStatus, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QVERIFY(loja.Sistema.Perguntas.isEmpty());
+    }
+
+    // Sem validade gravada, mostra hoje e grava hoje; um status fora da lista aparece e volta igual.
+    void datas_vazias_e_status_desconhecido() {
+        TLoja loja;
+        const int orc = loja.Documento(TipoOrcamento, QStringLiteral("Em revisão"));
+        const int ped = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
+        (*loja.Banco).Exec(QStringLiteral("UPDATE documento SET data_validade = '', data_entrega = NULL"));
+        for (const int id : {orc, ped}) {
+            TDlgDocumento d;
+            d.Preparar(id, {}, nullptr);
+            QCOMPARE(d.DtPrazo->date(), kHoje);
+            d.ExecutarSalvar();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT status, data_validade, data_entrega FROM documento ORDER BY id")),
+                 QStringLiteral("Em revisão|2026-03-10|\nAguardando||2026-03-10"));
+        TDlgDocumento d;
+        d.Preparar(orc, {}, nullptr);
+        QCOMPARE(d.CbStatus->currentText(), QStringLiteral("Em revisão"));
+        QCOMPARE(d.CbStatus->count(), StatusOrcamento().size() + 1);
+    }
+
+    // A grade dos itens: posição mantida depois de editar; depois de remover a última linha, a
+    // seleção vai para a nova última; duplicar seleciona a cópia; sem itens, salvar é recusado.
+    void itens_e_selecao() {
+        TLoja loja;
+        const int id = loja.Documento(TipoOrcamento, QStringLiteral("Rascunho"),
+                                      {Item("A"), Item("B", 50, 2), Item("C")});
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QCOMPARE(d.FGrade->Quantidade(), 3);
+        QCOMPARE(d.FGrade->Valor(1, 2).Texto(), QStringLiteral("2"));
+        QCOMPARE(d.FGrade->Valor(1, 3).Texto(), QStringLiteral("preço manual"));
+        QCOMPARE(ValorParaNumero(d.FGrade->Valor(1, 6)), 100.0);
+
+        d.FGrade->SelecionarLinha(1);
+        AoAbrirModal([](QWidget* w) {
+            auto* item = qobject_cast<TDlgItem*>(w);
+            QVERIFY(item);
+            item->EdDescricao->setText(QStringLiteral("B2"));
+            item->ExecutarSalvar();
+        });
+        d.EditarItem();
+        QCOMPARE(d.FGrade->LinhaSelecionada(), 1);
+        QCOMPARE(d.Documento().Itens[1].Descricao, QStringLiteral("B2"));
+        QVERIFY(d.Modificado());
+
+        d.DuplicarItem();
+        QCOMPARE(d.FGrade->Quantidade(), 4);
+        QCOMPARE(d.FGrade->LinhaSelecionada(), 3);
+        QCOMPARE(d.Documento().Itens[3].Descricao, QStringLiteral("B2"));
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 400,00"));
+
+        loja.Sistema.Respostas = {true};
+        d.RemoverItem();
+        QCOMPARE(loja.Sistema.Perguntas.last(), QStringLiteral("Remover o item \"B2\"?"));
+        QCOMPARE(d.FGrade->Quantidade(), 3);
+        QCOMPARE(d.FGrade->LinhaSelecionada(), 2);
+
+        // "Não" não remove; sem seleção, editar avisa.
+        d.RemoverItem();
+        QCOMPARE(d.FGrade->Quantidade(), 3);
+        for (int i = 0; i < 3; ++i) {
+            loja.Sistema.Respostas = {true};
+            d.RemoverItem();
+        }
+        QCOMPARE(d.FGrade->Quantidade(), 0);
+        d.EditarItem();
+        QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione um item."));
+        d.ExecutarSalvar();
+        QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Adicione ao menos um item."));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento_item")), QStringLiteral("3"));
+    }
+
+    // Sem mouse: o Tab anda na ordem da tela; Enter na grade edita, Delete remove, Ctrl+S salva.
+    void teclado() {
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("A"), Item("B")});
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QVERIFY(MostrarAtivo(d));
+        const QList<QWidget*> ordem = OrdemDoTab(d, d.CbCliente);
+        QString falha;
+        QVERIFY2(EmOrdemVisual(ordem, falha), qPrintable(falha));
+        for (QWidget* w : {static_cast<QWidget*>(d.DtEmissao), static_cast<QWidget*>(d.FGrade),
+                           static_cast<QWidget*>(d.MmObs), static_cast<QWidget*>(d.EdRecebido),
+                           static_cast<QWidget*>(d.EdEmbalagem)})
+            QVERIFY2(ordem.contains(w), w->metaObject()->className());
+
+        d.FGrade->setFocus();
+        d.FGrade->SelecionarLinha(1);
+        bool editou = false;
+        AoAbrirModal([&](QWidget* w) {
+            editou = qobject_cast<TDlgItem*>(w) != nullptr;
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::keyClick(d.FGrade, Qt::Key_Return);
+        QVERIFY(editou);
+        QVERIFY(d.isVisible());
+        loja.Sistema.Respostas = {true};
+        QTest::keyClick(d.FGrade, Qt::Key_Delete);
+        QCOMPARE(d.FGrade->Quantidade(), 1);
+        QTest::keyClick(d.FGrade, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento_item")), QStringLiteral("1"));
+    }
+
+    // Cliente novo pelo botão ao lado da lista: entra na lista e fica escolhido.
+    void cliente_novo() {
+        TLoja loja;
+        TDlgDocumento d;
+        d.Preparar(0, TipoOrcamento, nullptr);
+        AoAbrirModal([](QWidget* w) {
+            auto* c = qobject_cast<TDlgCliente*>(w);
+            QVERIFY(c);
+            c->EdNome->setText(QStringLiteral("Bruno Lima"));
+            c->ExecutarSalvar();
+        });
+        d.NovoCliente();
+        QCOMPARE(d.CbCliente->count(), 2);
+        QCOMPARE(d.CbCliente->currentText(), QStringLiteral("Bruno Lima"));
+        QVERIFY(d.Modificado());
+    }
+};
+
+QTEST_MAIN(TesteDlgDocumento)
+#include "teste_dlg_documento.moc"
