@@ -1,0 +1,134 @@
+// Lista de orçamentos e editor de documento num banco de demonstração grande (30.000 documentos;
+// FILAVANTO_BENCH_DOCUMENTOS muda a quantidade): a recarga da página (expiração + consulta +
+// grade preenchida e pintada), os mesmos comandos no shell do sqlite3 para comparar, uma tecla da
+// busca depois da espera e a abertura do editor num documento de 30 itens.
+#include "core/demonstracao.h"
+#include "core/documento.h"
+#include "core/lista_documentos.h"
+#include "data/banco.h"
+#include "data/conversao.h"
+#include "platform/relogio.h"
+#include "screens/dlg_documento.h"
+#include "screens/pag_documentos.h"
+#include "ui/edit_moderno.h"
+#include "ui/grade.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString ArquivoBanco;
+
+TPagOrcamentos& Pagina() {
+    static std::unique_ptr<TPagOrcamentos> p;
+    if (!p) {
+        p.reset(TPagina::Criar<TPagOrcamentos>(nullptr));
+        p->resize(1110, 760);
+        p->show();
+        QApplication::processEvents();
+    }
+    return *p;
+}
+
+void BM_AtualizarOrcamentos(benchmark::State& estado) {
+    TPagOrcamentos& p = Pagina();
+    p.Busca()->setText(QString());
+    p.Atualizar();
+    for (auto _ : estado) {
+        p.Atualizar();
+        p.Grade()->viewport()->repaint();
+    }
+    estado.counters["linhas"] = p.Grade()->Quantidade();
+}
+BENCHMARK(BM_AtualizarOrcamentos)->Unit(benchmark::kMillisecond);
+
+// Os dois comandos da recarga (expiração e consulta, com os mesmos parâmetros) no shell do
+// sqlite3; o tempo é a soma dos "Run Time" que o próprio shell mede, sem a partida do processo.
+void BM_MesmosComandosNoShell(benchmark::State& estado) {
+    const TFiltroDocumentos f{TipoOrcamento, 0, QString(), QString()};
+    const QString expirar = QStringLiteral(
+        "UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', 'Enviado') AND "
+        "data_validade IS NOT NULL AND data_validade <> '' AND data_validade < :hoje;");
+    const QString script = QStringLiteral(".param set :hoje '%1'\n.param set :t 'O'\n.param set :b '%%'\n"
+                                          ".param set :n -1\n.timer on\n.output /dev/null\n%2\n%3;\n")
+                               .arg(Hoje().toString(Qt::ISODate), expirar, SqlListaDocumentos(f));
+    const QRegularExpression tempo(QStringLiteral("Run Time: real ([0-9.]+)"));
+    for (auto _ : estado) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {ArquivoBanco});
+        shell.write(script.toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+        double segundos = 0;
+        for (auto it = tempo.globalMatch(QString::fromUtf8(shell.readAllStandardOutput())); it.hasNext();)
+            segundos += it.next().captured(1).toDouble();
+        estado.SetIterationTime(segundos);
+    }
+}
+BENCHMARK(BM_MesmosComandosNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Uma tecla na busca, já depois da espera de 250 ms: a recarga e a grade repintada.
+void BM_TeclaNaBusca(benchmark::State& estado) {
+    TPagOrcamentos& p = Pagina();
+    bool longa = false;
+    for (auto _ : estado) {
+        p.Busca()->setText(longa ? QStringLiteral("mar") : QStringLiteral("ma"));
+        longa = !longa;
+        p.Atualizar();
+        p.Grade()->viewport()->repaint();
+    }
+    p.Busca()->setText(QString());
+}
+BENCHMARK(BM_TeclaNaBusca)->Unit(benchmark::kMillisecond);
+
+void BM_AbrirEditor30Itens(benchmark::State& estado) {
+    static int id = 0;
+    if (id == 0) {
+        TDocumento d = CarregarDocumento(
+            static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT MIN(id) FROM documento")))));
+        const TItemDoc modelo = d.Itens.front();
+        d.Itens.assign(30, modelo);
+        d.Id = 0;
+        d.Numero = 0;
+        SalvarDocumento(d);
+        id = d.Id;
+    }
+    for (auto _ : estado) {
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        benchmark::DoNotOptimize(d.grab()); // primeira pintura inteira
+    }
+}
+BENCHMARK(BM_AbrirEditor30Itens)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir pasta;
+    qputenv("LOCALAPPDATA", pasta.path().toUtf8());
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TBanco banco;
+    ArquivoBanco = pasta.filePath(QStringLiteral("banco.db"));
+    banco.Inicializar(ArquivoBanco);
+    Banco = &banco;
+    TOpcoesDemonstracao op;
+    op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
+    if (op.Documentos <= 0) op.Documentos = 30000;
+    op.Clientes = std::max(op.Documentos / 15, 50);
+    GerarDemonstracao(op);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Banco = nullptr;
+    return 0;
+}
