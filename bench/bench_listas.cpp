@@ -26,9 +26,11 @@
 namespace {
 
 QString ArquivoBanco;
+// Destruída antes da aplicação (no fim do main), não como estática depois dela.
+std::unique_ptr<TPagOrcamentos> PaginaGlobal;
 
 TPagOrcamentos& Pagina() {
-    static std::unique_ptr<TPagOrcamentos> p;
+    std::unique_ptr<TPagOrcamentos>& p = PaginaGlobal;
     if (!p) {
         p.reset(TPagina::Criar<TPagOrcamentos>(nullptr));
         p->resize(1110, 760);
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PaginaGlobal.reset();
     Banco = nullptr;
     return 0;
 }

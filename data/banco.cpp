@@ -170,6 +170,9 @@ void TBanco::Inicializar(const QString& caminho) {
         PrepararEsquema();
         // A troca para WAL já grava no cabeçalho: só com o arquivo aceito e pronto.
         Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // 32 MiB de páginas em memória (o padrão é 2 MiB): num banco de dez anos as listas relidas
+        // a cada visita ficam na memória em vez de voltar ao disco.
+        Abrir(QStringLiteral("PRAGMA cache_size=-32768"));
     } catch (...) {
         Fechar();
         throw;

@@ -51,7 +51,7 @@ public:
 
     const QString& Caminho() const { return FCaminho; }
 
-    static constexpr int VersaoEsquema = 4;
+    static constexpr int VersaoEsquema = 5; // 5: índices das listas de documentos
     int Versao();
 
 private:

@@ -107,7 +107,14 @@ const char* const kTabelas[] = {
   custo_unit REAL DEFAULT 0,
   preco_unit REAL DEFAULT 0,
   total REAL DEFAULT 0))",
-    "CREATE INDEX IF NOT EXISTS ix_documento_tipo ON documento(tipo, numero)",
+    // As listas de orçamentos e pedidos leem só deste índice (número mais novo primeiro, com as
+    // colunas que mostram), sem visitar as linhas do documento; ele também serve a quem procura
+    // por tipo e número, no lugar do antigo ix_documento_tipo.
+    "CREATE INDEX IF NOT EXISTS ix_documento_lista ON documento(tipo, numero, cliente_id, status, data_emissao, "
+    "data_validade, data_entrega, total, valor_pago)",
+    "DROP INDEX IF EXISTS ix_documento_tipo",
+    // A expiração dos orçamentos vencidos vai direto aos que estão em rascunho ou enviados.
+    "CREATE INDEX IF NOT EXISTS ix_documento_validade ON documento(tipo, status, data_validade)",
     "CREATE INDEX IF NOT EXISTS ix_documento_cliente ON documento(cliente_id)",
     "CREATE INDEX IF NOT EXISTS ix_item_documento ON documento_item(documento_id)",
 };

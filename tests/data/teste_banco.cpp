@@ -71,7 +71,7 @@ private slots:
         Banco = &banco;
         QCOMPARE(banco.Caminho(), amb.Caminho(QStringLiteral("DBFilavanto/banco.db")));
         QVERIFY(QFile::exists(banco.Caminho()));
-        QCOMPARE(banco.Versao(), 4);
+        QCOMPARE(banco.Versao(), TBanco::VersaoEsquema);
         QCOMPARE(
             SqlShell(banco.Caminho(),
                      QStringLiteral("SELECT group_concat(nome || '|' || tipo || '|' || cor || '|' "
@@ -139,7 +139,7 @@ private slots:
         TBanco b;
         b.Inicializar(arq);
         Banco = &b;
-        QCOMPARE(b.Versao(), 4);
+        QCOMPARE(b.Versao(), TBanco::VersaoEsquema);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM material")), 0);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM impressora")), 0);
         // o recebimento copia a empresa existente: razão social vazia cai no nome fantasia
@@ -266,7 +266,7 @@ private slots:
         TBanco b;
         b.Inicializar(arq);
         Banco = &b;
-        QCOMPARE(b.Versao(), 4);
+        QCOMPARE(b.Versao(), TBanco::VersaoEsquema);
         // clientes: nome vazio vira "Cliente <id>"; endereço pelas junções opcionais
         QCOMPARE(
             SqlShell(arq,
@@ -349,7 +349,7 @@ private slots:
         ExecutarScript(arq, "ALTER TABLE itempedido ADD COLUMN preco_venda REAL;");
         TBanco c;
         c.Inicializar(arq);
-        QCOMPARE(c.Versao(), 4);
+        QCOMPARE(c.Versao(), TBanco::VersaoEsquema);
     }
 
     void arquivo_que_nao_abre_data() {
@@ -391,7 +391,7 @@ private slots:
         TAmbienteTeste amb;
         TResultadoCli r = RodarCli({QStringLiteral("banco")}, amb.Pasta());
         QCOMPARE(r.Codigo, 0);
-        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 4\n")
+        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 5\n")
                               .arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db"))));
         r = RodarCli({QStringLiteral("banco"), QStringLiteral("--demais")}, amb.Pasta());
         QCOMPARE(r.Codigo, 2);
