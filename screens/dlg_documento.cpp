@@ -27,6 +27,7 @@
 
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -165,6 +166,25 @@ void TDlgDocumento::Construir() {
     if (!pedido)
         BtConverter = AdicionarBotao(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
                                      [this] { AcaoConverter(); }, true);
+
+    // Sem mouse: as ações do rodapé, o cliente novo e a cópia do item também têm teclas (na dica).
+    const auto atalho = [this](TBotao* botao, const QKeySequence& tecla, std::function<void()> acao) {
+        if (!botao) return;
+        auto* s = new QShortcut(tecla, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [botao, acao = std::move(acao)] {
+            if (botao->isEnabled()) acao();
+        });
+        const QString nome = botao->toolTip().isEmpty() ? botao->Caption() : botao->toolTip();
+        botao->setToolTip(QStringLiteral("%1 (%2)").arg(nome, tecla.toString(QKeySequence::NativeText)));
+    };
+    atalho(BtPdf, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { AcaoPdf(); });
+    atalho(BtWhats, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [this] { AcaoWhatsApp(); });
+    atalho(BtPix, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { AcaoPix(); });
+    atalho(BtConverter, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { AcaoConverter(); });
+    atalho(BtNovoCliente, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { NovoCliente(); });
+    atalho(BtAdicionar, QKeySequence(Qt::Key_Insert), [this] { AdicionarItem(); });
+    atalho(BtDuplicarItem, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DuplicarItem(); });
 
     // Todo campo avisa quando muda.
     const auto alterado = [this] { CampoAlterado(); };
@@ -336,13 +356,11 @@ void TDlgDocumento::RemoverItem() {
 }
 
 void TDlgDocumento::AoTeclarNaGrade(int tecla) {
-    // Enter edita e Delete remove, como nas listas; Insert acrescenta.
+    // Enter edita e Delete remove, como nas listas (Insert acrescenta em qualquer campo).
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
         if (FGrade->LinhaSelecionada() >= 0) EditarItem();
     } else if (tecla == Qt::Key_Delete) {
         RemoverItem();
-    } else if (tecla == Qt::Key_Insert) {
-        AdicionarItem();
     }
 }
 

@@ -513,6 +513,14 @@ private slots:
         loja.Sistema.Respostas = {true};
         QTest::keyClick(d.FGrade, Qt::Key_Delete);
         QCOMPARE(d.FGrade->Quantidade(), 1);
+        // As ações do rodapé pelas teclas: Ctrl+P imprime, Ctrl+Shift+W manda pelo WhatsApp.
+        QVERIFY(MostrarAtivo(d)); // de volta ao editor depois do diálogo do item
+        QTest::keyClick(d.FGrade, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(d.FGrade, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(loja.Sistema.Abertos.size(), 2);
+        QVERIFY(loja.Sistema.Abertos[0].endsWith(QStringLiteral(".html")));
+        QVERIFY(loja.Sistema.Abertos[1].startsWith(QStringLiteral("https://wa.me/")));
+        QVERIFY(d.BtPdf->toolTip().endsWith(QStringLiteral("(Ctrl+P)")));
         QTest::keyClick(d.FGrade, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento_item")), QStringLiteral("1"));
