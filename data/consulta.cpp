@@ -16,6 +16,13 @@ const TValor& TConsulta::Celula(const QString& nome) const {
     return FLinhas[FAtual][static_cast<size_t>(i)];
 }
 
+const TValor& TConsulta::Celula(int coluna) const {
+    if (coluna < 0 || coluna >= FColunas.size())
+        throw EFilavanto(QStringLiteral("Coluna %1 fora da consulta.").arg(coluna));
+    if (Fim()) throw EFilavanto(QStringLiteral("A consulta não tem linha atual."));
+    return FLinhas[FAtual][static_cast<size_t>(coluna)];
+}
+
 TValor TConsulta::Valor(const QString& nome) const {
     return Celula(nome);
 }

@@ -33,6 +33,11 @@ public:
 
     const QStringList& Colunas() const { return FColunas; }
 
+    // A célula da linha atual pela posição da coluna (de Campo, procurada uma vez fora do laço):
+    // para percorrer muitas linhas sem procurar o nome a cada célula. Sem linha atual ou fora das
+    // colunas, falha (EFilavanto).
+    const TValor& Celula(int coluna) const;
+
 private:
     const TValor& Celula(const QString& nome) const;
 

@@ -110,18 +110,21 @@ void TPagDocumentos::DefinirColunas() {
 
 void TPagDocumentos::Carregar(const QString& filtro) {
     const bool pedido = FTipo == TipoPedido;
-    TFiltroDocumentos f{FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro};
-    TConsulta q = ListarDocumentos(f);
+    TConsulta q = ListarDocumentos({FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro});
+    // Posições procuradas uma vez: numa lista de 100 mil linhas o nome por célula pesa.
+    const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
+    const int cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
+              cCliente = campo("cliente"), cPrazo = campo("prazo"), cStatus = campo("status"),
+              cTotal = campo("total"), cPago = campo("valor_pago"), cItens = campo("itens");
     FGrade->Limpar();
     for (; !q.Fim(); q.Proximo()) {
-        const double total = q.Numero(QStringLiteral("total"));
-        FGrade->AddLinha(
-            static_cast<int>(q.Inteiro(QStringLiteral("id"))),
-            {FormatarCodigo(FTipo, q.Inteiro(QStringLiteral("numero"))), q.Valor(QStringLiteral("data_emissao")),
-             q.Valor(QStringLiteral("cliente")), q.Valor(QStringLiteral("prazo")), q.Valor(QStringLiteral("status")),
-             pedido ? TValor(EstadoPagamento(total, q.Numero(QStringLiteral("valor_pago"))))
-                    : q.Valor(QStringLiteral("itens")),
-             total});
+        const double total = ValorParaNumero(q.Celula(cTotal));
+        FGrade->AddLinha(static_cast<int>(ValorParaInteiro(q.Celula(cId))),
+                         {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
+                          q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
+                          pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago))))
+                                 : q.Celula(cItens),
+                          total});
     }
     FGrade->Finalizar();
 }
