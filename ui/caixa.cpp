@@ -18,6 +18,12 @@ TCaixa::TCaixa(QWidget* pai) : QWidget(pai) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { AoMudarFoco(novo); });
 }
 
+TCaixa::~TCaixa() {
+    // Sem isto, o foco que muda enquanto o QWidget apaga os filhos chamaria AoMudarFoco num
+    // objeto que já deixou de ser uma TCaixa.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TCaixa::AoMudarFoco(QWidget* novo) {
     const bool foco = novo && novo->parentWidget() == this;
     if (foco == FFoco) return;

@@ -11,6 +11,7 @@ class TCaixa : public QWidget {
 
 public:
     explicit TCaixa(QWidget* pai = nullptr);
+    ~TCaixa() override;
 
     QString Prefixo() const { return FPrefixo; }
     void DefinirPrefixo(const QString& texto); // vale no próximo Posicionar

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -51,18 +52,22 @@ TGrade::TGrade(QWidget* pai)
 
 void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna tipo, int peso,
                        Qt::AlignmentFlag alinhamento) {
+    // As linhas guardadas têm a largura antiga: uma coluna nova começa a grade vazia.
+    if (!FIds.empty()) Limpar();
     FColunas.push_back({titulo, campo, tipo, peso, alinhamento});
     CalcularLarguras();
     viewport()->update();
 }
 
 void TGrade::Limpar() {
-    FLinhas.clear();
+    FCelulas.clear();
     FIds.clear();
 }
 
 void TGrade::AddLinha(int id, std::vector<TValor> valores) {
-    FLinhas.push_back(std::move(valores));
+    // Valores que faltam ficam nulos; além das colunas, não há onde mostrar.
+    valores.resize(Largura(), TValor::Nulo());
+    std::move(valores.begin(), valores.end(), std::back_inserter(FCelulas));
     FIds.push_back(id);
 }
 
@@ -123,9 +128,8 @@ void TGrade::SelecionarLinha(int indice) {
 
 TValor TGrade::Valor(int linha, int coluna) const {
     if (linha < 0 || linha >= Quantidade()) return TValor::Nulo();
-    const std::vector<TValor>& v = FLinhas[size_t(linha)];
-    if (coluna < 0 || coluna >= int(v.size())) return TValor::Nulo();
-    return v[size_t(coluna)];
+    if (coluna < 0 || size_t(coluna) >= Largura()) return TValor::Nulo();
+    return FCelulas[size_t(linha) * Largura() + size_t(coluna)];
 }
 
 void TGrade::DefinirTextoVazio(const QString& texto) {
@@ -298,10 +302,9 @@ void TGrade::PintarCelula(QPainter& p, const QRect& r, int linhaGrade, int colun
     if (!dados) return;
     LinhaFina(p, r.left(), Direita(r), Base(r), CorLinha);
 
-    const std::vector<TValor>& valores = FLinhas[size_t(i)];
-    if (coluna >= int(valores.size())) return;
+    if (size_t(coluna) >= Largura()) return;
     const TColunaGrade& c = FColunas[size_t(coluna)];
-    const QString texto = TextoCelula(c.Tipo, valores[size_t(coluna)]);
+    const QString texto = TextoCelula(c.Tipo, FCelulas[size_t(i) * Largura() + size_t(coluna)]);
     const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
     switch (c.Tipo) {
     case TTipoColuna::tcStatus:

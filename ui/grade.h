@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 // Como os valores de uma coluna são escritos e com que letra.
@@ -54,7 +55,7 @@ public:
     void CarregarDataSet(TConsulta ds);
     void Finalizar();
 
-    int Quantidade() const { return int(FLinhas.size()); }
+    int Quantidade() const { return int(FIds.size()); }
     int LinhaSelecionada() const; // −1 quando a seleção não está numa linha de dados
     int IdSelecionado() const;    // 0 sem seleção
     void SelecionarId(int id);    // id que nenhuma linha tem: nada muda
@@ -113,8 +114,11 @@ private:
 
     std::vector<TColunaGrade> FColunas;
     std::vector<int> FLarguras;
-    std::vector<std::vector<TValor>> FLinhas;
+    // As células de todas as linhas num vetor só, linha após linha, uma por coluna: uma lista de
+    // cem mil linhas não vira cem mil alocações, e a memória fica para a próxima carga.
+    std::vector<TValor> FCelulas;
     std::vector<int> FIds;
+    size_t Largura() const { return std::max<size_t>(FColunas.size(), 1); }
     int FTotalLinhas = 2; // cabeçalho + pelo menos uma linha
     int FLinhaAtual = 1;
     int FHover = -1;
