@@ -1,7 +1,8 @@
 // Lista de orçamentos e editor de documento num banco de demonstração grande (30.000 documentos;
 // FILAVANTO_BENCH_DOCUMENTOS muda a quantidade): a recarga da página (expiração + consulta +
 // grade preenchida e pintada), os mesmos comandos no shell do sqlite3 para comparar, uma tecla da
-// busca depois da espera e a abertura do editor num documento de 30 itens.
+// busca depois da espera e a abertura do editor num documento de 30 itens. FILAVANTO_BENCH_BANCO
+// usa um banco já gerado em vez de gerar um.
 #include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
@@ -119,15 +120,19 @@ int main(int argc, char** argv) {
     qputenv("LOCALAPPDATA", pasta.path().toUtf8());
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // FILAVANTO_BENCH_BANCO: um banco já gerado (é alterado: expiração, documento de 30 itens).
+    const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
     TBanco banco;
-    ArquivoBanco = pasta.filePath(QStringLiteral("banco.db"));
+    ArquivoBanco = existente.isEmpty() ? pasta.filePath(QStringLiteral("banco.db")) : existente;
     banco.Inicializar(ArquivoBanco);
     Banco = &banco;
-    TOpcoesDemonstracao op;
-    op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
-    if (op.Documentos <= 0) op.Documentos = 30000;
-    op.Clientes = std::max(op.Documentos / 15, 50);
-    GerarDemonstracao(op);
+    if (existente.isEmpty()) {
+        TOpcoesDemonstracao op;
+        op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
+        if (op.Documentos <= 0) op.Documentos = 30000;
+        op.Clientes = std::max(op.Documentos / 15, 50);
+        GerarDemonstracao(op);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

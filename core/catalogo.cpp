@@ -12,6 +12,20 @@ QStringList Lista(std::initializer_list<const char16_t*> itens) {
     return l;
 }
 
+
+TImpressoraInfo LerImpressora(const TConsulta& q) {
+    TImpressoraInfo i;
+    i.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
+    i.Nome = q.Texto(QStringLiteral("nome"));
+    i.PotenciaW = q.Numero(QStringLiteral("potencia_w"));
+    i.Valor = q.Numero(QStringLiteral("valor"));
+    i.VidaUtilH = q.Numero(QStringLiteral("vida_util_h"));
+    i.ManutencaoH = q.Numero(QStringLiteral("manutencao_h"));
+    return i;
+}
+
+} // namespace
+
 TProdutoInfo LerProduto(const TConsulta& q) {
     TProdutoInfo p;
     p.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
@@ -27,19 +41,6 @@ TProdutoInfo LerProduto(const TConsulta& q) {
     p.Margem = q.Numero(QStringLiteral("margem"));
     return p;
 }
-
-TImpressoraInfo LerImpressora(const TConsulta& q) {
-    TImpressoraInfo i;
-    i.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
-    i.Nome = q.Texto(QStringLiteral("nome"));
-    i.PotenciaW = q.Numero(QStringLiteral("potencia_w"));
-    i.Valor = q.Numero(QStringLiteral("valor"));
-    i.VidaUtilH = q.Numero(QStringLiteral("vida_util_h"));
-    i.ManutencaoH = q.Numero(QStringLiteral("manutencao_h"));
-    return i;
-}
-
-} // namespace
 
 const QStringList& StatusOrcamento() {
     static const QStringList l =
@@ -158,4 +159,19 @@ TResultadoCusto CalcularProduto(const TProdutoInfo& prod) {
         if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
     }
     return Calcular(p);
+}
+
+void ExcluirMaterial(int id) {
+    // Os dois comandos juntos: uma queda no meio não deixa produto apontando para material apagado.
+    TTransacao t(*Banco);
+    Banco->Exec(QStringLiteral("UPDATE produto SET material_id = NULL WHERE material_id = :id"), {id});
+    Banco->Exec(QStringLiteral("DELETE FROM material WHERE id = :id"), {id});
+    t.Confirmar();
+}
+
+void ExcluirImpressora(int id) {
+    TTransacao t(*Banco);
+    Banco->Exec(QStringLiteral("UPDATE produto SET impressora_id = NULL WHERE impressora_id = :id"), {id});
+    Banco->Exec(QStringLiteral("DELETE FROM impressora WHERE id = :id"), {id});
+    t.Confirmar();
 }

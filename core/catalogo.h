@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/custo.h"
+#include "data/consulta.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ struct TProdutoInfo {
 
 QString RotuloMaterial(const TMaterialInfo& m); // "PLA Preto  ·  R$ 110,00/kg"
 
+// Um produto lido da linha atual de uma consulta de "produto" (SELECT p.* ...).
+TProdutoInfo LerProduto(const TConsulta& q);
+
 std::vector<TMaterialInfo> ListarMateriais(bool somenteAtivos);
 std::vector<TImpressoraInfo> ListarImpressoras(bool somenteAtivas);
 std::vector<TProdutoInfo> ListarProdutos();
@@ -59,3 +63,8 @@ void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp);
 // material e a impressora do produto (ativos ou não); sem impressora, os custos de máquina ficam 0.
 TParamsCusto ParamsDoProduto(const TProdutoInfo& prod);
 TResultadoCusto CalcularProduto(const TProdutoInfo& p); // com os custos de hoje
+
+// Exclusão de material ou impressora numa transação: os produtos que os usavam ficam sem eles;
+// orçamentos e pedidos guardam cópias e não mudam.
+void ExcluirMaterial(int id);
+void ExcluirImpressora(int id);

@@ -3,6 +3,7 @@
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/sistema.h"
+#include "screens/pag_cadastros.h"
 #include "screens/pag_documentos.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
@@ -160,6 +161,10 @@ void TFrmPrincipal::ConstruirMenu() {
 TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
+    if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);
+    if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
+    if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
+    if (chave == QLatin1String("impressoras")) return TPagina::Criar<TPagImpressoras>(FConteudo);
     // As telas que ainda não existem abrem uma página só com o título.
     auto* pagina = TPagina::Criar<TPagina>(FConteudo);
     for (const TEntradaMenu& e : kMenu)
