@@ -4,6 +4,7 @@
 #include "data/banco.h"
 #include "platform/sistema.h"
 #include "screens/pag_cadastros.h"
+#include "screens/pag_dashboard.h"
 #include "screens/pag_documentos.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
@@ -159,6 +160,11 @@ void TFrmPrincipal::ConstruirMenu() {
 }
 
 TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
+    if (chave == kPainel) {
+        auto* painel = TPagina::Criar<TPagDashboard>(FConteudo);
+        painel->OnAbrirPagina = [this](const QString& k) { AbrirPagina(k); };
+        return painel;
+    }
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);

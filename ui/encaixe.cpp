@@ -121,6 +121,10 @@ void DefinirMargemInterna(QWidget* pai, int esquerda, int topo, int direita, int
     e->Arranjar();
 }
 
+QMargins MargemInterna(QWidget* pai) {
+    return pai ? EncaixeDe(pai)->FMargemInterna : QMargins();
+}
+
 void DefinirMargemExterna(QWidget* filho, int esquerda, int topo, int direita, int base) {
     if (!filho) return;
     filho->setProperty(kMargemExterna, QVariant::fromValue(Escalar(esquerda, topo, direita, base)));

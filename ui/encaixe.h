@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 // Encaixe de painéis nas bordas do pai (topo, base, esquerda, direita ou o resto), com margens
@@ -13,6 +15,8 @@ void Encaixar(QWidget* filho, TAlinhamento alinhamento);
 TAlinhamento Alinhamento(const QWidget* filho);
 // Margens em unidades de 96 DPI (convertidas com EscalaDpi aqui dentro).
 void DefinirMargemInterna(QWidget* pai, int esquerda, int topo, int direita, int base);
+// A margem interna do pai, já em pixels da tela.
+QMargins MargemInterna(QWidget* pai);
 void DefinirMargemExterna(QWidget* filho, int esquerda, int topo, int direita, int base);
 // Rearranja agora (por exemplo, antes de ler a geometria de um painel ainda oculto).
 void Reencaixar(QWidget* pai);

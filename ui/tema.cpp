@@ -114,8 +114,8 @@ TCoresStatus CoresStatus(const QString& status) {
     };
     // Testados em ordem; o primeiro que casar vence. Só palavra inteira, sem casar pedaços.
     static const TGrupo grupos[] = {
-        {{u"enviado", u"em produção", u"em producao"}, {0xEFF8FF, 0x176FD4}},
-        {{u"aprovado", u"entregue", u"pago", u"ativo"}, {0xECFDF3, CorSucesso}},
+        {{u"enviado", u"em produção", u"em producao"}, {CorInfoSuave, CorInfo}},
+        {{u"aprovado", u"entregue", u"pago", u"ativo"}, {CorSucessoSuave, CorSucesso}},
         {{u"pronto"}, {0xF0FDFA, 0x0D8D88}},
         {{u"recusado", u"cancelado", u"atrasado"}, {CorPerigoSuave, CorPerigo}},
         {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {0xFFFAEB, CorAlerta}},

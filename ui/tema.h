@@ -35,12 +35,16 @@ inline constexpr TCor CorPerigoSuave = 0xFEF3F2;
 inline constexpr TCor CorPerigoBorda = 0xFECDCA;
 inline constexpr TCor CorSucesso = 0x039A4E;
 inline constexpr TCor CorAlerta = 0xDC6C0C; // saldo a receber, vencendo, expirado
+inline constexpr TCor CorSucessoSuave = 0xECFDF3;
+inline constexpr TCor CorInfo = 0x176FD4; // enviado, em produção, orçamentos em aberto
+inline constexpr TCor CorInfoSuave = 0xEFF8FF;
 inline constexpr TCor CorMenu = 0x0F172A;
 inline constexpr TCor CorMenuHover = 0x1E293B;
 inline constexpr TCor CorMenuTexto = 0x94A3B8;
 inline constexpr TCor CorMenuSecao = 0x64748B;  // títulos de seção e textos miúdos do menu lateral
 inline constexpr TCor CorMenuDivisa = 0x1E293B; // linha fina sobre fundo do menu
 inline constexpr TCor CorDestaque = 0xF97316;
+inline constexpr TCor CorDestaqueSuave = 0xFFF7ED;
 inline constexpr TCor CorBranco = 0xFFFFFF;
 inline constexpr TCor CorPreto = 0x000000;
 

@@ -1,0 +1,119 @@
+// Página inicial: estado vazio, cartões e detalhes, gráfico de janeiro, códigos das listas, ações
+// rápidas e a disposição ao redimensionar (os números em si são conferidos no teste do painel).
+#include "data/banco.h"
+#include "platform/relogio.h"
+#include "screens/pag_dashboard.h"
+#include "tests/suporte/ambiente.h"
+#include "tests/suporte/gravador.h"
+#include "ui/botao.h"
+#include "ui/card.h"
+#include "ui/grade.h"
+#include "ui/grafico_barras.h"
+#include "ui/rotulo.h"
+#include "ui/tema.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct TLoja {
+    TBancoTeste Banco;
+    TGravadorSistema Sistema;
+    int Cliente = 0;
+
+    explicit TLoja(const QDate& hoje) {
+        DefinirRelogio([hoje] { return QDateTime(hoje, QTime(10, 0)); });
+        (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        Cliente = static_cast<int>(Banco->UltimoId());
+    }
+    ~TLoja() { DefinirRelogio({}); }
+    void Pedido(int numero, const QString& status, const QString& emissao, const QString& entrega, double total) {
+        (*Banco).Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, data_emissao, "
+                                     "data_entrega, total) VALUES ('P', :n, :c, :s, :e, :d, :t)"),
+                      {numero, Cliente, status, emissao, entrega, total});
+    }
+};
+
+std::unique_ptr<TPagDashboard> Pagina() {
+    std::unique_ptr<TPagDashboard> p(TPagina::Criar<TPagDashboard>(nullptr));
+    p->resize(1110, 800);
+    p->show();
+    p->Atualizar();
+    return p;
+}
+
+TCor Cor(const QWidget* w) {
+    return DeQColor(w->palette().color(QPalette::WindowText));
+}
+
+} // namespace
+
+class TestePagDashboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sem_pedidos() {
+        TLoja loja(QDate(2026, 3, 10));
+        auto p = Pagina();
+        QCOMPARE(p->FKpis[0].Valor->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(p->FKpis[0].Detalhe->text(), QStringLiteral("Lucro estimado R$ 0,00"));
+        QCOMPARE(p->FKpis[1].Valor->text(), QStringLiteral("0"));
+        QCOMPARE(p->FKpis[1].Detalhe->text(), QStringLiteral("Nenhuma entrega atrasada"));
+        QCOMPARE(Cor(p->FKpis[1].Detalhe), CorTextoSuave);
+        QCOMPARE(p->FKpis[2].Detalhe->text(), QStringLiteral("R$ 0,00 em negociação"));
+        QCOMPARE(p->FGradeEntregas->Quantidade(), 0);
+        QCOMPARE(p->FGradeOrcamentos->Quantidade(), 0);
+        QCOMPARE(p->FLbGrafico->text(), QStringLiteral("Total no período: R$ 0,00"));
+    }
+
+    // Em janeiro o gráfico vai de agosto a janeiro; atrasado em vermelho; códigos com quatro dígitos ou mais.
+    void janeiro_atrasos_e_codigos() {
+        TLoja loja(QDate(2027, 1, 15));
+        loja.Pedido(7, QStringLiteral("Pronto"), QStringLiteral("2027-01-02"), QStringLiteral("2027-01-14"), 100);
+        loja.Pedido(12345, QStringLiteral("Aguardando"), QStringLiteral("2026-08-20"), QString(), 50);
+        loja.Pedido(8, QStringLiteral("Cancelado"), QStringLiteral("2027-01-03"), QStringLiteral("2027-01-01"), 999);
+        auto p = Pagina();
+        QCOMPARE(p->FKpis[1].Detalhe->text(), QStringLiteral("1 com entrega atrasada"));
+        QCOMPARE(Cor(p->FKpis[1].Detalhe), CorPerigo);
+        QCOMPARE(p->FGradeEntregas->Quantidade(), 2);
+        QCOMPARE(p->FGradeEntregas->Valor(0, 0).Texto(), QStringLiteral("PED-0007"));
+        QCOMPARE(p->FGradeEntregas->Valor(1, 0).Texto(), QStringLiteral("PED-12345")); // sem data, por último
+        QCOMPARE(p->FGrafico->Valores(), (std::vector<double>{50, 0, 0, 0, 0, 100}));
+        QCOMPARE(p->FLbGrafico->text(), QStringLiteral("Total no período: R$ 150,00"));
+    }
+
+    // Disposição: quatro cartões iguais com 20 entre eles, o gráfico com 66 % do meio, as listas
+    // dividindo o resto; numa janela baixa as listas ficam com 200 de altura.
+    void disposicao() {
+        TLoja loja(QDate(2026, 3, 10));
+        auto p = Pagina();
+        for (const QSize tamanho : {QSize(1110, 800), QSize(930, 560)}) {
+            p->resize(tamanho);
+            QApplication::processEvents();
+            const int a = p->Corpo()->width() - 64;
+            const int w = (a - 60) / 4;
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
+            QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
+            QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
+            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20);
+            QVERIFY(p->FCardEntregas->height() >= 200);
+            QCOMPARE(p->FCardOrcamentos->geometry().right(), 32 + a - 1);
+        }
+    }
+
+    // "Calcular preço" pede a página da calculadora à janela.
+    void acao_calcular() {
+        TLoja loja(QDate(2026, 3, 10));
+        auto p = Pagina();
+        QString pedida;
+        p->OnAbrirPagina = [&](const QString& k) { pedida = k; };
+        QTest::mouseClick(p->AcoesRapidas[0], Qt::LeftButton);
+        QCOMPARE(pedida, QStringLiteral("calculadora"));
+    }
+};
+
+QTEST_MAIN(TestePagDashboard)
+#include "teste_pag_dashboard.moc"
