@@ -4,6 +4,7 @@
 #include "data/banco.h"
 #include "platform/sistema.h"
 #include "screens/pag_cadastros.h"
+#include "screens/pag_calculadora.h"
 #include "screens/pag_dashboard.h"
 #include "screens/pag_documentos.h"
 #include "ui/desenho.h"
@@ -165,6 +166,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
         painel->OnAbrirPagina = [this](const QString& k) { AbrirPagina(k); };
         return painel;
     }
+    if (chave == QLatin1String("calculadora")) return TPagina::Criar<TPagCalculadora>(FConteudo);
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);

@@ -1,0 +1,85 @@
+#include "screens/pag_calculadora.h"
+
+#include "core/custo.h"
+#include "core/documento.h"
+#include "platform/sistema.h"
+#include "screens/dlg_documento.h"
+#include "screens/dlg_produto.h"
+#include "screens/painel_parametros.h"
+#include "screens/painel_resumo.h"
+#include "ui/card.h"
+#include "ui/edit_moderno.h"
+#include "ui/formulario.h"
+#include "ui/icones.h"
+
+TPagCalculadora::TPagCalculadora(QWidget* pai) : TPagina(pai) {}
+
+void TPagCalculadora::Construir() {
+    DefinirTitulo(QStringLiteral("Calculadora de preço"),
+                  QStringLiteral("Descubra quanto cobrar por uma peça em segundos"));
+    AdicionarAcao(QStringLiteral("Limpar"), Glifo(0xE72C), TEstiloBotao::ebSecundario, [this] { Limpar(); });
+
+    FCard = CriarCard(FCorpo, 32, 0, 552, 600);
+    CriarRotulo(FCard, 24, 20, QStringLiteral("Dados da peça"), 12, CorTexto, true);
+    CriarRotulo(FCard, 24, 46,
+                QStringLiteral("Informe os dados do fatiador (peso e tempo). O preço atualiza enquanto você digita."),
+                9, CorTextoSuave, false);
+    FDescricao = CriarEdit(FCard, 24, 76, 500, QStringLiteral("Descrição (opcional)"));
+    FDescricao->setPlaceholderText(QStringLiteral("Ex.: Suporte de headset articulado"));
+    FParams = new TPainelParametros(this);
+    FParams->Construir(FCard, 24, 150);
+    connect(FParams, &TPainelParametros::Mudou, this, &TPagCalculadora::Recalcular);
+
+    BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5), TEstiloBotao::ebPrimario,
+                             [this] { CriarOrcamento(); });
+    BtOrcamento->setGeometry(EscalaDpi(24), EscalaDpi(536), BtOrcamento->width(), EscalaDpi(40));
+    BtProduto = CriarBotao(FCard, QStringLiteral("Salvar como produto"), Glifo(0xE7B8), TEstiloBotao::ebSecundario,
+                           [this] { SalvarComoProduto(); });
+    BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(536), BtProduto->width(),
+                           EscalaDpi(40));
+
+    FResumo = new TPainelResumo(FCorpo);
+    FResumo->setGeometry(EscalaDpi(604), 0, EscalaDpi(400), EscalaDpi(520));
+    FResumo->Construir();
+
+    FParams->CarregarListas();
+    FParams->AplicarPadroes();
+    Recalcular();
+}
+
+void TPagCalculadora::Recalcular() {
+    FResumo->Exibir(Calcular(FParams->Params()));
+}
+
+void TPagCalculadora::Atualizar() {
+    // O catálogo pode ter mudado noutra página; o que está digitado fica (inclusive o preço por kg).
+    const TParamsCusto p = FParams->Params();
+    const int material = FParams->MaterialId();
+    const int impressora = FParams->ImpressoraId();
+    FParams->CarregarListas();
+    FParams->DefinirParams(p, material, impressora);
+    Recalcular();
+}
+
+void TPagCalculadora::Limpar() {
+    FDescricao->clear();
+    FParams->CarregarListas();
+    FParams->AplicarPadroes();
+    Recalcular();
+}
+
+void TPagCalculadora::CriarOrcamento() {
+    TItemDoc item;
+    item.Descricao = FDescricao->text().trimmed();
+    if (item.Descricao.isEmpty()) item.Descricao = QStringLiteral("Peça impressa em 3D");
+    item.MaterialId = FParams->MaterialId();
+    item.MaterialNome = FParams->MaterialNome();
+    item.ImpressoraId = FParams->ImpressoraId();
+    item.P = FParams->Params();
+    TDlgDocumento::Executar(0, TipoOrcamento, &item);
+}
+
+void TPagCalculadora::SalvarComoProduto() {
+    if (TDlgProduto::ExecutarComParams(FParams->Params(), FParams->MaterialId(), FParams->ImpressoraId()) > 0)
+        MostrarInfo(QStringLiteral("Produto salvo no catálogo."));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/pagina.h"
+
+class TCard;
+class TEditModerno;
+class TPainelParametros;
+class TPainelResumo;
+
+// Quanto cobrar por uma peça: peso e tempo do fatiador e os custos da loja, com o preço e a
+// composição recalculados a cada tecla; dali sai um orçamento com a peça ou um produto do catálogo.
+class TPagCalculadora : public TPagina {
+    Q_OBJECT
+
+public:
+    explicit TPagCalculadora(QWidget* pai = nullptr);
+
+    // Relê o catálogo mantendo o que está digitado.
+    void Atualizar() override;
+    void Limpar();
+    void CriarOrcamento();
+    void SalvarComoProduto();
+
+    TCard* FCard = nullptr;
+    TEditModerno* FDescricao = nullptr;
+    TPainelParametros* FParams = nullptr;
+    TPainelResumo* FResumo = nullptr;
+    TBotao* BtOrcamento = nullptr;
+    TBotao* BtProduto = nullptr;
+
+protected:
+    void Construir() override;
+
+private:
+    void Recalcular();
+};
