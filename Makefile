@@ -1,7 +1,7 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean
+.PHONY: run test bench deps build-release build-teste format clean resiliencia
 
 deps:
 	./scripts/dependencias.sh test
@@ -21,6 +21,12 @@ build-teste:
 
 test: build-teste
 	cd build/teste && ctest --output-on-failure -j $(JOBS)
+
+# Os exercícios de resiliência com mais rodadas (por padrão, mil mortes no meio da gravação).
+RODADAS ?= 1000
+resiliencia: build-teste
+	cd build/teste && FILAVANTO_RODADAS=$(RODADAS) ctest --output-on-failure -V \
+	  -R '^teste_morte_na_gravacao$$'
 
 bench:
 	./scripts/dependencias.sh bench

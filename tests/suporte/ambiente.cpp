@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <stdexcept>
@@ -73,4 +74,16 @@ QString SqlShell(const QString& arquivo, const QString& sql) {
         throw std::runtime_error(motivo.toStdString());
     }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int RodadasDoExercicio(int padrao) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("FILAVANTO_RODADAS", &ok);
+    return ok && n > 0 ? n : padrao;
+}
+
+quint32 SementeDoExercicio() {
+    bool ok = false;
+    const uint s = qEnvironmentVariable("FILAVANTO_SEMENTE").toUInt(&ok);
+    return ok ? s : QRandomGenerator::global()->generate();
 }

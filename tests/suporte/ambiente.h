@@ -53,3 +53,8 @@ struct TResultadoCli {
 // Executa o filavanto-cli; `entrada` vai para a entrada padrão, `variaveis` para o ambiente.
 TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados = {},
                        const QByteArray& entrada = {}, const QList<QPair<QString, QString>>& variaveis = {});
+
+// Exercícios de resiliência: quantas rodadas (FILAVANTO_RODADAS, ou `padrao`) e a semente dos
+// sorteios (FILAVANTO_SEMENTE, ou uma nova a cada execução, que o exercício mostra para repetir).
+int RodadasDoExercicio(int padrao);
+quint32 SementeDoExercicio();
