@@ -22,11 +22,11 @@ build-teste:
 test: build-teste
 	cd build/teste && ctest --output-on-failure -j $(JOBS)
 
-# Os exercícios de resiliência com mais rodadas (por padrão, mil mortes no meio da gravação).
+# Os exercícios de resiliência com mais rodadas: mortes no meio da gravação e corridas de cobrança.
 RODADAS ?= 1000
 resiliencia: build-teste
 	cd build/teste && FILAVANTO_RODADAS=$(RODADAS) ctest --output-on-failure -V \
-	  -R '^teste_morte_na_gravacao$$'
+	  -R '^teste_(morte_na_gravacao|corrida_cobranca)$$'
 
 bench:
 	./scripts/dependencias.sh bench

@@ -35,23 +35,7 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
             if (tudo) g_conferindo = false;
         });
         g_falhas.clear();
-        for (const TConsultaCobranca& c : consultas) {
-            if (!c.Ok) {
-                g_falhas.append(QStringLiteral("Cobrança %1: %2").arg(c.CobrancaId).arg(c.Falha));
-                continue;
-            }
-            const QString& s = c.Pag.Status;
-            if (s == QLatin1String("approved")) {
-                const double valor = c.Pag.Valor > 0 ? c.Pag.Valor : c.Valor;
-                const QDateTime quando = c.Pag.Aprovado.isValid() ? c.Pag.Aprovado : Agora();
-                TPagamentoRecebido r;
-                if (RegistrarPagamento(c.CobrancaId, valor, quando, r)) recebidos.append(r);
-            } else if (s == QLatin1String("cancelled") || s == QLatin1String("rejected") ||
-                       s == QLatin1String("refunded") || s == QLatin1String("charged_back")) {
-                Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :s WHERE id = :id AND status = :p"),
-                            {QStringLiteral("cancelado"), c.CobrancaId, kPendente});
-            }
-        }
+        recebidos = LancarConsultas(*Banco, consultas, g_falhas);
     }
     if (aoTerminar) aoTerminar(recebidos);
 }
@@ -152,24 +136,8 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
                 {QStringLiteral("expirado"), kPendente, DataHoraTexto(Agora().addSecs(-3600))});
     // Só o token importa: um token guardado mantém a conferência mesmo com o Mercado Pago desligado.
     const QString token = CarregarRecebimento().MpToken;
-    QList<TConsultaCobranca> consultas;
-    if (!token.trimmed().isEmpty()) {
-        const TConsulta q =
-            tudo ? Banco->Abrir(
-                       QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
-                                      "provedor = :p"),
-                       {kPendente, kMercadoPago})
-                 : Banco->Abrir(
-                       QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
-                                      "id = :id"),
-                       {kPendente, cobrancaId});
-        for (TConsulta c = q; !c.Fim(); c.Proximo())
-            consultas.append({static_cast<int>(c.Inteiro(QStringLiteral("id"))),
-                              c.Texto(QStringLiteral("externo_id")),
-                              c.Numero(QStringLiteral("valor")),
-                              false,
-                              {}});
-    }
+    QList<TConsultaCobranca> consultas =
+        token.trimmed().isEmpty() ? QList<TConsultaCobranca>() : CobrancasAConferir(*Banco, cobrancaId);
     if (consultas.isEmpty()) {
         if (aoTerminar) aoTerminar({});
         return;
@@ -205,24 +173,73 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     fundo->start();
 }
 
+QList<TConsultaCobranca> CobrancasAConferir(TBanco& banco, int cobrancaId) {
+    const TConsulta q =
+        cobrancaId == 0
+            ? banco.Abrir(QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
+                                         "provedor = :p"),
+                          {kPendente, kMercadoPago})
+            : banco.Abrir(QStringLiteral("SELECT id, externo_id, valor FROM cobranca WHERE status = :s AND "
+                                         "id = :id"),
+                          {kPendente, cobrancaId});
+    QList<TConsultaCobranca> consultas;
+    for (TConsulta c = q; !c.Fim(); c.Proximo())
+        consultas.append({static_cast<int>(c.Inteiro(QStringLiteral("id"))),
+                          c.Texto(QStringLiteral("externo_id")),
+                          c.Numero(QStringLiteral("valor")),
+                          false,
+                          {}});
+    return consultas;
+}
+
+QList<TPagamentoRecebido> LancarConsultas(TBanco& banco, const QList<TConsultaCobranca>& consultas,
+                                          QStringList& falhas) {
+    QList<TPagamentoRecebido> recebidos;
+    for (const TConsultaCobranca& c : consultas) {
+        if (!c.Ok) {
+            falhas.append(QStringLiteral("Cobrança %1: %2").arg(c.CobrancaId).arg(c.Falha));
+            continue;
+        }
+        const QString& s = c.Pag.Status;
+        if (s == QLatin1String("approved")) {
+            const double valor = c.Pag.Valor > 0 ? c.Pag.Valor : c.Valor;
+            const QDateTime quando = c.Pag.Aprovado.isValid() ? c.Pag.Aprovado : Agora();
+            TPagamentoRecebido r;
+            if (RegistrarPagamento(banco, c.CobrancaId, valor, quando, r)) recebidos.append(r);
+        } else if (s == QLatin1String("cancelled") || s == QLatin1String("rejected") ||
+                   s == QLatin1String("refunded") || s == QLatin1String("charged_back")) {
+            banco.Exec(QStringLiteral("UPDATE cobranca SET status = :s WHERE id = :id AND status = :p"),
+                       {QStringLiteral("cancelado"), c.CobrancaId, kPendente});
+        }
+    }
+    return recebidos;
+}
+
 bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido) {
-    TTransacao t(*Banco);
+    return RegistrarPagamento(*Banco, cobrancaId, valor, pagoEm, recebido);
+}
+
+bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDateTime& pagoEm,
+                        TPagamentoRecebido& recebido) {
+    // BEGIN IMMEDIATE: quem chega segundo (outra conferência, outro processo) espera a vez e já lê a
+    // cobrança como o primeiro a deixou.
+    TTransacao t(banco);
     bool registrou = false;
     // A atualização condicional torna o lançamento idempotente: a cobrança vira "pago" uma vez só.
-    if (Banco->Exec(QStringLiteral(
-                        "UPDATE cobranca SET status = :s, pago_em = :p, valor_pago = :v WHERE id = :id AND "
-                        "status = :pend"),
-                    {kPago, DataHoraTexto(pagoEm), valor, cobrancaId, kPendente}) == 1) {
-        const int doc = static_cast<int>(ValorParaInteiro(Banco->Escalar(
-            QStringLiteral("SELECT documento_id FROM cobranca WHERE id = :id"), {cobrancaId})));
-        Banco->Exec(
+    if (banco.Exec(QStringLiteral(
+                       "UPDATE cobranca SET status = :s, pago_em = :p, valor_pago = :v WHERE id = :id AND "
+                       "status = :pend"),
+                   {kPago, DataHoraTexto(pagoEm), valor, cobrancaId, kPendente}) == 1) {
+        const int doc = static_cast<int>(ValorParaInteiro(
+            banco.Escalar(QStringLiteral("SELECT documento_id FROM cobranca WHERE id = :id"), {cobrancaId})));
+        banco.Exec(
             QStringLiteral(
                 "UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
             {valor, doc});
         const QString tipo =
-            ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :d"), {doc}));
+            ValorParaTexto(banco.Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :d"), {doc}));
         const int64_t numero = ValorParaInteiro(
-            Banco->Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :d"), {doc}));
+            banco.Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :d"), {doc}));
         recebido = {doc, FormatarCodigo(tipo, numero), valor};
         registrou = true;
     }

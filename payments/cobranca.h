@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class TBanco;
+
 // Qual código Pix um documento mostra, e a confirmação automática quando o cliente paga.
 // Com o Mercado Pago ligado, cria (ou reaproveita) um pedido Pix lá e guarda em "cobranca";
 // as cobranças pendentes são conferidas em segundo plano e o pagamento é lançado no documento.
@@ -53,6 +55,18 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
 const QStringList& FalhasDaUltimaConferencia();
 QString StatusCobranca(int cobrancaId);
 bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido);
+
+// As duas pontas da conferência que tocam o banco, pela conexão dada. Outra conferência (a periódica,
+// a do diálogo do Pix, o filavanto-cli noutro processo) pode ver o mesmo pagamento aprovado no mesmo
+// instante, cada uma com a sua conexão: o lançamento é uma atualização condicional numa transação,
+// e o pagamento entra no documento uma vez só.
+// Cobranças pendentes a consultar (cobrancaId 0: todas as do Mercado Pago).
+QList<TConsultaCobranca> CobrancasAConferir(TBanco& banco, int cobrancaId = 0);
+// Lança as aprovadas, cancela as recusadas e junta em `falhas` as consultas que não deram certo.
+QList<TPagamentoRecebido> LancarConsultas(TBanco& banco, const QList<TConsultaCobranca>& consultas,
+                                          QStringList& falhas);
+bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDateTime& pagoEm,
+                        TPagamentoRecebido& recebido);
 QString DataHoraTexto(const QDateTime& d); // "yyyy-mm-dd hh:nn:ss"
 bool EmailValido(const QString& email);
 

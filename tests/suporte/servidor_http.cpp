@@ -92,6 +92,20 @@ private:
         FEntrada.clear();
         FRespondendo = true;
         FResposta = FEstado->Atender(req);
+        if (FResposta.Esperar && !FResposta.Esperar()) {
+            auto* vigia = new QTimer(this);
+            connect(vigia, &QTimer::timeout, this, [this, vigia] {
+                if (!FResposta.Esperar()) return;
+                vigia->stop();
+                Agendar();
+            });
+            vigia->start(2);
+            return;
+        }
+        Agendar();
+    }
+
+    void Agendar() {
         if (FResposta.AtrasoMs > 0)
             QTimer::singleShot(FResposta.AtrasoMs, this, [this] { Comecar(); });
         else

@@ -41,7 +41,11 @@ struct TRespostaHttp {
     qint64 TamanhoGerado = 0;
     std::function<QByteArray(qint64, qint64)> Gerador;
     TEnvio Envio = TEnvio::evTamanho;
-    int AtrasoMs = 0;       // espera antes de mandar qualquer coisa
+    int AtrasoMs = 0; // espera antes de mandar qualquer coisa
+    // Com Esperar, a resposta fica segura até Esperar() dar verdadeiro (conferido a cada 2 ms na thread do
+    // servidor, sem parar as outras conexões); o AtrasoMs conta daí. Segura pedidos de clientes diferentes
+    // até que todos tenham chegado.
+    std::function<bool()> Esperar;
     qint64 CortarApos = -1; // derruba a conexão depois de mandar esse tanto do corpo
     qint64 PedacoRitmo = 0; // com IntervaloRitmoMs: manda o corpo nesse passo, o primeiro pedaço na hora e
                             // depois um por intervalo
