@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
-#include <QTemporaryDir>
+
+#include "bench/tela_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,18 +102,12 @@ BENCHMARK(BM_AbrirPixEstatico)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir pasta;
-    qputenv("LOCALAPPDATA", pasta.path().toUtf8());
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TTelaBench tela(argc, argv);
     TBanco banco;
-    banco.Inicializar(pasta.filePath(QStringLiteral("banco.db")));
+    banco.Inicializar(tela.Arquivo(QStringLiteral("banco.db")));
     Banco = &banco;
     Preencher(banco);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    TTelaBench::Rodar(argc, argv);
     Banco = nullptr;
     return 0;
 }

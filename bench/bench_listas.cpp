@@ -15,10 +15,10 @@
 #include "ui/grade.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+
+#include "bench/tela_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,9 +57,7 @@ BENCHMARK(BM_AtualizarOrcamentos)->Unit(benchmark::kMillisecond);
 // sqlite3; o tempo é a soma dos "Run Time" que o próprio shell mede, sem a partida do processo.
 void BM_MesmosComandosNoShell(benchmark::State& estado) {
     const TFiltroDocumentos f{TipoOrcamento, 0, QString(), QString()};
-    const QString expirar = QStringLiteral(
-        "UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', 'Enviado') AND "
-        "data_validade IS NOT NULL AND data_validade <> '' AND data_validade < :hoje;");
+    const QString expirar = SqlExpirarOrcamentos() + QLatin1Char(';');
     const QString script = QStringLiteral(".param set :hoje '%1'\n.param set :t 'O'\n.param set :b '%%'\n"
                                           ".param set :n -1\n.timer on\n.output /dev/null\n%2\n%3;\n")
                                .arg(Hoje().toString(Qt::ISODate), expirar, SqlListaDocumentos(f));
@@ -115,15 +113,11 @@ BENCHMARK(BM_AbrirEditor30Itens)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir pasta;
-    qputenv("LOCALAPPDATA", pasta.path().toUtf8());
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TTelaBench tela(argc, argv);
     // FILAVANTO_BENCH_BANCO: um banco já gerado (é alterado: expiração, documento de 30 itens).
     const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
     TBanco banco;
-    ArquivoBanco = existente.isEmpty() ? pasta.filePath(QStringLiteral("banco.db")) : existente;
+    ArquivoBanco = existente.isEmpty() ? tela.Arquivo(QStringLiteral("banco.db")) : existente;
     banco.Inicializar(ArquivoBanco);
     Banco = &banco;
     if (existente.isEmpty()) {
@@ -133,9 +127,7 @@ int main(int argc, char** argv) {
         op.Clientes = std::max(op.Documentos / 15, 50);
         GerarDemonstracao(op);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    TTelaBench::Rodar(argc, argv);
     PaginaGlobal.reset();
     Banco = nullptr;
     return 0;

@@ -46,12 +46,14 @@ TConsulta ListarDocumentos(const TFiltroDocumentos& f) {
     return Banco->Abrir(SqlListaDocumentos(f), ParametrosListaDocumentos(f));
 }
 
+QString SqlExpirarOrcamentos() {
+    return QStringLiteral("UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', "
+                          "'Enviado') AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < "
+                          ":hoje");
+}
+
 int ExpirarOrcamentos(const QDate& hoje) {
-    return static_cast<int>(Banco->Exec(
-        QStringLiteral("UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', "
-                       "'Enviado') AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < "
-                       ":hoje"),
-        {DataISO(hoje)}));
+    return static_cast<int>(Banco->Exec(SqlExpirarOrcamentos(), {DataISO(hoje)}));
 }
 
 QString EstadoPagamento(double total, double pago) {

@@ -30,6 +30,8 @@ TConsulta ListarDocumentos(const TFiltroDocumentos& f);
 
 // Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;
 // devolve quantos mudaram. Um orçamento válido até hoje não expira.
+// O comando tem o parâmetro :hoje ("aaaa-mm-dd").
+QString SqlExpirarOrcamentos();
 int ExpirarOrcamentos(const QDate& hoje);
 
 // "Pago" (o recebido cobre o total a meio centavo), "Parcial" ou "Pendente".

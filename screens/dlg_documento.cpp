@@ -308,8 +308,10 @@ void TDlgDocumento::CampoAlterado() {
     AtualizarTotais();
 }
 
-void TDlgDocumento::SelecionarUltimoItem() {
-    FGrade->SelecionarLinha(FGrade->Quantidade() - 1);
+void TDlgDocumento::ItensMudaram(bool selecionarUltimo) {
+    FModificado = true;
+    AtualizarItens();
+    if (selecionarUltimo) FGrade->SelecionarLinha(FGrade->Quantidade() - 1);
 }
 
 void TDlgDocumento::AdicionarItem() {
@@ -317,9 +319,7 @@ void TDlgDocumento::AdicionarItem() {
     item.P.Quantidade = 1;
     if (!TDlgItem::Executar(item, true)) return;
     FDoc.Itens.push_back(item);
-    FModificado = true;
-    AtualizarItens();
-    SelecionarUltimoItem();
+    ItensMudaram(true);
 }
 
 void TDlgDocumento::EditarItem() {
@@ -331,8 +331,7 @@ void TDlgDocumento::EditarItem() {
     TItemDoc item = FDoc.Itens[i];
     if (!TDlgItem::Executar(item, false)) return;
     FDoc.Itens[i] = item;
-    FModificado = true;
-    AtualizarItens();
+    ItensMudaram(false);
 }
 
 void TDlgDocumento::DuplicarItem() {
@@ -341,9 +340,7 @@ void TDlgDocumento::DuplicarItem() {
     TItemDoc copia = FDoc.Itens[i];
     copia.Id = 0;
     FDoc.Itens.push_back(copia);
-    FModificado = true;
-    AtualizarItens();
-    SelecionarUltimoItem();
+    ItensMudaram(true);
 }
 
 void TDlgDocumento::RemoverItem() {
@@ -351,8 +348,7 @@ void TDlgDocumento::RemoverItem() {
     if (i < 0) return;
     if (!Perguntar(QStringLiteral("Remover o item \"%1\"?").arg(FDoc.Itens[i].Descricao))) return;
     FDoc.Itens.erase(FDoc.Itens.begin() + i);
-    FModificado = true;
-    AtualizarItens();
+    ItensMudaram(false);
 }
 
 void TDlgDocumento::AoTeclarNaGrade(int tecla) {

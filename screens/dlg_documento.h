@@ -92,7 +92,8 @@ private:
     void AtualizarItens();
     void AtualizarTotais();
     void CampoAlterado();
-    void SelecionarUltimoItem();
+    // Depois de acrescentar, editar ou remover um item: marca a alteração e refaz a grade.
+    void ItensMudaram(bool selecionarUltimo);
     void AoTeclarNaGrade(int tecla);
 
     TDocumento FDoc;

@@ -6,13 +6,8 @@
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/sistema.h"
-#include "screens/dlg_cliente.h"
 #include "screens/dlg_documento.h"
-#include "screens/dlg_impressora.h"
-#include "screens/dlg_material.h"
-#include "screens/dlg_produto.h"
 #include "ui/edit_moderno.h"
-#include "ui/grade.h"
 #include "ui/icones.h"
 
 namespace {
@@ -24,18 +19,6 @@ QString PadraoBusca(const QString& filtro) {
 
 QString Situacao(const TConsulta& q) {
     return q.Inteiro(QStringLiteral("ativo")) == 1 ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
-}
-
-// Novo e editar são iguais nos quatro cadastros, cada um com o seu diálogo.
-template <class TDlg> void NovoCom(TPaginaLista& pagina) {
-    const int id = TDlg::Executar(0);
-    if (id <= 0) return;
-    pagina.Atualizar();
-    pagina.Grade()->SelecionarId(id);
-}
-
-template <class TDlg> void EditarCom(TPaginaLista& pagina, int id) {
-    if (TDlg::Executar(id) > 0) pagina.Atualizar();
 }
 
 } // namespace
@@ -69,14 +52,6 @@ void TPagClientes::Carregar(const QString& filtro) {
             "<> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b OR c.documento "
             "LIKE :b OR c.cidade LIKE :b ORDER BY c.nome COLLATE NOCASE"),
         {PadraoBusca(filtro)}));
-}
-
-void TPagClientes::Novo() {
-    NovoCom<TDlgCliente>(*this);
-}
-
-void TPagClientes::Editar(int id) {
-    EditarCom<TDlgCliente>(*this, id);
 }
 
 void TPagClientes::Excluir(int id) {
@@ -134,14 +109,6 @@ void TPagProdutos::Carregar(const QString& filtro) {
                                 FormatarHoras(p.TempoH), r.CustoUnit, r.PrecoUnit, Situacao(q)});
     }
     FGrade->Finalizar();
-}
-
-void TPagProdutos::Novo() {
-    NovoCom<TDlgProduto>(*this);
-}
-
-void TPagProdutos::Editar(int id) {
-    EditarCom<TDlgProduto>(*this, id);
 }
 
 void TPagProdutos::Excluir(int id) {
@@ -219,14 +186,6 @@ void TPagMateriais::Carregar(const QString& filtro) {
     FGrade->Finalizar();
 }
 
-void TPagMateriais::Novo() {
-    NovoCom<TDlgMaterial>(*this);
-}
-
-void TPagMateriais::Editar(int id) {
-    EditarCom<TDlgMaterial>(*this, id);
-}
-
 void TPagMateriais::Excluir(int id) {
     if (!Perguntar(QStringLiteral("Excluir o material selecionado?\nProdutos que o utilizam ficarão sem material "
                                   "definido.")))
@@ -277,14 +236,6 @@ void TPagImpressoras::Carregar(const QString& filtro) {
                           Situacao(q)});
     }
     FGrade->Finalizar();
-}
-
-void TPagImpressoras::Novo() {
-    NovoCom<TDlgImpressora>(*this);
-}
-
-void TPagImpressoras::Editar(int id) {
-    EditarCom<TDlgImpressora>(*this, id);
 }
 
 void TPagImpressoras::Excluir(int id) {

@@ -1,22 +1,43 @@
 #pragma once
 
+#include "screens/dlg_cliente.h"
+#include "screens/dlg_impressora.h"
+#include "screens/dlg_material.h"
+#include "screens/dlg_produto.h"
+#include "ui/grade.h"
 #include "ui/pagina_lista.h"
 
 // Os quatro cadastros do menu: clientes, produtos, materiais e impressoras. Novo e editar abrem o
 // diálogo do cadastro; excluir pergunta e segue a regra da tabela.
 
-class TPagClientes : public TPaginaLista {
+// Novo e editar, iguais nos quatro, com o diálogo do cadastro (Executar(id) devolve o id gravado,
+// 0 quando cancelado): depois de gravar, recarrega; o novo registro fica selecionado.
+template <class TDlg> class TPaginaCadastro : public TPaginaLista {
+public:
+    using TPaginaLista::TPaginaLista;
+
+protected:
+    void Novo() override {
+        const int id = TDlg::Executar(0);
+        if (id <= 0) return;
+        Atualizar();
+        FGrade->SelecionarId(id);
+    }
+    void Editar(int id) override {
+        if (TDlg::Executar(id) > 0) Atualizar();
+    }
+};
+
+class TPagClientes : public TPaginaCadastro<TDlgCliente> {
     Q_OBJECT
 
 public:
-    using TPaginaLista::TPaginaLista;
+    using TPaginaCadastro::TPaginaCadastro;
 
 protected:
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
-    void Novo() override;
-    void Editar(int id) override;
     void Excluir(int id) override;
     QString TextoNovo() const override;
     QString TextoContador(int quantidade) const override;
@@ -24,11 +45,11 @@ protected:
 
 // Cada produto com o preço recalculado com os custos de hoje a cada recarga; "Orçar" abre um
 // orçamento novo com o produto selecionado como primeiro item.
-class TPagProdutos : public TPaginaLista {
+class TPagProdutos : public TPaginaCadastro<TDlgProduto> {
     Q_OBJECT
 
 public:
-    using TPaginaLista::TPaginaLista;
+    using TPaginaCadastro::TPaginaCadastro;
     void Orcar();
     TBotao* BtOrcar = nullptr;
 
@@ -36,41 +57,35 @@ protected:
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
-    void Novo() override;
-    void Editar(int id) override;
     void Excluir(int id) override;
     QString TextoNovo() const override;
     QString TextoContador(int quantidade) const override;
 };
 
-class TPagMateriais : public TPaginaLista {
+class TPagMateriais : public TPaginaCadastro<TDlgMaterial> {
     Q_OBJECT
 
 public:
-    using TPaginaLista::TPaginaLista;
+    using TPaginaCadastro::TPaginaCadastro;
 
 protected:
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
-    void Novo() override;
-    void Editar(int id) override;
     void Excluir(int id) override;
     QString TextoNovo() const override;
 };
 
-class TPagImpressoras : public TPaginaLista {
+class TPagImpressoras : public TPaginaCadastro<TDlgImpressora> {
     Q_OBJECT
 
 public:
-    using TPaginaLista::TPaginaLista;
+    using TPaginaCadastro::TPaginaCadastro;
 
 protected:
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
-    void Novo() override;
-    void Editar(int id) override;
     void Excluir(int id) override;
     QString TextoNovo() const override;
 };

@@ -33,11 +33,7 @@ private slots:
                     QVERIFY2(!plano.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plano)); // sem ordenar à parte
                     QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_item_documento")), qPrintable(plano));
                 }
-        const QString expirar = Plano(
-            QStringLiteral("UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', "
-                           "'Enviado') AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < "
-                           ":hoje"),
-            {QStringLiteral("2026-03-10")});
+        const QString expirar = Plano(SqlExpirarOrcamentos(), {QStringLiteral("2026-03-10")});
         QVERIFY2(expirar.contains(QStringLiteral("INDEX ix_documento_validade")), qPrintable(expirar));
     }
 
