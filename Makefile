@@ -1,7 +1,7 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean resiliencia
+.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan
 
 deps:
 	./scripts/dependencias.sh test
@@ -27,6 +27,23 @@ RODADAS ?= 1000
 resiliencia: build-teste
 	cd build/teste && FILAVANTO_RODADAS=$(RODADAS) ctest --output-on-failure -V \
 	  -R '^teste_(morte_na_gravacao|corrida_cobranca)$$'
+
+# ThreadSanitizer num build à parte, só com o núcleo e os testes que usam linhas de execução: a
+# conferência de cobranças, o download da atualização, as trocas HTTP, a cópia única e as corridas.
+# Usa um Qt (Core, Network, Test) compilado com o TSan, feito uma vez por scripts/qt_tsan.sh.
+# O canário é uma corrida de propósito: passa quando o TSan a acusa.
+TESTES_TSAN = teste_cobranca teste_mercadopago teste_atualizacao teste_cli_atualizacao teste_documento_html \
+  teste_whatsapp teste_instancia teste_corrida_cobranca canario_tsan
+vazio :=
+espaco := $(vazio) $(vazio)
+tsan:
+	./scripts/dependencias.sh test
+	JOBS=$(JOBS) ./scripts/qt_tsan.sh build/tsan-qt
+	grep -qs 'tsan-qt/qt' build/tsan/CMakeCache.txt || rm -rf build/tsan
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFILAVANTO_TSAN=ON -DFILAVANTO_TESTES=ON \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build/tsan-qt/qt
+	cmake --build build/tsan -j $(JOBS) --target $(TESTES_TSAN)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(espaco),|,$(strip $(TESTES_TSAN))))$$'
 
 bench:
 	./scripts/dependencias.sh bench

@@ -1,7 +1,9 @@
 #include "cli/comandos.h"
 #include "payments/qrcode.h"
 
+#if FILAVANTO_CLI_PNG
 #include <QImage>
+#endif
 
 namespace {
 
@@ -13,6 +15,11 @@ int LimiteInteiro(TArgs& args, const QString& nome, int padrao, int minimo, int 
 }
 
 void GravarPng(const TQRMatriz& m, int borda, int modulo, const QString& arquivo) {
+#if !FILAVANTO_CLI_PNG
+    (void)m, (void)borda, (void)modulo, (void)arquivo;
+    throw EFilavanto(
+        QStringLiteral("Este filavanto-cli foi compilado sem o módulo de imagens do Qt: use --svg."));
+#else
     const int n = static_cast<int>(m.size());
     const int lado = (n + 2 * borda) * modulo;
     QImage img(lado, lado, QImage::Format_Grayscale8);
@@ -28,6 +35,7 @@ void GravarPng(const TQRMatriz& m, int borda, int modulo, const QString& arquivo
     }
     if (!img.save(arquivo, "PNG"))
         throw EFilavanto(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+#endif
 }
 
 int ComandoQr(TContextoCli& ctx) {

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <atomic>
+
 namespace {
 
 const QString kToken =
@@ -30,7 +32,7 @@ struct TCenario {
     TServidorHttp Mp;
     TDocumento Doc;
     TRecebimento Rec;
-    int Criados = 0;
+    std::atomic<int> Criados = 0; // contado na thread do servidor, lido pelo teste
 
     explicit TCenario(bool comMp = true, const QString& email = QStringLiteral("ana@exemplo.com")) {
         DefinirRelogio([] { return kAgora; });
@@ -126,15 +128,15 @@ private slots:
 
         // mesmo valor (dentro de meio centavo) e validade de sobra: reaproveita
         QCOMPARE(GerarPixDocumento(c.Doc, c.Rec, 110.004).CobrancaId, a.CobrancaId);
-        QCOMPARE(c.Criados, 1);
+        QCOMPARE(c.Criados.load(), 1);
         // um centavo a mais: outra cobrança
         const TPixGerado b = GerarPixDocumento(c.Doc, c.Rec, 110.01);
         QVERIFY(b.CobrancaId != a.CobrancaId);
-        QCOMPARE(c.Criados, 2);
+        QCOMPARE(c.Criados.load(), 2);
         // faltando menos de 12 h para vencer: cria outra em vez de mostrar uma que vai vencer
         DefinirRelogio([] { return kAgora.addDays(7).addSecs(-11 * 3600); });
         QVERIFY(GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId != a.CobrancaId);
-        QCOMPARE(c.Criados, 3);
+        QCOMPARE(c.Criados.load(), 3);
     }
 
     void sem_mercado_pago_ou_com_falha() {

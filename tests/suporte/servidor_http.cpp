@@ -1,5 +1,6 @@
 #include "tests/suporte/servidor_http.h"
 
+#include <QEventLoop>
 #include <QHash>
 #include <QMutex>
 #include <QTcpServer>
@@ -215,35 +216,35 @@ TRespostaHttp TRespostaHttp::Redirecionar(const QByteArray& destino, int status)
 }
 
 TServidorHttp::TServidorHttp() : FEstado(std::make_shared<TEstadoServidorHttp>()) {
-    FThread.setObjectName(QStringLiteral("ServidorHttp"));
-    FContexto = new QObject;
-    FContexto->moveToThread(&FThread);
-    FThread.start();
-    QMetaObject::invokeMethod(
-        FContexto,
-        [this] {
-            FServidor = new QTcpServer(FContexto);
-            QObject::connect(FServidor, &QTcpServer::newConnection, FServidor, [this] {
-                while (QTcpSocket* s = FServidor->nextPendingConnection())
-                    new TConexao(s, FEstado);
+    // O servidor nasce, atende e morre na própria thread. A porta e o fim chegam por std::promise,
+    // que o ThreadSanitizer enxerga (a fila de eventos do Qt do sistema não é instrumentada).
+    std::promise<quint16> porta;
+    std::future<quint16> portaPronta = porta.get_future();
+    auto fim = std::make_shared<std::promise<void>>();
+    FFim = fim->get_future();
+    FThread.reset(QThread::create([estado = FEstado, porta = std::move(porta), fim]() mutable {
+        {
+            QEventLoop laco;
+            QTcpServer servidor;
+            QObject::connect(&servidor, &QTcpServer::newConnection, &servidor, [&servidor, estado] {
+                while (QTcpSocket* s = servidor.nextPendingConnection())
+                    new TConexao(s, estado);
             });
-            if (FServidor->listen(QHostAddress::LocalHost, 0)) FPorta = FServidor->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+            porta.set_value(servidor.listen(QHostAddress::LocalHost, 0) ? servidor.serverPort() : 0);
+            // um quit() pedido antes de chegar aqui também vale: exec() volta na hora
+            laco.exec();
+        } // o servidor e as conexões (filhas dele) morrem aqui, na própria thread
+        fim->set_value();
+    }));
+    FThread->setObjectName(QStringLiteral("ServidorHttp"));
+    FThread->start();
+    FPorta = portaPronta.get();
 }
 
 TServidorHttp::~TServidorHttp() {
-    // O servidor e as conexões (filhas dele) morrem na própria thread.
-    QMetaObject::invokeMethod(
-        FContexto,
-        [this] {
-            delete FServidor;
-            FServidor = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    FThread.quit();
-    FThread.wait();
-    delete FContexto;
+    FThread->quit();
+    FFim.wait();
+    FThread->wait();
 }
 
 QString TServidorHttp::Endereco(const QString& caminho) const {

@@ -7,10 +7,9 @@
 #include <QThread>
 
 #include <functional>
+#include <future>
 #include <memory>
 
-class QObject;
-class QTcpServer;
 struct TEstadoServidorHttp;
 
 using TCabecalhosHttp = QList<QPair<QByteArray, QByteArray>>;
@@ -81,8 +80,7 @@ public:
 
 private:
     std::shared_ptr<TEstadoServidorHttp> FEstado;
-    QThread FThread;
-    QObject* FContexto = nullptr; // vive na thread do servidor
-    QTcpServer* FServidor = nullptr;
+    std::unique_ptr<QThread> FThread;
+    std::future<void> FFim; // pronto quando a thread do servidor desfez tudo o que criou
     quint16 FPorta = 0;
 };

@@ -545,7 +545,13 @@ private slots:
             TRespostaHttp r = TRespostaHttp::Json(
                 Manifesto(pedidos++ == 0 ? QStringLiteral("2.4") : QStringLiteral("2.3.2"),
                           QStringLiteral("https://x.com.br/s"), kShaQualquer));
-            if (pedidos == 1) r.AtrasoMs = 400;
+            if (pedidos == 1) {
+                // só sai depois que a segunda chegou, e ainda um tempo depois: a segunda termina antes
+                // mesmo numa máquina lenta (o build do ThreadSanitizer leva mais que 400 ms só para
+                // começar a segunda)
+                r.Esperar = [&pedidos] { return pedidos >= 2; };
+                r.AtrasoMs = 1000;
+            }
             return r;
         });
         QStringList ordem;
