@@ -2,6 +2,8 @@
 
 #include "core/formatacao.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kGuiPix = QStringLiteral("br.gov.bcb.pix");
@@ -73,6 +75,11 @@ bool ValidarChavePix(const QString& tipo, const QString& chave, QString& erro) {
     else if (tipo == TiposChavePix().at(3) && n.size() != 36)
         erro = QStringLiteral(
             "A chave aleatória tem 36 caracteres (ex.: 123e4567-e89b-12d3-a456-426614174000).");
+    // Os tamanhos do código contam caracteres e o leitor do banco conta bytes: fora do ASCII
+    // imprimível os dois não batem (e chave Pix nenhuma tem acento nem espaço).
+    else if (std::any_of(n.begin(), n.end(),
+                         [](QChar c) { return c.unicode() <= 0x20 || c.unicode() >= 0x7F; }))
+        erro = QStringLiteral("A chave Pix só pode ter letras sem acento, números e símbolos, sem espaços.");
     else if (n.size() > TamanhoMaximoChavePix)
         erro = QStringLiteral("A chave Pix pode ter no máximo %1 caracteres.").arg(TamanhoMaximoChavePix);
     return erro.isEmpty();

@@ -126,6 +126,16 @@ private slots:
                                    << QString();
         QTest::newRow("aleatória curta")
             << alea << QStringLiteral("123e4567") << QStringLiteral("123e4567") << aleatoria;
+        // fora do ASCII imprimível o tamanho do campo (em caracteres) não bate com os bytes lidos pelo banco
+        const QString soAscii =
+            QStringLiteral("A chave Pix só pode ter letras sem acento, números e símbolos, sem espaços.");
+        QTest::newRow("e-mail com acento")
+            << mail << QStringLiteral("joão@exemplo.com") << QStringLiteral("joão@exemplo.com") << soAscii;
+        QTest::newRow("e-mail com espaço no meio")
+            << mail << QStringLiteral("lo ja@exemplo.com") << QStringLiteral("lo ja@exemplo.com") << soAscii;
+        QTest::newRow("aleatória com acento")
+            << alea << QStringLiteral("123é4567-e89b-12d3-a456-426614174000")
+            << QStringLiteral("123é4567-e89b-12d3-a456-426614174000") << soAscii;
         QTest::newRow("tipo desconhecido") << QStringLiteral("cpf/cnpj") << QStringLiteral(" Qualquer ")
                                            << QStringLiteral("qualquer") << QString();
         // o campo 26 leva 22 caracteres fixos + a chave e não pode passar de 99
@@ -270,6 +280,12 @@ private slots:
             << 2 << QString() << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.\n");
         QTest::newRow("sem chave") << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail")} << 2
                                    << QString() << QString();
+        QTest::newRow("chave com acento")
+            << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail"), QStringLiteral("--chave"),
+                           QStringLiteral("joão@exemplo.com")}
+            << 2 << QString()
+            << QStringLiteral(
+                   "A chave Pix só pode ter letras sem acento, números e símbolos, sem espaços.\n");
         QTest::newRow("tipo desconhecido") << QStringList{QStringLiteral("--tipo"), QStringLiteral("email"),
                                                           QStringLiteral("--chave"), QStringLiteral("a@b.c")}
                                            << 2 << QString() << QString();
