@@ -1,5 +1,6 @@
 #include "payments/pix.h"
 
+#include "core/custo.h"
 #include "core/formatacao.h"
 
 #include <algorithm>
@@ -121,8 +122,9 @@ QString GerarPayloadPix(const QString& chave, const QString& nome, const QString
                          CampoEMV(QStringLiteral("00"), kGuiPix) + CampoEMV(QStringLiteral("01"), chave)) +
                 CampoEMV(QStringLiteral("52"), QStringLiteral("0000")) +
                 CampoEMV(QStringLiteral("53"), QStringLiteral("986"));
-    // Sem valor o campo fica de fora e quem paga digita o valor.
-    if (valor > 0) p += CampoEMV(QStringLiteral("54"), ValorPix(valor));
+    // Sem valor o campo fica de fora e quem paga digita o valor; um valor que arredonda a zero centavo
+    // também (um "0.00" no código não se paga).
+    if (ArredondarCentavos(valor) >= 0.01) p += CampoEMV(QStringLiteral("54"), ValorPix(valor));
     p += CampoEMV(QStringLiteral("58"), QStringLiteral("BR")) + CampoEMV(QStringLiteral("59"), n) +
          CampoEMV(QStringLiteral("60"), c) +
          CampoEMV(QStringLiteral("62"), CampoEMV(QStringLiteral("05"), id)) + QStringLiteral("6304");

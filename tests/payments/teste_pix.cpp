@@ -236,6 +236,10 @@ private slots:
         QTest::newRow("sem agrupamento") << 1234567.891 << QStringLiteral("1234567.89");
         QTest::newRow("soma binária") << 0.1 + 0.2 << QStringLiteral("0.30");
         QTest::newRow("centavo") << 0.01 << QStringLiteral("0.01");
+        // o que arredonda a zero centavo fica sem o campo, como sem valor
+        QTest::newRow("menos de meio centavo") << 0.004 << QString();
+        QTest::newRow("quase nada") << 3.9e-62 << QString();
+        QTest::newRow("mais de meio centavo") << 0.006 << QStringLiteral("0.01");
     }
     void valores() {
         QFETCH(double, valor);
