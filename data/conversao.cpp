@@ -42,7 +42,9 @@ QDate LerDataCurta(const QString& texto) {
     const QStringList partes = texto.split(QLatin1Char('/'));
     if (partes.size() != 3) return {};
     for (const QString& p : partes)
-        if (p.isEmpty() || p.size() > 4 || !std::all_of(p.begin(), p.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return {};
+        if (p.isEmpty() || p.size() > 4 ||
+            !std::all_of(p.begin(), p.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return {};
     const int dia = partes[0].toInt();
     const int mes = partes[1].toInt();
     int ano = partes[2].toInt();
@@ -127,6 +129,9 @@ QDate ValorParaData(const TValor& v) {
     if (v.EhNulo()) return {};
     const QString t = ValorParaTexto(v).trimmed();
     if (t.size() > 9 && t.at(4) == QLatin1Char('-')) {
+        // aaaa-mm-dd só com algarismos: "-034-03-12" não é o ano 34 antes de Cristo
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (t.at(i) < u'0' || t.at(i) > u'9') return {};
         const QDate d(LerInteiroOuZero(t.mid(0, 4)), LerInteiroOuZero(t.mid(5, 2)),
                       LerInteiroOuZero(t.mid(8, 2)));
         return d.isValid() ? d : QDate();

@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("quantidade 1,5") << FormatarQuantidade(1.5) << QStringLiteral("1,5");
         QTest::newRow("quantidade sem milhar") << FormatarQuantidade(1234.567) << QStringLiteral("1234,57");
         QTest::newRow("mascara 0.####") << FormatarMascara(12.34500, 0, 4, false) << QStringLiteral("12,345");
-        QTest::newRow("mascara fixa sem milhar") << FormatarMascara(1234.5, 2, 2, false) << QStringLiteral("1234,50");
+        QTest::newRow("mascara fixa sem milhar")
+            << FormatarMascara(1234.5, 2, 2, false) << QStringLiteral("1234,50");
         QTest::newRow("se texto") << SeTexto(false, QStringLiteral("a"), QStringLiteral("b"))
                                   << QStringLiteral("b");
     }
@@ -180,6 +181,9 @@ private slots:
         QTest::newRow("iso com hora") << TValor(QStringLiteral("2024-03-05 14:30:00")) << QDate(2024, 3, 5);
         QTest::newRow("iso invalida") << TValor(QStringLiteral("2024-02-30")) << QDate();
         QTest::newRow("iso com espacos") << TValor(QStringLiteral("  2024-12-31  ")) << QDate(2024, 12, 31);
+        // só algarismos nas posições da data: um sinal não vira ano antes de Cristo nem ano 34
+        QTest::newRow("iso com ano negativo") << TValor(QStringLiteral("-034-03-12")) << QDate();
+        QTest::newRow("iso com sinal de mais") << TValor(QStringLiteral("+034-03-12")) << QDate();
         QTest::newRow("br") << TValor(QStringLiteral("05/03/2024")) << QDate(2024, 3, 5);
         QTest::newRow("br invalida") << TValor(QStringLiteral("31/02/2024")) << QDate();
         QTest::newRow("vazia") << TValor(QString()) << QDate();
