@@ -1,7 +1,7 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan
+.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz
 
 deps:
 	./scripts/dependencias.sh test
@@ -44,6 +44,17 @@ tsan:
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build/tsan-qt/qt
 	cmake --build build/tsan -j $(JOBS) --target $(TESTES_TSAN)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(espaco),|,$(strip $(TESTES_TSAN))))$$'
+
+# libFuzzer (clang) num build à parte: MINUTOS minutos por alvo. O corpus guardado de cada alvo também
+# roda no make test, como teste comum.
+MINUTOS ?= 2
+ALVOS_FUZZ = conversao manifesto mercadopago pix qrcode
+fuzz:
+	./scripts/dependencias.sh fuzz
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DFILAVANTO_FUZZ=ON \
+	  -DFILAVANTO_TESTES=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(ALVOS_FUZZ))
+	./scripts/fuzz.sh build/fuzz $(MINUTOS) $(ALVOS_FUZZ)
 
 bench:
 	./scripts/dependencias.sh bench

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench]
+# Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench|fuzz]
 set -euo pipefail
 
 base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
-teste=(zbar-tools poppler-utils chromium)
+teste=(zbar-tools libzbar-dev poppler-utils chromium)
 bench=(libbenchmark-dev libqrencode-dev)
+fuzz=(clang libclang-rt-dev libzbar-dev)
 
 pacotes=("${base[@]}")
 case "${1:-run}" in
   test) pacotes+=("${teste[@]}" "${bench[@]}") ;;
   bench) pacotes+=("${bench[@]}") ;;
+  fuzz) pacotes+=("${fuzz[@]}") ;;
 esac
 
 faltando=()
