@@ -1,5 +1,6 @@
 // Diálogos do item e do Pix, numa tela virtual (offscreen), sobre um banco temporário:
 // tecla no peso até o resumo repintado, abrir o item com 200 produtos e abrir o Pix estático.
+#include "bench/tela_bench.h"
 #include "core/catalogo.h"
 #include "core/documento.h"
 #include "data/banco.h"
@@ -11,9 +12,6 @@
 #include "ui/edit_moderno.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-
-#include "bench/tela_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +43,6 @@ TItemDoc ItemNovo() {
     TItemDoc i;
     i.P = NovoParams();
     return i;
-}
-
-void Tecla(QWidget* w, Qt::Key k, const QString& texto) {
-    QKeyEvent aperta(QEvent::KeyPress, k, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &aperta);
-    QKeyEvent solta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &solta);
 }
 
 void BM_ItemTeclaNoPeso(benchmark::State& estado) {

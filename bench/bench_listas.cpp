@@ -3,6 +3,7 @@
 // grade preenchida e pintada), os mesmos comandos no shell do sqlite3 para comparar, uma tecla da
 // busca depois da espera e a abertura do editor num documento de 30 itens. FILAVANTO_BENCH_BANCO
 // usa um banco já gerado em vez de gerar um.
+#include "bench/tela_bench.h"
 #include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
@@ -15,13 +16,8 @@
 #include "ui/grade.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include "bench/tela_bench.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -61,18 +57,8 @@ void BM_MesmosComandosNoShell(benchmark::State& estado) {
     const QString script = QStringLiteral(".param set :hoje '%1'\n.param set :t 'O'\n.param set :b '%%'\n"
                                           ".param set :n -1\n.timer on\n.output /dev/null\n%2\n%3;\n")
                                .arg(Hoje().toString(Qt::ISODate), expirar, SqlListaDocumentos(f));
-    const QRegularExpression tempo(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto _ : estado) {
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {ArquivoBanco});
-        shell.write(script.toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        double segundos = 0;
-        for (auto it = tempo.globalMatch(QString::fromUtf8(shell.readAllStandardOutput())); it.hasNext();)
-            segundos += it.next().captured(1).toDouble();
-        estado.SetIterationTime(segundos);
-    }
+    for (auto _ : estado)
+        estado.SetIterationTime(TempoNoShell(ArquivoBanco, script));
 }
 BENCHMARK(BM_MesmosComandosNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -93,8 +79,8 @@ BENCHMARK(BM_TeclaNaBusca)->Unit(benchmark::kMillisecond);
 void BM_AbrirEditor30Itens(benchmark::State& estado) {
     static int id = 0;
     if (id == 0) {
-        TDocumento d = CarregarDocumento(
-            static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT MIN(id) FROM documento")))));
+        TDocumento d = CarregarDocumento(static_cast<int>(
+            ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT MIN(id) FROM documento")))));
         const TItemDoc modelo = d.Itens.front();
         d.Itens.assign(30, modelo);
         d.Id = 0;

@@ -3,7 +3,10 @@
 // Benchmarks de telas: uma aplicação Qt numa tela virtual (offscreen), a pasta de dados numa
 // pasta temporária e os números em pt-BR. Crie no começo do main, antes do banco.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -28,3 +31,26 @@ private:
     QTemporaryDir FPasta; // antes da aplicação: o ambiente precisa estar pronto quando ela nasce
     QApplication FApp;
 };
+
+// Uma tecla apertada e solta no controle, tratada agora (sem passar pela fila de eventos).
+inline void Tecla(QWidget* w, Qt::Key k, const QString& texto) {
+    QKeyEvent aperta(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &aperta);
+    QKeyEvent solta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &solta);
+}
+
+// Roda o script no shell do sqlite3 sobre o arquivo e devolve, em segundos, a soma dos "Run Time"
+// que o próprio shell mede (o script liga o .timer): sem a partida do processo.
+inline double TempoNoShell(const QString& arquivo, const QString& script) {
+    static const QRegularExpression tempo(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {arquivo});
+    shell.write(script.toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    double segundos = 0;
+    for (auto it = tempo.globalMatch(QString::fromUtf8(shell.readAllStandardOutput())); it.hasNext();)
+        segundos += it.next().captured(1).toDouble();
+    return segundos;
+}

@@ -9,10 +9,11 @@ int ComandoDemonstracao(TContextoCli& ctx) {
     TOpcoesDemonstracao op;
     if (auto n = ctx.Args.Inteiro(QStringLiteral("--clientes"))) op.Clientes = *n;
     if (auto n = ctx.Args.Inteiro(QStringLiteral("--documentos"))) op.Documentos = *n;
+    if (auto n = ctx.Args.Inteiro(QStringLiteral("--meses"))) op.Meses = *n;
     if (auto n = ctx.Args.Inteiro(QStringLiteral("--semente"))) op.Semente = static_cast<uint64_t>(*n);
     ctx.Args.Terminar();
-    if (op.Clientes < 1 || op.Documentos < 0)
-        throw EUsoInvalido(QStringLiteral("Use ao menos 1 cliente e nenhum documento negativo."));
+    if (op.Clientes < 1 || op.Documentos < 0 || op.Meses < 1)
+        throw EUsoInvalido(QStringLiteral("Use ao menos 1 cliente, 1 mês e nenhum documento negativo."));
     ctx.Banco();
     if (BancoTemDocumentos())
         throw EUsoInvalido(

@@ -241,13 +241,14 @@ std::vector<int> InserirClientes(TSorteio& s, int quantidade) {
     return clientes;
 }
 
-// Dias antes de hoje de cada emissão nos últimos 12 meses, do mais antigo ao mais recente, para a
-// numeração seguir o calendário; mais movimento nos meses recentes.
-std::vector<int> SortearDiasDeEmissao(TSorteio& s, int documentos) {
+// Dias antes de hoje de cada emissão nos últimos `meses` meses, do mais antigo ao mais recente,
+// para a numeração seguir o calendário; mais movimento nos meses recentes.
+std::vector<int> SortearDiasDeEmissao(TSorteio& s, int documentos, int meses) {
+    const double dias = 365.0 * std::max(meses, 1) / 12;
     std::vector<int> diasAtras(static_cast<size_t>(documentos));
     for (int& d : diasAtras) {
         const double x = s.Real(0, 1);
-        d = static_cast<int>(std::floor(365 * x * x * 0.6 + 365 * x * 0.4));
+        d = static_cast<int>(std::floor(dias * x * x * 0.6 + dias * x * 0.4));
     }
     std::sort(diasAtras.begin(), diasAtras.end(), std::greater<int>());
     return diasAtras;
@@ -373,6 +374,6 @@ TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
     const std::vector<int> clientes = InserirClientes(s, op.Clientes);
     resumo.Clientes = static_cast<int>(clientes.size());
     if (clientes.empty() || op.Documentos <= 0) return resumo;
-    InserirDocumentos(s, SortearDiasDeEmissao(s, op.Documentos), clientes, modelos, resumo);
+    InserirDocumentos(s, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes, modelos, resumo);
     return resumo;
 }

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 // Dados de demonstração: clientes, catálogo, produtos, orçamentos e pedidos realistas
-// espalhados pelos últimos 12 meses, feitos pelos mesmos serviços que as telas usam.
+// espalhados pelos últimos meses (12, ou quantos se pedir), feitos pelos mesmos serviços que as telas usam.
 // Para capturas de tela, demonstrações e benchmarks. A mesma semente dá os mesmos dados
 // (relativos à data de hoje).
 struct TOpcoesDemonstracao {
     int Clientes = 200;
     int Documentos = 3000;
+    int Meses = 12; // quanto tempo para trás vão as emissões
     uint64_t Semente = 20240601;
 };
 

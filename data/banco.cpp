@@ -179,6 +179,26 @@ void TBanco::Inicializar(const QString& caminho) {
     }
 }
 
+void TBanco::Rastrear(TRastro aoRodar) {
+    FRastro = std::move(aoRodar);
+    if (!FConn) return;
+    if (!FRastro) {
+        sqlite3_trace_v2(FConn, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        FConn, SQLITE_TRACE_STMT,
+        [](unsigned, void* contexto, void* p, void*) -> int {
+            auto* stmt = static_cast<sqlite3_stmt*>(p);
+            if (char* sql = sqlite3_expanded_sql(stmt)) {
+                static_cast<TBanco*>(contexto)->FRastro(QString::fromUtf8(sql));
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        this);
+}
+
 void TBanco::VerificarArquivo() {
     const QString arquivo = QDir::toNativeSeparators(FCaminho);
     const QString danificado =

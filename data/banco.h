@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -51,7 +53,12 @@ public:
 
     const QString& Caminho() const { return FCaminho; }
 
-    static constexpr int VersaoEsquema = 5; // 5: índices das listas de documentos
+    // Chamada a cada comando rodado, com os parâmetros já escritos no texto (para repetir os
+    // mesmos comandos no shell do sqlite3 e comparar). Vazia desliga.
+    using TRastro = std::function<void(const QString& sql)>;
+    void Rastrear(TRastro aoRodar);
+
+    static constexpr int VersaoEsquema = 6; // 6: índices do painel e da página de clientes
     int Versao();
 
 private:
@@ -76,6 +83,7 @@ private:
     sqlite3* FConn = nullptr;
     QString FCaminho;
     QHash<QString, sqlite3_stmt*> FPreparados; // comandos já preparados, reaproveitados
+    TRastro FRastro;
 };
 
 // O único banco do programa, criado na partida e usado por todos os serviços.

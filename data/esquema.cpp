@@ -110,12 +110,30 @@ const char* const kTabelas[] = {
     // As listas de orçamentos e pedidos leem só deste índice (número mais novo primeiro, com as
     // colunas que mostram), sem visitar as linhas do documento; ele também serve a quem procura
     // por tipo e número, no lugar do antigo ix_documento_tipo.
-    "CREATE INDEX IF NOT EXISTS ix_documento_lista ON documento(tipo, numero, cliente_id, status, data_emissao, "
+    "CREATE INDEX IF NOT EXISTS ix_documento_lista ON documento(tipo, numero, cliente_id, status, "
+    "data_emissao, "
     "data_validade, data_entrega, total, valor_pago)",
     "DROP INDEX IF EXISTS ix_documento_tipo",
-    // A expiração dos orçamentos vencidos vai direto aos que estão em rascunho ou enviados.
-    "CREATE INDEX IF NOT EXISTS ix_documento_validade ON documento(tipo, status, data_validade)",
-    "CREATE INDEX IF NOT EXISTS ix_documento_cliente ON documento(cliente_id)",
+    // Por tipo e situação: a expiração dos orçamentos vencidos vai direto aos que estão em rascunho
+    // ou enviados, e os contadores do menu e os números do painel (pedidos em andamento e
+    // atrasados, orçamentos em aberto e o valor deles) leem só do índice.
+    "DROP INDEX IF EXISTS ix_documento_validade",
+    "CREATE INDEX IF NOT EXISTS ix_documento_situacao ON documento(tipo, status, data_validade, "
+    "data_entrega, "
+    "total)",
+    // O faturamento por mês do painel: uma faixa de datas de emissão, sem visitar as linhas.
+    "CREATE INDEX IF NOT EXISTS ix_documento_emissao ON documento(tipo, data_emissao, status, total, frete, "
+    "custo_total)",
+    // Só os documentos com saldo a receber, e só os pedidos ainda não entregues (as próximas
+    // entregas do painel): poucos, mesmo num banco de muitos anos.
+    "CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, valor_pago) "
+    "WHERE total > valor_pago",
+    "CREATE INDEX IF NOT EXISTS ix_documento_entregas ON documento(tipo, data_entrega, status, numero, "
+    "cliente_id, total) WHERE status NOT IN ('Entregue', 'Cancelado')",
+    // Os pedidos e o total comprado de cada cliente (a página de clientes), e a exclusão de um
+    // cliente, que conta os documentos dele.
+    "DROP INDEX IF EXISTS ix_documento_cliente",
+    "CREATE INDEX IF NOT EXISTS ix_documento_por_cliente ON documento(cliente_id, tipo, status, total)",
     "CREATE INDEX IF NOT EXISTS ix_item_documento ON documento_item(documento_id)",
 };
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 const QStringList kExemplo = {QStringLiteral("--peso"),
                               QStringLiteral("50"),
                               QStringLiteral("--tempo"),
@@ -146,23 +145,44 @@ private slots:
         QCOMPARE(SqlShell(a, docs), SqlShell(b, docs));
         QCOMPARE(SqlShell(a, itens), SqlShell(b, itens));
         QCOMPARE(SqlShell(a, clientes), SqlShell(b, clientes));
-        QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(), QStringLiteral("300"));
+        QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(),
+                 QStringLiteral("300"));
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
         // todos os estados aparecem; nenhum total negativo; os totais gravados batem com os itens
-        QCOMPARE(
-            SqlShell(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'")).trimmed(),
-            QStringLiteral("6"));
-        QCOMPARE(SqlShell(a, QStringLiteral(
-                            "SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
+        QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'"))
                      .trimmed(),
-                 QStringLiteral("0"));
+                 QStringLiteral("6"));
         QCOMPARE(
-            SqlShell(a,
+            SqlShell(a, QStringLiteral(
+                            "SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
+                .trimmed(),
+            QStringLiteral("0"));
+        QCOMPARE(
+            SqlShell(
+                a,
                 QStringLiteral(
                     "SELECT COUNT(*) FROM documento d WHERE abs(subtotal - (SELECT COALESCE(SUM(total), 0) "
                     "FROM documento_item WHERE documento_id = d.id)) > 0.001"))
                 .trimmed(),
             QStringLiteral("0"));
+
+        // --meses espalha as emissões por mais tempo: dez anos passam de um ano e ficam dentro dos dez
+        const QString c = amb.Caminho(QStringLiteral("c.db"));
+        QCOMPARE(RodarCli(QStringList{QStringLiteral("--banco"), c} + args +
+                              QStringList{QStringLiteral("--meses"), QStringLiteral("120")},
+                          amb.Pasta())
+                     .Codigo,
+                 0);
+        const QString limites =
+            QStringLiteral("SELECT MIN(data_emissao) < date('now', '-13 months') AND "
+                           "MIN(data_emissao) >= date('now', '-121 months') FROM documento");
+        QCOMPARE(SqlShell(c, limites), QStringLiteral("1"));
+        QCOMPARE(SqlShell(a, limites), QStringLiteral("0"));
+        QCOMPARE(RodarCli(QStringList{QStringLiteral("--banco"), amb.Caminho(QStringLiteral("d.db"))} + args +
+                              QStringList{QStringLiteral("--meses"), QStringLiteral("0")},
+                          amb.Pasta())
+                     .Codigo,
+                 2);
 
         // num banco que já tem documentos: recusa e não muda nada
         const QString antes = SqlShell(a, docs) + SqlShell(a, clientes);

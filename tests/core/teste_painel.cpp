@@ -111,6 +111,28 @@ private slots:
         QCOMPARE(r.FaturamentoAnterior, 4.0);
     }
 
+    // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada): o
+    // faturamento por faixa de emissão, os pedidos e orçamentos abertos pela situação, o saldo a
+    // receber só dos documentos com saldo.
+    void numeros_pelos_indices() {
+        const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(kHoje); });
+        QCOMPARE(planos.size(), 4);
+        const struct {
+            const char* Trecho;
+            const char* Passo;
+        } casos[] = {
+            {"GROUP BY mes",
+             "COVERING INDEX ix_documento_emissao (tipo=? AND data_emissao>? AND data_emissao<?)"},
+            {"AS atrasados", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
+            {"AS valor", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
+            {"total > valor_pago", "COVERING INDEX ix_documento_a_receber (tipo=?)"},
+        };
+        for (const auto& c : casos) {
+            const QString plano = PlanoCom(planos, QString::fromUtf8(c.Trecho));
+            QVERIFY2(plano.contains(QString::fromUtf8(c.Passo)), qPrintable(plano));
+        }
+    }
+
     // Num banco de demonstração (datas relativas a hoje), as consultas originais, com strftime e
     // 'now', dão exatamente os mesmos números.
     void igual_as_consultas_originais() {

@@ -23,8 +23,9 @@ void ExecutarScript(const QString& arquivo, const char* sql) {
 }
 
 // Conteúdo completo do arquivo visto pelo shell do sqlite3 (juiz independente).
-QString Despejo(const QString& arquivo) { return SqlShell(arquivo, QStringLiteral(".dump")); }
-
+QString Despejo(const QString& arquivo) {
+    return SqlShell(arquivo, QStringLiteral(".dump"));
+}
 
 int64_t Contar(const QString& sql, const TParametros& p = {}) {
     return ValorParaInteiro(Banco->Escalar(sql, p));
@@ -391,8 +392,9 @@ private slots:
         TAmbienteTeste amb;
         TResultadoCli r = RodarCli({QStringLiteral("banco")}, amb.Pasta());
         QCOMPARE(r.Codigo, 0);
-        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: 5\n")
-                              .arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db"))));
+        QCOMPARE(r.Saida, QStringLiteral("caminho: %1\nversao: %2\n")
+                              .arg(amb.Caminho(QStringLiteral("DBFilavanto/banco.db")))
+                              .arg(TBanco::VersaoEsquema));
         r = RodarCli({QStringLiteral("banco"), QStringLiteral("--demais")}, amb.Pasta());
         QCOMPARE(r.Codigo, 2);
         r = RodarCli({QStringLiteral("nenhum")}, amb.Pasta());

@@ -63,14 +63,16 @@ private slots:
     // Pedidos e total: só pedidos não cancelados contam; orçamentos nunca. Cidade/UF nas três formas.
     void numeros_e_cidade_do_cliente() {
         TLoja loja;
-        const int ana = loja.Inserir(QStringLiteral("INSERT INTO cliente (nome, cidade, uf) VALUES ('Ana', 'Campinas', 'SP')"));
+        const int ana = loja.Inserir(
+            QStringLiteral("INSERT INTO cliente (nome, cidade, uf) VALUES ('Ana', 'Campinas', 'SP')"));
         const int bia = loja.Inserir(QStringLiteral("INSERT INTO cliente (nome, uf) VALUES ('Bia', 'SP')"));
         loja.Inserir(QStringLiteral("INSERT INTO cliente (nome, cidade) VALUES ('Caio', 'Recife')"));
         loja.Inserir(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Duda')"));
         const auto doc = [&](int cliente, const char* tipo, const char* status, double total) {
-            loja.Inserir(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES (:t, "
-                                        "1, :c, :s, :v)"),
-                         {QString::fromLatin1(tipo), cliente, QString::fromLatin1(status), total});
+            loja.Inserir(
+                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES (:t, "
+                               "1, :c, :s, :v)"),
+                {QString::fromLatin1(tipo), cliente, QString::fromLatin1(status), total});
         };
         doc(ana, "P", "Entregue", 100);
         doc(ana, "P", "Cancelado", 50);
@@ -83,14 +85,28 @@ private slots:
         QCOMPARE(p->TextoRodape(), QStringLiteral("4 cliente(s)"));
     }
 
+    // Os pedidos e o total de cada cliente saem do índice por cliente e tipo (cada cliente lê só os
+    // próprios documentos), nunca de uma passada pelos pedidos de todos a cada cliente.
+    void numeros_do_cliente_pelo_indice() {
+        TLoja loja;
+        loja.Inserir(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        std::unique_ptr<TPagClientes> p;
+        const QStringList planos = PlanosDasConsultas([&p] { p = Pagina<TPagClientes>(); });
+        const QString plano = PlanoCom(planos, QStringLiteral("AS pedidos"));
+        QCOMPARE(
+            plano.count(QStringLiteral("COVERING INDEX ix_documento_por_cliente (cliente_id=? AND tipo=?)")),
+            2);
+    }
+
     // Cliente só com um orçamento cancelado: recusado com a contagem; sem documentos, pergunta e exclui.
     void exclusao_de_cliente() {
         TLoja loja;
         const int ana = loja.Inserir(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const int bia = loja.Inserir(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')"));
-        loja.Inserir(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status) VALUES ('O', 1, :c, "
-                                    "'Cancelado')"),
-                     {ana});
+        loja.Inserir(
+            QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status) VALUES ('O', 1, :c, "
+                           "'Cancelado')"),
+            {ana});
         auto p = Pagina<TPagClientes>();
         p->Grade()->SelecionarId(ana);
         QTest::keyClick(p->Grade(), Qt::Key_Delete);
@@ -108,14 +124,18 @@ private slots:
     // R$ 110/kg dá R$ 0,110 por grama; 1000 g de estoque, 1,00 kg; inativos por último; "pla" acha PLA+.
     void materiais() {
         TLoja loja;
-        loja.Inserir(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PLA Preto', "
-                                    "'PLA', 110, 1000, 1)"));
-        loja.Inserir(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('abs velho', "
-                                    "'ABS', 90, 0, 0)"));
-        loja.Inserir(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('Cinza', "
-                                    "'PLA+', 125, 500, 1)"));
-        loja.Inserir(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PETG', "
-                                    "'PETG', 130, 750, 1)"));
+        loja.Inserir(QStringLiteral(
+            "INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PLA Preto', "
+            "'PLA', 110, 1000, 1)"));
+        loja.Inserir(QStringLiteral(
+            "INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('abs velho', "
+            "'ABS', 90, 0, 0)"));
+        loja.Inserir(
+            QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('Cinza', "
+                           "'PLA+', 125, 500, 1)"));
+        loja.Inserir(
+            QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PETG', "
+                           "'PETG', 130, 750, 1)"));
         auto p = Pagina<TPagMateriais>();
         QCOMPARE(Coluna(*p, 0), L({"Cinza", "PETG", "PLA Preto", "abs velho"}));
         QCOMPARE(Coluna(*p, 5)[2], QStringLiteral("R$ 0,110"));
@@ -145,17 +165,21 @@ private slots:
     // e o produto continua listado e com preço.
     void exclusao_de_material_e_impressora() {
         TLoja loja;
-        const int mat = loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PLA', 100)"));
-        const int imp = loja.Inserir(QStringLiteral("INSERT INTO impressora (nome, potencia_w) VALUES ('Zeta', 100)"));
-        loja.Inserir(QStringLiteral("INSERT INTO produto (nome, material_id, impressora_id, peso_g, tempo_h) VALUES "
-                                    "('Vaso', :m, :i, 100, 2)"),
-                     {mat, imp});
+        const int mat =
+            loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PLA', 100)"));
+        const int imp =
+            loja.Inserir(QStringLiteral("INSERT INTO impressora (nome, potencia_w) VALUES ('Zeta', 100)"));
+        loja.Inserir(
+            QStringLiteral("INSERT INTO produto (nome, material_id, impressora_id, peso_g, tempo_h) VALUES "
+                           "('Vaso', :m, :i, 100, 2)"),
+            {mat, imp});
         auto materiais = Pagina<TPagMateriais>();
         loja.Sistema.Respostas = {true};
         materiais->Grade()->SelecionarId(mat);
         QTest::keyClick(materiais->Grade(), Qt::Key_Delete);
-        QCOMPARE(loja.Sistema.Perguntas.last(), QStringLiteral("Excluir o material selecionado?\nProdutos que o "
-                                                              "utilizam ficarão sem material definido."));
+        QCOMPARE(loja.Sistema.Perguntas.last(),
+                 QStringLiteral("Excluir o material selecionado?\nProdutos que o "
+                                "utilizam ficarão sem material definido."));
         auto impressoras = Pagina<TPagImpressoras>();
         loja.Sistema.Respostas = {true};
         QTest::keyClick(impressoras->Grade(), Qt::Key_Delete);
@@ -167,10 +191,12 @@ private slots:
         QCOMPARE(Coluna(*produtos, 1), L({""}));
 
         // Um gatilho que falha no DELETE desfaz também o UPDATE: nada pela metade.
-        const int mat2 = loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PETG', 120)"));
+        const int mat2 =
+            loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PETG', 120)"));
         (*loja.Banco).Exec(QStringLiteral("UPDATE produto SET material_id = :m"), {mat2});
-        (*loja.Banco).Exec(QStringLiteral("CREATE TEMP TRIGGER t_falha BEFORE DELETE ON material BEGIN SELECT "
-                                          "RAISE(ABORT, 'falha simulada'); END"));
+        (*loja.Banco)
+            .Exec(QStringLiteral("CREATE TEMP TRIGGER t_falha BEFORE DELETE ON material BEGIN SELECT "
+                                 "RAISE(ABORT, 'falha simulada'); END"));
         QVERIFY_THROWS_EXCEPTION(EFilavanto, ExcluirMaterial(mat2));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT material_id FROM produto")), QString::number(mat2));
     }
@@ -181,9 +207,12 @@ private slots:
         auto p = Pagina<TPagProdutos>();
         p->Orcar();
         QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione um produto."));
-        const int mat = loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PLA', 100)"));
+        const int mat =
+            loja.Inserir(QStringLiteral("INSERT INTO material (nome, preco_kg) VALUES ('PLA', 100)"));
         const int prod = loja.Inserir(
-            QStringLiteral("INSERT INTO produto (nome, material_id, peso_g, tempo_h) VALUES ('Vaso', :m, 100, 2)"), {mat});
+            QStringLiteral(
+                "INSERT INTO produto (nome, material_id, peso_g, tempo_h) VALUES ('Vaso', :m, 100, 2)"),
+            {mat});
         p->Atualizar();
         p->Grade()->SelecionarId(prod);
         TItemDoc item;

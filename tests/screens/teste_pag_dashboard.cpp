@@ -29,7 +29,8 @@ struct TLoja {
         Cliente = static_cast<int>(Banco->UltimoId());
     }
     ~TLoja() { DefinirRelogio({}); }
-    void Pedido(int numero, const QString& status, const QString& emissao, const QString& entrega, double total) {
+    void Pedido(int numero, const QString& status, const QString& emissao, const QString& entrega,
+                double total) {
         (*Banco).Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, data_emissao, "
                                      "data_entrega, total) VALUES ('P', :n, :c, :s, :e, :d, :t)"),
                       {numero, Cliente, status, emissao, entrega, total});
@@ -71,9 +72,11 @@ private slots:
     // Em janeiro o gráfico vai de agosto a janeiro; atrasado em vermelho; códigos com quatro dígitos ou mais.
     void janeiro_atrasos_e_codigos() {
         TLoja loja(QDate(2027, 1, 15));
-        loja.Pedido(7, QStringLiteral("Pronto"), QStringLiteral("2027-01-02"), QStringLiteral("2027-01-14"), 100);
+        loja.Pedido(7, QStringLiteral("Pronto"), QStringLiteral("2027-01-02"), QStringLiteral("2027-01-14"),
+                    100);
         loja.Pedido(12345, QStringLiteral("Aguardando"), QStringLiteral("2026-08-20"), QString(), 50);
-        loja.Pedido(8, QStringLiteral("Cancelado"), QStringLiteral("2027-01-03"), QStringLiteral("2027-01-01"), 999);
+        loja.Pedido(8, QStringLiteral("Cancelado"), QStringLiteral("2027-01-03"),
+                    QStringLiteral("2027-01-01"), 999);
         auto p = Pagina();
         QCOMPARE(p->FKpis[1].Detalhe->text(), QStringLiteral("1 com entrega atrasada"));
         QCOMPARE(Cor(p->FKpis[1].Detalhe), CorPerigo);
@@ -82,6 +85,21 @@ private slots:
         QCOMPARE(p->FGradeEntregas->Valor(1, 0).Texto(), QStringLiteral("PED-12345")); // sem data, por último
         QCOMPARE(p->FGrafico->Valores(), (std::vector<double>{50, 0, 0, 0, 0, 100}));
         QCOMPARE(p->FLbGrafico->text(), QStringLiteral("Total no período: R$ 150,00"));
+    }
+
+    // As listas leem só dos índices: as próximas entregas só dos pedidos não entregues, os últimos
+    // orçamentos do índice da lista, do mais novo para trás, sem ordenar à parte.
+    void listas_pelos_indices() {
+        TLoja loja(QDate(2026, 3, 10));
+        std::unique_ptr<TPagDashboard> p;
+        const QStringList planos = PlanosDasConsultas([&p] { p = Pagina(); });
+        const QString entregas = PlanoCom(planos, QStringLiteral("NOT IN ('Entregue', 'Cancelado')"));
+        QVERIFY2(entregas.contains(QStringLiteral("COVERING INDEX ix_documento_entregas (tipo=?)")),
+                 qPrintable(entregas));
+        const QString orcamentos = PlanoCom(planos, QStringLiteral("ORC-%04d"));
+        QVERIFY2(orcamentos.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=?)")),
+                 qPrintable(orcamentos));
+        QVERIFY2(!orcamentos.contains(QStringLiteral("TEMP B-TREE")), qPrintable(orcamentos));
     }
 
     // Disposição: quatro cartões iguais com 20 entre eles, o gráfico com 66 % do meio, as listas

@@ -87,3 +87,37 @@ quint32 SementeDoExercicio() {
     const uint s = qEnvironmentVariable("FILAVANTO_SEMENTE").toUInt(&ok);
     return ok ? s : QRandomGenerator::global()->generate();
 }
+
+QStringList PlanosDasConsultas(const std::function<void()>& acao) {
+    QStringList consultas;
+    Banco->Rastrear([&consultas](const QString& sql) {
+        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) consultas << sql;
+    });
+    try {
+        acao();
+    } catch (...) {
+        Banco->Rastrear({});
+        throw;
+    }
+    Banco->Rastrear({});
+    QStringList planos;
+    for (const QString& sql : std::as_const(consultas)) {
+        QStringList linhas{sql};
+        for (TConsulta q = Banco->Abrir(QStringLiteral("EXPLAIN QUERY PLAN ") + sql); !q.Fim(); q.Proximo())
+            linhas << q.Texto(QStringLiteral("detail"));
+        planos << linhas.join(QLatin1Char('\n'));
+    }
+    return planos;
+}
+
+QString PlanoCom(const QStringList& planos, const QString& trecho) {
+    QStringList achados;
+    for (const QString& p : planos)
+        if (p.section(QLatin1Char('\n'), 0, 0).contains(trecho)) achados << p;
+    if (achados.size() != 1)
+        throw std::runtime_error(QStringLiteral("%1 consultas com \"%2\" (esperada uma)")
+                                     .arg(achados.size())
+                                     .arg(trecho)
+                                     .toStdString());
+    return achados.front();
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Pasta temporária própria do teste: LOCALAPPDATA, HOME e XDG_CONFIG_HOME apontam para ela,
@@ -43,6 +44,12 @@ private:
 // Roda o sqlite3 sobre o arquivo; se o shell faltar ou falhar, o teste falha (nunca devolve vazio
 // por engano).
 QString SqlShell(const QString& arquivo, const QString& sql);
+
+// As consultas (SELECT) que `acao` roda no banco do programa, cada uma com os parâmetros já no
+// texto, seguida do plano do SQLite, uma linha por passo: "SELECT ...\nSEARCH documento USING ...".
+QStringList PlanosDasConsultas(const std::function<void()>& acao);
+// O plano da consulta de `planos` que contém `trecho` (falha o teste se não houver uma só).
+QString PlanoCom(const QStringList& planos, const QString& trecho);
 
 // Executa o filavanto-cli e devolve código de saída, stdout e stderr.
 struct TResultadoCli {

@@ -1,0 +1,237 @@
+// Janela principal num banco de demonstração grande (30.000 documentos e 2.000 clientes num ano;
+// FILAVANTO_BENCH_DOCUMENTOS e FILAVANTO_BENCH_MESES mudam a quantidade e o período,
+// FILAVANTO_BENCH_BANCO usa uma cópia de um banco já gerado): a recarga do painel e da página de clientes com
+// os mesmos comandos no shell do sqlite3 (e, no painel, também as formas por strftime, que não usam índice),
+// a troca de página pelo menu, uma tecla na calculadora até o resumo repintado e a partida do programa até a
+// primeira janela pintada, ao lado de uma janela Qt vazia medida da mesma forma.
+#include "bench/tela_bench.h"
+#include "core/demonstracao.h"
+#include "data/banco.h"
+#include "screens/frm_principal.h"
+#include "screens/pag_calculadora.h"
+#include "screens/painel_parametros.h"
+#include "screens/painel_resumo.h"
+#include "ui/edit_moderno.h"
+#include "ui/grade.h"
+#include "ui/pagina_lista.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+QString PastaDadosBench; // o LOCALAPPDATA da medição: o programa acha o banco ali
+QString ArquivoBanco;
+std::unique_ptr<TFrmPrincipal> JanelaGlobal; // destruída antes da aplicação
+
+TFrmPrincipal& Janela() {
+    if (!JanelaGlobal) {
+        JanelaGlobal = std::make_unique<TFrmPrincipal>();
+        JanelaGlobal->resize(1360, 860);
+        JanelaGlobal->show();
+        QApplication::processEvents();
+    }
+    return *JanelaGlobal;
+}
+
+// Os comandos que a página roda ao recarregar, com os parâmetros já escritos, num script do shell.
+QString ScriptDaRecarga(TPagina* pagina) {
+    QStringList comandos;
+    Banco->Rastrear([&comandos](const QString& sql) { comandos << sql + QLatin1Char(';'); });
+    pagina->Atualizar();
+    Banco->Rastrear({});
+    return QStringLiteral(".timer on\n.output /dev/null\n") + comandos.join(QLatin1Char('\n')) +
+           QLatin1Char('\n');
+}
+
+void RecargaNoShell(benchmark::State& estado, const QString& pagina) {
+    TFrmPrincipal& j = Janela();
+    j.AbrirPagina(pagina);
+    const QString script = ScriptDaRecarga(j.Pagina(pagina));
+    for (auto _ : estado)
+        estado.SetIterationTime(TempoNoShell(ArquivoBanco, script));
+}
+
+void Recarga(benchmark::State& estado, const QString& pagina) {
+    TFrmPrincipal& j = Janela();
+    j.AbrirPagina(pagina);
+    TPagina* p = j.Pagina(pagina);
+    for (auto _ : estado) {
+        p->Atualizar();
+        p->repaint();
+    }
+}
+
+void BM_AtualizarPainel(benchmark::State& estado) {
+    Recarga(estado, QStringLiteral("dashboard"));
+}
+BENCHMARK(BM_AtualizarPainel)->Unit(benchmark::kMillisecond);
+
+void BM_PainelNoShell(benchmark::State& estado) {
+    RecargaNoShell(estado, QStringLiteral("dashboard"));
+}
+BENCHMARK(BM_PainelNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Os números do painel na forma por strftime e 'now' (cada linha lida e convertida), para mostrar
+// o que as faixas de datas e os índices pouparam.
+void BM_PainelPorStrftimeNoShell(benchmark::State& estado) {
+    const QString script = QStringLiteral(
+        ".timer on\n.output /dev/null\n"
+        "SELECT COALESCE(SUM(total), 0) FROM documento WHERE tipo = 'P' AND status <> 'Cancelado' AND "
+        "strftime('%Y-%m', data_emissao) = strftime('%Y-%m', 'now', 'localtime');\n"
+        "SELECT COALESCE(SUM(total), 0) FROM documento WHERE tipo = 'P' AND status <> 'Cancelado' AND "
+        "strftime('%Y-%m', data_emissao) = strftime('%Y-%m', 'now', 'localtime', 'start of month', "
+        "'-1 month');\n"
+        "SELECT COALESCE(SUM(total - frete - custo_total), 0) FROM documento WHERE tipo = 'P' AND status <> "
+        "'Cancelado' AND strftime('%Y-%m', data_emissao) = strftime('%Y-%m', 'now', 'localtime');\n"
+        "SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', "
+        "'Pós-processamento', 'Pronto');\n"
+        "SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', "
+        "'Pós-processamento', 'Pronto') AND data_entrega <> '' AND data_entrega < date('now', 'localtime');\n"
+        "SELECT COUNT(*), COALESCE(SUM(total), 0) FROM documento WHERE tipo = 'O' AND status IN ('Rascunho', "
+        "'Enviado', 'Aprovado');\n"
+        "SELECT COALESCE(SUM(total - valor_pago), 0) FROM documento WHERE tipo = 'P' AND status <> "
+        "'Cancelado' AND total > valor_pago;\n"
+        "SELECT strftime('%Y-%m', data_emissao) AS mes, SUM(total) FROM documento WHERE tipo = 'P' AND "
+        "status <> 'Cancelado' AND data_emissao >= date('now', 'localtime', 'start of month', '-5 months') "
+        "GROUP BY mes;\n");
+    for (auto _ : estado)
+        estado.SetIterationTime(TempoNoShell(ArquivoBanco, script));
+}
+BENCHMARK(BM_PainelPorStrftimeNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AtualizarClientes(benchmark::State& estado) {
+    Recarga(estado, QStringLiteral("clientes"));
+}
+BENCHMARK(BM_AtualizarClientes)->Unit(benchmark::kMillisecond);
+
+void BM_ClientesNoShell(benchmark::State& estado) {
+    RecargaNoShell(estado, QStringLiteral("clientes"));
+}
+BENCHMARK(BM_ClientesNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Um clique no menu: a página aparece atualizada e a janela inteira é repintada.
+void BM_TrocaDePagina(benchmark::State& estado) {
+    static const QStringList paginas = {QStringLiteral("dashboard"),  QStringLiteral("calculadora"),
+                                        QStringLiteral("orcamentos"), QStringLiteral("pedidos"),
+                                        QStringLiteral("clientes"),   QStringLiteral("produtos"),
+                                        QStringLiteral("materiais"),  QStringLiteral("impressoras")};
+    TFrmPrincipal& j = Janela();
+    const QString destino = paginas.at(estado.range(0));
+    j.AbrirPagina(destino); // a primeira visita constrói a página; a medida é das seguintes
+    const QString origem = destino == paginas.at(0) ? paginas.at(1) : paginas.at(0);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        j.AbrirPagina(origem);
+        j.repaint();
+        estado.ResumeTiming();
+        j.AbrirPagina(destino);
+        j.repaint();
+    }
+    estado.SetLabel(destino.toStdString());
+}
+BENCHMARK(BM_TrocaDePagina)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void BM_TeclaNaCalculadora(benchmark::State& estado) {
+    TFrmPrincipal& j = Janela();
+    j.AbrirPagina(QStringLiteral("calculadora"));
+    auto* calc = static_cast<TPagCalculadora*>(j.Pagina(QStringLiteral("calculadora")));
+    TEditModerno* peso = calc->FParams->EdPeso;
+    peso->setFocus();
+    peso->setText(QStringLiteral("50"));
+    bool apaga = false;
+    for (auto _ : estado) {
+        if (apaga)
+            Tecla(peso, Qt::Key_Backspace, {});
+        else
+            Tecla(peso, Qt::Key_5, QStringLiteral("5"));
+        apaga = !apaga;
+        calc->FResumo->repaint();
+    }
+}
+BENCHMARK(BM_TeclaNaCalculadora)->Unit(benchmark::kMicrosecond);
+
+// Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
+// menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim.
+double TempoDoProcesso(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    amb.insert(QStringLiteral("LOCALAPPDATA"), PastaDadosBench);
+    p.setProcessEnvironment(amb);
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, argumentos);
+    p.waitForFinished(-1);
+    const double segundos = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    if (p.exitCode() != 0) throw std::runtime_error(p.readAllStandardError().toStdString());
+    return segundos;
+}
+
+void BM_PartidaDoPrograma(benchmark::State& estado) {
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/filavanto");
+    const QString png = PastaDadosBench + QStringLiteral("/partida.png");
+    for (auto _ : estado)
+        estado.SetIterationTime(
+            TempoDoProcesso(programa, {QStringLiteral("--captura"), QStringLiteral("dashboard"), png}));
+}
+BENCHMARK(BM_PartidaDoPrograma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PartidaJanelaQtVazia(benchmark::State& estado) {
+    const QString png = PastaDadosBench + QStringLiteral("/vazia.png");
+    for (auto _ : estado)
+        estado.SetIterationTime(TempoDoProcesso(QCoreApplication::applicationFilePath(),
+                                                {QStringLiteral("--janela-vazia"), png}));
+}
+BENCHMARK(BM_PartidaJanelaQtVazia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// O outro lado da comparação: uma janela do tamanho da principal, mostrada, pintada e gravada.
+int JanelaVazia(int argc, char** argv, const QString& png) {
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(1360, 860);
+    w.show();
+    QApplication::processEvents();
+    return w.grab().save(png, "PNG") ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--janela-vazia") == 0)
+            return JanelaVazia(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
+    TTelaBench tela(argc, argv);
+    PastaDadosBench = qEnvironmentVariable("LOCALAPPDATA");
+    TBanco banco;
+    ArquivoBanco = tela.Arquivo(QStringLiteral("DBFilavanto/banco.db"));
+    QDir().mkpath(QFileInfo(ArquivoBanco).absolutePath());
+    // FILAVANTO_BENCH_BANCO: uma cópia dele (a página de orçamentos expira os vencidos).
+    const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
+    if (!existente.isEmpty() && !QFile::copy(existente, ArquivoBanco)) return 1;
+    banco.Inicializar(ArquivoBanco);
+    Banco = &banco;
+    if (existente.isEmpty()) {
+        TOpcoesDemonstracao op;
+        op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
+        if (op.Documentos <= 0) op.Documentos = 30000;
+        op.Clientes = std::max(op.Documentos / 15, 50);
+        // FILAVANTO_BENCH_MESES: por quantos meses as emissões se espalham (padrão 12)
+        if (const int meses = qEnvironmentVariableIntValue("FILAVANTO_BENCH_MESES"); meses > 0)
+            op.Meses = meses;
+        GerarDemonstracao(op);
+    }
+    banco.Abrir(
+        QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); // o shell e o programa leem o mesmo arquivo
+    TTelaBench::Rodar(argc, argv);
+    JanelaGlobal.reset();
+    Banco = nullptr;
+    return 0;
+}
