@@ -5,10 +5,7 @@
 #include "platform/ao_sair.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+#include "platform/tarefas.h"
 
 #include <algorithm>
 #include <atomic>
@@ -145,10 +142,11 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     if (tudo) g_conferindo = true;
     const TTemposMP tempos = Tempos();
     // A linha de execução só faz HTTP sobre as próprias cópias; o resultado volta pela fila
-    // da interface, onde o banco é atualizado.
-    QThread* fundo =
-        QThread::create([token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
+    // da interface, onde o banco é atualizado. Ao sair do programa, ela é interrompida e aguardada.
+    IniciarTarefa(
+        [token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
             for (TConsultaCobranca& c : consultas) {
+                if (TarefaInterrompida()) return;
                 try {
                     c.Pag = ConsultarPagamentoMP(token, c.ExternoId, tempos);
                     c.Ok = true;
@@ -157,20 +155,17 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
                     c.Falha = MensagemDaExcecao();
                 }
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [consultas, tudo, aoTerminar]() {
-                    // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
-                    try {
-                        Concluir(consultas, tudo, aoTerminar);
-                    } catch (...) {
-                        MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + MensagemDaExcecao());
-                    }
-                },
-                Qt::QueuedConnection);
-        });
-    QObject::connect(fundo, &QThread::finished, fundo, &QObject::deleteLater);
-    fundo->start();
+            if (TarefaInterrompida()) return;
+            PostarNaInterface([consultas, tudo, aoTerminar]() {
+                // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
+                try {
+                    Concluir(consultas, tudo, aoTerminar);
+                } catch (...) {
+                    MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + MensagemDaExcecao());
+                }
+            });
+        },
+        "Cobrancas");
 }
 
 QList<TConsultaCobranca> CobrancasAConferir(TBanco& banco, int cobrancaId) {

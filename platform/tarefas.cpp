@@ -1,4 +1,4 @@
-#include "update/tarefas.h"
+#include "platform/tarefas.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -33,9 +33,9 @@ void EncerrarTarefas() {
 
 } // namespace
 
-void IniciarTarefa(std::function<void()> trabalho) {
+void IniciarTarefa(std::function<void()> trabalho, const char* nome) {
     QThread* t = QThread::create(std::move(trabalho));
-    t->setObjectName(QStringLiteral("Atualizacao"));
+    t->setObjectName(QString::fromLatin1(nome));
     QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     QObject::connect(t, &QObject::destroyed, [t] {
         QMutexLocker bloqueio(&g_trava);
@@ -50,6 +50,11 @@ void IniciarTarefa(std::function<void()> trabalho) {
         }
     }
     t->start();
+}
+
+int TarefasEmAndamento() {
+    QMutexLocker bloqueio(&g_trava);
+    return static_cast<int>(g_threads.size());
 }
 
 void PostarNaInterface(std::function<void()> chamada) {

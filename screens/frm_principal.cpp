@@ -1,8 +1,14 @@
 #include "screens/frm_principal.h"
 
+#include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "data/conversao.h"
+#include "payments/cobranca.h"
 #include "platform/sistema.h"
+#include "screens/aviso_atualizacao.h"
+#include "screens/aviso_pagamento.h"
+#include "screens/dlg_documento.h"
 #include "screens/pag_cadastros.h"
 #include "screens/pag_calculadora.h"
 #include "screens/pag_dashboard.h"
@@ -15,6 +21,7 @@
 #include "ui/pagina.h"
 #include "ui/rotulo.h"
 #include "ui/tema.h"
+#include "update/atualizacao.h"
 #include "update/versao.h"
 
 #include <QAbstractScrollArea>
@@ -24,8 +31,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -119,6 +128,82 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     icone.addPixmap(IconeJanela(16));
     setWindowIcon(icone);
     QApplication::setWindowIcon(icone);
+    IniciarVerificacoes();
+}
+
+TIntervalosFundo& IntervalosFundo() {
+    static TIntervalosFundo intervalos;
+    return intervalos;
+}
+
+void TFrmPrincipal::IniciarVerificacoes() {
+    FTimerAtualizacao = new QTimer(this);
+    FTimerAtualizacao->setSingleShot(true);
+    connect(FTimerAtualizacao, &QTimer::timeout, this, [this] { VerificarAtualizacao(); });
+    FTimerAtualizacao->start(IntervalosFundo().Atualizacao);
+    FTimerCobrancas = new QTimer(this);
+    connect(FTimerCobrancas, &QTimer::timeout, this, [this] { ConferirCobrancas(); });
+    FTimerCobrancas->start(IntervalosFundo().PrimeiraCobranca);
+}
+
+// Uma vez por execução; só uma versão nova aparece, a falha e o "já está atualizado" não.
+void TFrmPrincipal::VerificarAtualizacao() {
+    FTimerAtualizacao->stop();
+    QPointer<TFrmPrincipal> eu(this);
+    ::VerificarAtualizacao([eu](TResultadoVerificacao r, const TInfoVersao& info, const QString&) {
+        if (eu && r == TResultadoVerificacao::rvDisponivel) eu->MostrarAvisoAtualizacao(info);
+    });
+}
+
+void TFrmPrincipal::MostrarAvisoAtualizacao(const TInfoVersao& info) {
+    if (FAviso) {
+        FAviso->show();
+        FAviso->Reposicionar();
+    } else {
+        FAviso = TAvisoAtualizacao::Mostrar(FConteudo, info);
+    }
+    AvisosPorCima();
+}
+
+// A primeira 6 s depois da partida, depois a cada minuto; com um diálogo aberto, a vez é pulada.
+void TFrmPrincipal::ConferirCobrancas() {
+    FTimerCobrancas->setInterval(IntervalosFundo().Cobrancas);
+    if (!isEnabled() || QApplication::activeModalWidget()) return;
+    QPointer<TFrmPrincipal> eu(this);
+    ::ConferirCobrancas([eu](const QList<TPagamentoRecebido>& pagamentos) {
+        if (eu) eu->ReceberPagamentos(pagamentos);
+    });
+}
+
+void TFrmPrincipal::ReceberPagamentos(const QList<TPagamentoRecebido>& pagamentos) {
+    if (pagamentos.isEmpty()) return;
+    if (!FAvisoPagamento) {
+        FAvisoPagamento = new TAvisoPagamento(FConteudo);
+        FAvisoPagamento->FAoAbrir = [this](int id) {
+            const QString tipo = ValorParaTexto(
+                Banco->Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :id"), {id}));
+            if (tipo.isEmpty()) return;
+            TDlgDocumento::Executar(id, tipo, nullptr);
+            AbrirPagina(FAtual);
+        };
+    }
+    FAvisoPagamento->Adicionar(pagamentos);
+    FAvisoPagamento->Reposicionar(FAviso);
+    TocarAviso();
+    if (isEnabled() && !QApplication::activeModalWidget())
+        if (TPagina* pagina = FPaginas.value(FAtual)) pagina->Atualizar();
+    AtualizarContadores();
+}
+
+void TFrmPrincipal::AvisosPorCima() {
+    if (FAviso && FAviso->isVisible()) FAviso->raise();
+    if (FAvisoPagamento && FAvisoPagamento->isVisible()) FAvisoPagamento->Reposicionar(FAviso);
+}
+
+// F2 e F3: documento novo; salvo, a lista do tipo aparece com ele.
+void TFrmPrincipal::NovoDocumento(const QString& tipo) {
+    if (TDlgDocumento::Executar(0, tipo, nullptr))
+        AbrirPagina(tipo == TipoOrcamento ? QStringLiteral("orcamentos") : QStringLiteral("pedidos"));
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
@@ -200,6 +285,7 @@ void TFrmPrincipal::AbrirPagina(const QString& chave) {
     }
     FPaginas.value(k)->Atualizar();
     AtualizarContadores();
+    AvisosPorCima();
 }
 
 void TFrmPrincipal::AtualizarContadores() {
@@ -254,6 +340,10 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     // atalhos só com a própria janela principal ativa (nunca com um diálogo aberto por cima)
     if (evento->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_F3) {
+            NovoDocumento(tecla->key() == Qt::Key_F2 ? TipoOrcamento : TipoPedido);
+            return true;
+        }
         if (tecla->key() == Qt::Key_F4) {
             AbrirPagina(QStringLiteral("calculadora"));
             return true;

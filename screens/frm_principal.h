@@ -5,9 +5,23 @@
 #include <QString>
 #include <QWidget>
 
+class QTimer;
+class TAvisoAtualizacao;
+class TAvisoPagamento;
 class TRotulo;
 class TItemMenu;
 class TPagina;
+struct TInfoVersao;
+struct TPagamentoRecebido;
+
+// Quando rodam as verificações de fundo da janela (ms): a de versão nova uma vez, a de cobranças
+// na primeira vez e depois a cada intervalo. Num lugar só, para os testes encurtarem.
+struct TIntervalosFundo {
+    int Atualizacao = 4000;
+    int PrimeiraCobranca = 6000;
+    int Cobrancas = 60000;
+};
+TIntervalosFundo& IntervalosFundo();
 
 // A única janela do programa: menu lateral escuro com o logo, as seções, os contadores e o rodapé
 // com o nome da loja, e a área de conteúdo que mostra uma página por vez. As páginas nascem na
@@ -28,6 +42,15 @@ public:
     // Traz a janela para a frente (outra cópia do programa pediu).
     void Ativar();
 
+    // O aviso de versão nova: criado na primeira vez, reaparece com o primeiro arquivo de versão.
+    void MostrarAvisoAtualizacao(const TInfoVersao& info);
+    // Os pagamentos que a conferência lançou: aviso, som, página e contadores atualizados.
+    void ReceberPagamentos(const QList<TPagamentoRecebido>& pagamentos);
+    TAvisoAtualizacao* AvisoAtualizacao() const { return FAviso; }
+    TAvisoPagamento* AvisoPagamento() const { return FAvisoPagamento; }
+    QTimer* TimerAtualizacao() const { return FTimerAtualizacao; }
+    QTimer* TimerCobrancas() const { return FTimerCobrancas; }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool event(QEvent* evento) override;
@@ -36,6 +59,11 @@ private:
     void ConstruirMenu();
     TPagina* CriarPagina(const QString& chave);
     bool RolarComRoda(QWheelEvent* evento);
+    void IniciarVerificacoes();
+    void VerificarAtualizacao();
+    void ConferirCobrancas();
+    void NovoDocumento(const QString& tipo);
+    void AvisosPorCima();
 
     QWidget* FSidebar = nullptr;
     QWidget* FConteudo = nullptr;
@@ -46,6 +74,10 @@ private:
     QMap<QString, TPagina*> FPaginas;
     QString FAtual;
     int FProximoTopo = 0;
+    TAvisoAtualizacao* FAviso = nullptr;
+    QTimer* FTimerAtualizacao = nullptr;
+    TAvisoPagamento* FAvisoPagamento = nullptr;
+    QTimer* FTimerCobrancas = nullptr;
 };
 
 // Ícone da janela: o cubo do logo num quadrado escuro de cantos arredondados, s × s.

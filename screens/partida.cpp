@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "platform/instancia.h"
 #include "platform/sistema.h"
+#include "screens/captura_avisos.h"
 #include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 #include "screens/splash.h"
@@ -81,6 +82,7 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     if (!partida.Montar()) return 1;
     partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
     partida.Janela->show();
+    if (EhChaveAviso(chave)) return CapturarAvisos(*partida.Janela, chave, arquivo);
     if (EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
     partida.Janela->AbrirPagina(chave);
     QApplication::processEvents();

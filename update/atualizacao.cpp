@@ -1,7 +1,7 @@
 #include "update/atualizacao.h"
 
 #include "platform/instalador.h"
-#include "update/tarefas.h"
+#include "platform/tarefas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -109,39 +109,44 @@ QString ArquivoInstalador(const QString& versao) {
 }
 
 void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites) {
-    IniciarTarefa([aoTerminar = std::move(aoTerminar), limites] {
-        TResultadoVerificacao resultado = TResultadoVerificacao::rvFalha;
-        TInfoVersao info;
-        QString erro;
-        try {
-            info = ConsultarVersao(limites);
-            resultado = CompararVersoes(info.Versao, VersaoAtual()) > 0 ? TResultadoVerificacao::rvDisponivel
-                                                                        : TResultadoVerificacao::rvAtualizado;
-        } catch (...) {
-            info = TInfoVersao();
-            erro = MensagemDaExcecao();
-        }
-        PostarNaInterface([aoTerminar, resultado, info, erro] { aoTerminar(resultado, info, erro); });
-    });
+    IniciarTarefa(
+        [aoTerminar = std::move(aoTerminar), limites] {
+            TResultadoVerificacao resultado = TResultadoVerificacao::rvFalha;
+            TInfoVersao info;
+            QString erro;
+            try {
+                info = ConsultarVersao(limites);
+                resultado = CompararVersoes(info.Versao, VersaoAtual()) > 0
+                                ? TResultadoVerificacao::rvDisponivel
+                                : TResultadoVerificacao::rvAtualizado;
+            } catch (...) {
+                info = TInfoVersao();
+                erro = MensagemDaExcecao();
+            }
+            PostarNaInterface([aoTerminar, resultado, info, erro] { aoTerminar(resultado, info, erro); });
+        },
+        "Atualizacao");
 }
 
 void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
                        const TLimitesTempo& limites) {
-    IniciarTarefa([info, aoProgresso = std::move(aoProgresso), aoTerminar = std::move(aoTerminar), limites] {
-        const QString destino = ArquivoInstalador(info.Versao);
-        bool ok = false;
-        QString erro;
-        try {
-            TRelatorioProgresso relatorio(aoProgresso);
-            BaixarInstalador(info, destino, relatorio, limites);
-            ok = true;
-        } catch (...) {
-            erro = MensagemDaExcecao();
-        }
-        // Nada pela metade nem reprovado fica no disco; se nem apagar der, o erro original é o que conta.
-        if (!ok) QFile::remove(destino);
-        PostarNaInterface([aoTerminar, ok, destino, erro] { aoTerminar(ok, destino, erro); });
-    });
+    IniciarTarefa(
+        [info, aoProgresso = std::move(aoProgresso), aoTerminar = std::move(aoTerminar), limites] {
+            const QString destino = ArquivoInstalador(info.Versao);
+            bool ok = false;
+            QString erro;
+            try {
+                TRelatorioProgresso relatorio(aoProgresso);
+                BaixarInstalador(info, destino, relatorio, limites);
+                ok = true;
+            } catch (...) {
+                erro = MensagemDaExcecao();
+            }
+            // Nada pela metade nem reprovado fica no disco; se nem apagar der, o erro original é o que conta.
+            if (!ok) QFile::remove(destino);
+            PostarNaInterface([aoTerminar, ok, destino, erro] { aoTerminar(ok, destino, erro); });
+        },
+        "Atualizacao");
 }
 
 bool IniciarInstalador(const QString& arquivo) {

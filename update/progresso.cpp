@@ -1,6 +1,6 @@
 #include "update/progresso.h"
 
-#include "update/tarefas.h"
+#include "platform/tarefas.h"
 
 #include <QElapsedTimer>
 

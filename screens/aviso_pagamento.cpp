@@ -1,0 +1,95 @@
+#include "screens/aviso_pagamento.h"
+
+#include "core/formatacao.h"
+#include "ui/botao.h"
+#include "ui/formulario.h"
+#include "ui/icone_circulo.h"
+#include "ui/icones.h"
+#include "ui/rotulo.h"
+#include "ui/tema.h"
+
+namespace {
+
+constexpr int kLargura = 380;
+constexpr int kAltura = 140;
+constexpr int kMargem = 24;       // do canto do conteúdo
+constexpr int kAcimaDoOutro = 12; // acima do aviso de atualização
+constexpr int kCodigosListados = 4;
+
+} // namespace
+
+TAvisoPagamento::TAvisoPagamento(QWidget* pai) : TCard(pai) {
+    resize(EscalaDpi(kLargura), EscalaDpi(kAltura));
+    DefinirCorBorda(CorSucesso);
+    FIcone = new TIconeCirculo(this);
+    FIcone->setGeometry(EscalaDpi(18), EscalaDpi(18), EscalaDpi(40), EscalaDpi(40));
+    FIcone->Glifo = Glifo(0xE8C7);
+    FIcone->CorIcone = CorSucesso;
+    FIcone->CorFundo = CorSucessoSuave;
+    FTitulo = CriarRotulo(this, 72, 18, QString(), 10, CorTexto, true);
+    FTexto = CriarRotulo(this, 72, 42, QString(), 9, CorTextoSuave, false);
+    FTexto->DefinirAutoTamanho(false);
+    FTexto->setWordWrap(true);
+    FTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FTexto->setGeometry(EscalaDpi(72), EscalaDpi(42), EscalaDpi(284), EscalaDpi(38));
+    FBtAbrir =
+        CriarBotao(this, QStringLiteral("Abrir"), Glifo(0xE8A5), TEstiloBotao::ebSuave, [this] { Abrir(); });
+    FBtAbrir->setGeometry(EscalaDpi(72), EscalaDpi(88), FBtAbrir->width(), EscalaDpi(36));
+    FBtAbrir->AjustarLargura();
+    FBtFechar = CriarBotao(this, QString(), Glifo(0xE711), TEstiloBotao::ebFantasma, [this] { hide(); });
+    FBtFechar->setToolTip(QStringLiteral("Fechar"));
+    FBtFechar->resize(EscalaDpi(30), EscalaDpi(30));
+    FBtFechar->move(width() - FBtFechar->width() - EscalaDpi(10), EscalaDpi(10));
+    hide();
+}
+
+void TAvisoPagamento::Adicionar(const QList<TPagamentoRecebido>& pagamentos) {
+    if (isHidden()) FItens.clear();
+    FItens += pagamentos;
+    Escrever();
+    show();
+}
+
+void TAvisoPagamento::Escrever() {
+    if (FItens.size() == 1) {
+        const TPagamentoRecebido& p = FItens.front();
+        FTitulo->setText(QStringLiteral("Pagamento recebido"));
+        FTexto->setText(QStringLiteral("%1  \u00B7  %2 via Pix. O valor já foi lançado.")
+                            .arg(p.Codigo, FormatarMoeda(p.Valor)));
+        FBtAbrir->DefinirCaption(QStringLiteral("Abrir ") + p.Codigo);
+    } else {
+        double soma = 0;
+        QStringList codigos;
+        for (const TPagamentoRecebido& p : std::as_const(FItens)) {
+            soma += p.Valor;
+            if (codigos.size() < kCodigosListados) codigos << p.Codigo;
+        }
+        QString lista = codigos.join(QStringLiteral(", "));
+        if (FItens.size() > kCodigosListados) lista += QStringLiteral("...");
+        FTitulo->setText(QStringLiteral("%1 pagamentos recebidos").arg(FItens.size()));
+        FTexto->setText(
+            QStringLiteral("%1 via Pix (%2). Os valores já foram lançados.").arg(FormatarMoeda(soma), lista));
+        FBtAbrir->DefinirCaption(QStringLiteral("Abrir o último"));
+    }
+    FBtAbrir->AjustarLargura();
+}
+
+void TAvisoPagamento::Abrir() {
+    if (FItens.isEmpty()) return;
+    hide();
+    if (FAoAbrir) FAoAbrir(FItens.back().DocumentoId);
+}
+
+void TAvisoPagamento::Reposicionar(const QWidget* outro) {
+    const QWidget* pai = parentWidget();
+    if (!pai) return;
+    int base = pai->height() - EscalaDpi(kMargem);
+    if (outro && outro->isVisible()) base = outro->y() - EscalaDpi(kAcimaDoOutro);
+    move(pai->width() - width() - EscalaDpi(kMargem), base - height());
+    raise();
+}
+
+void TAvisoPagamento::resizeEvent(QResizeEvent* evento) {
+    TCard::resizeEvent(evento);
+    if (FBtFechar) FBtFechar->move(width() - FBtFechar->width() - EscalaDpi(10), EscalaDpi(10));
+}

@@ -1,0 +1,93 @@
+#include "screens/captura_avisos.h"
+
+#include "data/banco.h"
+#include "payments/cobranca.h"
+#include "screens/aviso_atualizacao.h"
+#include "screens/aviso_pagamento.h"
+#include "screens/frm_principal.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+const QString kPagamento = QStringLiteral("aviso-pagamento:");
+const QString kAtualizacao = QStringLiteral("aviso-atualizacao:");
+const QString kMaisPagamento = QStringLiteral("+pagamento");
+
+int Falhar(const QString& chave) {
+    QTextStream(stderr) << QStringLiteral(
+                               "Chave de aviso desconhecida: \"%1\". Use aviso-pagamento:K (K de 1 a 99) "
+                               "ou aviso-atualizacao:ESTADO (disponivel, baixando, pronto ou erro, "
+                               "com +pagamento opcional).")
+                               .arg(chave)
+                        << Qt::endl;
+    return 2;
+}
+
+// Os K pedidos mais recentes do banco, com valores de exemplo; sem pedidos, códigos inventados.
+QList<TPagamentoRecebido> PagamentosDeExemplo(int k) {
+    QList<TPagamentoRecebido> lista;
+    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT id, numero, total FROM documento WHERE tipo = 'P' "
+                                                   "ORDER BY numero DESC LIMIT :k"),
+                                    {k});
+         !q.Fim(); q.Proximo())
+        lista.push_back(
+            {static_cast<int>(q.Inteiro(QStringLiteral("id"))),
+             QStringLiteral("PED-%1").arg(q.Inteiro(QStringLiteral("numero")), 4, 10, QLatin1Char('0')),
+             q.Numero(QStringLiteral("total"))});
+    for (int i = static_cast<int>(lista.size()); i < k; ++i)
+        lista.push_back({0, QStringLiteral("PED-%1").arg(12 + i, 4, 10, QLatin1Char('0')), 150.0 + 25 * i});
+    return lista;
+}
+
+TInfoVersao VersaoDeExemplo() {
+    TInfoVersao info;
+    info.Versao = QStringLiteral("2.4.0");
+    info.Url = QStringLiteral("https://filavanto.com.br/download/filavanto_2.4.0_amd64.deb");
+    info.Tamanho = 30512435;
+    info.Novidades = {QStringLiteral("Importação do peso e do tempo direto do arquivo do fatiador"),
+                      QStringLiteral("Cobrança Pix mais rápida"), QStringLiteral("Correções na impressão"),
+                      QStringLiteral("Backup com um clique")};
+    return info;
+}
+
+} // namespace
+
+bool EhChaveAviso(const QString& chave) {
+    return chave.startsWith(kPagamento) || chave.startsWith(kAtualizacao);
+}
+
+int CapturarAvisos(TFrmPrincipal& janela, const QString& chave, const QString& arquivo) {
+    if (chave.startsWith(kPagamento)) {
+        bool ok = false;
+        const int k = chave.mid(kPagamento.size()).toInt(&ok);
+        if (!ok || k < 1 || k > 99) return Falhar(chave);
+        janela.ReceberPagamentos(PagamentosDeExemplo(k));
+    } else {
+        QString estado = chave.mid(kAtualizacao.size());
+        const bool comPagamento = estado.endsWith(kMaisPagamento);
+        if (comPagamento) estado.chop(kMaisPagamento.size());
+        const QStringList estados = {QStringLiteral("disponivel"), QStringLiteral("baixando"),
+                                     QStringLiteral("pronto"), QStringLiteral("erro")};
+        if (!estados.contains(estado)) return Falhar(chave);
+        const TInfoVersao info = VersaoDeExemplo();
+        janela.MostrarAvisoAtualizacao(info);
+        TAvisoAtualizacao* aviso = janela.AvisoAtualizacao();
+        if (estado == estados[1]) {
+            aviso->DefinirEstado(TEstadoAviso::eaBaixando);
+            aviso->ReceberProgresso(info.Tamanho * 42 / 100, info.Tamanho);
+        } else if (estado == estados[2]) {
+            aviso->ConcluirDownload(true, QStringLiteral("/tmp/filavanto_2.4.0_amd64.deb"), QString());
+        } else if (estado == estados[3]) {
+            aviso->ConcluirDownload(false, QString(), QStringLiteral("Tempo de conexão esgotado."));
+        }
+        if (comPagamento) janela.ReceberPagamentos(PagamentosDeExemplo(1));
+    }
+    QApplication::processEvents();
+    if (!janela.grab().save(arquivo, "PNG")) {
+        QTextStream(stderr) << QStringLiteral("Não foi possível gravar %1").arg(arquivo) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
