@@ -8,6 +8,8 @@
 #include "ui/rotulo.h"
 #include "ui/tema.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLargura = 380;
@@ -15,6 +17,8 @@ constexpr int kAltura = 140;
 constexpr int kMargem = 24;       // do canto do conteúdo
 constexpr int kAcimaDoOutro = 12; // acima do aviso de atualização
 constexpr int kCodigosListados = 4;
+constexpr int kAlturaTexto = 38;
+constexpr int kTopoBotao = 88;
 
 } // namespace
 
@@ -31,10 +35,10 @@ TAvisoPagamento::TAvisoPagamento(QWidget* pai) : TCard(pai) {
     FTexto->DefinirAutoTamanho(false);
     FTexto->setWordWrap(true);
     FTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FTexto->setGeometry(EscalaDpi(72), EscalaDpi(42), EscalaDpi(284), EscalaDpi(38));
+    FTexto->setGeometry(EscalaDpi(72), EscalaDpi(42), EscalaDpi(284), EscalaDpi(kAlturaTexto));
     FBtAbrir =
         CriarBotao(this, QStringLiteral("Abrir"), Glifo(0xE8A5), TEstiloBotao::ebSuave, [this] { Abrir(); });
-    FBtAbrir->setGeometry(EscalaDpi(72), EscalaDpi(88), FBtAbrir->width(), EscalaDpi(36));
+    FBtAbrir->setGeometry(EscalaDpi(72), EscalaDpi(kTopoBotao), FBtAbrir->width(), EscalaDpi(36));
     FBtAbrir->AjustarLargura();
     FBtFechar = CriarBotao(this, QString(), Glifo(0xE711), TEstiloBotao::ebFantasma, [this] { hide(); });
     FBtFechar->setToolTip(QStringLiteral("Fechar"));
@@ -72,6 +76,20 @@ void TAvisoPagamento::Escrever() {
         FBtAbrir->DefinirCaption(QStringLiteral("Abrir o último"));
     }
     FBtAbrir->AjustarLargura();
+    Acomodar();
+}
+
+// O texto tem duas linhas; a lista de vários códigos pode pedir mais: o cartão cresce para baixo e o
+// botão desce junto, em vez de cortar o fim do texto.
+void TAvisoPagamento::Acomodar() {
+    const int minimo = EscalaDpi(kAlturaTexto);
+    const int precisa = FTexto->fontMetrics()
+                            .boundingRect(QRect(0, 0, FTexto->width(), 0), Qt::TextWordWrap, FTexto->text())
+                            .height();
+    const int extra = std::max(precisa, minimo) - minimo;
+    FTexto->resize(FTexto->width(), minimo + extra);
+    FBtAbrir->move(FBtAbrir->x(), EscalaDpi(kTopoBotao) + extra);
+    resize(width(), EscalaDpi(kAltura) + extra);
 }
 
 void TAvisoPagamento::Abrir() {

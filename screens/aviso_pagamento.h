@@ -40,6 +40,7 @@ protected:
 
 private:
     void Escrever();
+    void Acomodar();
     void Abrir();
 
     QList<TPagamentoRecebido> FItens;

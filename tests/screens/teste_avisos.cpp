@@ -193,6 +193,17 @@ private slots:
             aviso.FTexto->text(),
             QStringLiteral("R$ 210,00 via Pix (PED-0001, PED-0002, PED-0003, PED-0004...). Os valores já "
                            "foram lançados."));
+        // o texto de seis não cabe em duas linhas: o cartão cresce, nada fica cortado nem por baixo do botão
+        const QRect texto = aviso.FTexto->fontMetrics().boundingRect(QRect(0, 0, aviso.FTexto->width(), 0),
+                                                                     Qt::TextWordWrap, aviso.FTexto->text());
+        QVERIFY(texto.height() > 38);
+        QVERIFY(aviso.FTexto->height() >= texto.height());
+        QVERIFY(aviso.FBtAbrir->y() >= aviso.FTexto->geometry().bottom());
+        QVERIFY(aviso.FBtAbrir->geometry().bottom() < aviso.height());
+        aviso.hide();
+        aviso.Adicionar({Pago(30, 31, 5)}); // de volta a um: o tamanho do desenho
+        QCOMPARE(aviso.size(), QSize(380, 140));
+        QCOMPARE(aviso.FBtAbrir->y(), 88);
     }
 
     // 24 acima do fundo; com o aviso de versão à vista, 12 acima dele; o botão de fechar acompanha a
