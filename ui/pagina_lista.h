@@ -26,6 +26,7 @@ public:
 
     TGrade* Grade() const { return FGrade; }
     TEditModerno* Busca() const { return FBusca; }
+    TBotao* BotaoNovo() const { return FBtNovo; }
     QString TextoRodape() const;
     // Botão no grupo da direita da barra: o último adicionado fica mais à esquerda.
     TBotao* AdicionarBotaoBarra(const QString& texto, const QString& icone, TEstiloBotao estilo,

@@ -14,6 +14,7 @@
 #include "screens/frm_principal.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
+#include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 #include "ui/botao.h"
 #include "ui/grade.h"
@@ -101,12 +102,7 @@ struct TLojaComCobranca {
             {Pedido});
         Mp.Responder("GET", "/v1/orders/ORD1", [this](const TRequisicaoHttp&) {
             ++Consultas;
-            TRespostaHttp resposta = TRespostaHttp::Json(
-                Aprovado
-                    ? R"({"id":"ORD1","status":"processed","status_detail":"accredited","total_amount":"110.00",)"
-                      R"("total_paid_amount":"110.00","last_updated_date":"2026-12-14T09:30:00.000-03:00"})"
-                    : R"({"id":"ORD1","status":"action_required","status_detail":"waiting_transfer",)"
-                      R"("total_amount":"110.00","total_paid_amount":"0.00"})");
+            TRespostaHttp resposta = TRespostaHttp::Json(PedidoMercadoPago("ORD1", Aprovado, "110.00"));
             resposta.AtrasoMs = AtrasoMs;
             return resposta;
         });
