@@ -2,8 +2,10 @@
 
 #include "data/conversao.h"
 #include "platform/pastas.h"
+#include "platform/tarefas.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -69,6 +71,7 @@ TBanco::~TBanco() {
 }
 
 void TBanco::Fechar() {
+    FConferencia = {};
     for (sqlite3_stmt* s : std::as_const(FPreparados))
         sqlite3_finalize(s);
     FPreparados.clear();
@@ -167,7 +170,9 @@ void TBanco::Inicializar(const QString& caminho) {
         // Tudo o que pode recusar o arquivo vem antes da primeira escrita, e o esquema inteiro vai
         // numa transação só: um arquivo recusado sai daqui exatamente como entrou.
         VerificarArquivo();
-        PrepararEsquema();
+        // Com a conferência em fundo o arquivo já está na versão atual, em WAL: preparar o esquema
+        // não mudaria nada, e só esperaria por ela.
+        if (!FConferencia.valid()) PrepararEsquema();
         // A troca para WAL já grava no cabeçalho: só com o arquivo aceito e pronto.
         Abrir(QStringLiteral("PRAGMA journal_mode=WAL"));
         // 32 MiB de páginas em memória (o padrão é 2 MiB): num banco de dez anos as listas relidas
@@ -177,6 +182,44 @@ void TBanco::Inicializar(const QString& caminho) {
         Fechar();
         throw;
     }
+}
+
+// A conferência de fundo usa uma conexão própria, só de leitura; o resultado fica para quem for
+// gravar (AguardarConferencia) e, quando é ruim, vai também para a interface.
+void TBanco::ConferirEmFundo() {
+    auto promessa = std::make_shared<std::promise<bool>>();
+    FConferencia = promessa->get_future().share();
+    const QByteArray caminho = QDir::toNativeSeparators(FCaminho).toUtf8();
+    const QString mensagem = MensagemDanificado();
+    IniciarTarefa(
+        [promessa, caminho, mensagem] {
+            sqlite3* conn = nullptr;
+            bool ok = false;
+            if (sqlite3_open_v2(caminho.constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(conn, 5000);
+                sqlite3_stmt* stmt = nullptr;
+                if (sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+                    sqlite3_step(stmt) == SQLITE_ROW) {
+                    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                    ok = texto && qstrcmp(texto, "ok") == 0;
+                }
+                sqlite3_finalize(stmt);
+            }
+            sqlite3_close_v2(conn);
+            promessa->set_value(ok);
+            if (!ok)
+                PostarNaInterface([mensagem] {
+                    if (TBanco::AoAcharDanificado) TBanco::AoAcharDanificado(mensagem);
+                });
+        },
+        "ConferenciaBanco");
+}
+
+void TBanco::AguardarConferencia() {
+    if (!FConferencia.valid()) return;
+    const bool ok = FConferencia.get();
+    if (ok) FConferencia = {};
+    if (!ok) throw EBanco(MensagemDanificado(), SQLITE_CORRUPT);
 }
 
 void TBanco::Rastrear(TRastro aoRodar) {
@@ -199,25 +242,32 @@ void TBanco::Rastrear(TRastro aoRodar) {
         this);
 }
 
+QString TBanco::MensagemDanificado() const {
+    return QStringLiteral("O arquivo do banco de dados está danificado e não pode ser usado.\n"
+                          "Restaure o backup mais recente. O arquivo não foi alterado; guarde uma cópia dele "
+                          "caso seja preciso recuperar algo.\n\nArquivo: %1")
+        .arg(QDir::toNativeSeparators(FCaminho));
+}
+
 void TBanco::VerificarArquivo() {
     const QString arquivo = QDir::toNativeSeparators(FCaminho);
-    const QString danificado =
-        QStringLiteral("O arquivo do banco de dados está danificado e não pode ser usado.\n"
-                       "Restaure o backup mais recente. O arquivo não foi alterado; guarde uma cópia dele "
-                       "caso seja preciso recuperar algo.\n\nArquivo: %1")
-            .arg(arquivo);
+    const QString danificado = MensagemDanificado();
+    int64_t versao = 0;
     try {
-        // quick_check percorre todas as páginas sem gravar nada; um cabeçalho que não é de banco
-        // já falha ao ler o esquema.
-        if (ValorParaTexto(Escalar(QStringLiteral("PRAGMA quick_check(1)"))) != QLatin1String("ok"))
+        // Ler o esquema já recusa um cabeçalho que não é de banco e um arquivo cortado no começo.
+        if (ColunaExiste(QStringLiteral("sistema"), QStringLiteral("versao")))
+            versao = ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
+        // quick_check percorre todas as páginas sem gravar nada. Num arquivo grande que já está na
+        // versão atual (nada a migrar), ele roda em fundo enquanto a janela abre.
+        if (versao == VersaoEsquema && QFileInfo(FCaminho).size() >= TamanhoConferenciaEmFundo &&
+            ValorParaTexto(Escalar(QStringLiteral("PRAGMA journal_mode"))) == QLatin1String("wal"))
+            ConferirEmFundo();
+        else if (ValorParaTexto(Escalar(QStringLiteral("PRAGMA quick_check(1)"))) != QLatin1String("ok"))
             throw EBanco(danificado, SQLITE_CORRUPT);
     } catch (const EBanco& e) {
         if (e.Codigo() == SQLITE_CORRUPT || e.Codigo() == SQLITE_NOTADB) throw EBanco(danificado, e.Codigo());
         throw;
     }
-    if (!ColunaExiste(QStringLiteral("sistema"), QStringLiteral("versao"))) return;
-    const int64_t versao =
-        ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema")));
     if (versao > VersaoEsquema)
         throw EBanco(QStringLiteral("Este banco de dados foi gravado por uma versão mais nova do programa "
                                     "e não pode ser aberto por esta.\n"
@@ -251,6 +301,7 @@ TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
 }
 
 int64_t TBanco::Exec(const QString& sql, const TParametros& params) {
+    AguardarConferencia(); // nada se grava num arquivo antes de ele ser dado como bom
     TComando cmd(*this, sql, params);
     const int64_t antes = sqlite3_total_changes64(FConn);
     while (cmd.Passo()) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,6 +54,17 @@ public:
 
     const QString& Caminho() const { return FCaminho; }
 
+    // Arquivos a partir deste tamanho (bytes) são conferidos página a página numa tarefa de fundo,
+    // com uma conexão só de leitura, enquanto a janela abre; até o fim da conferência nenhuma
+    // gravação passa (Exec espera por ela), de modo que um arquivo danificado continua intacto.
+    // Menores, e os que ainda precisam mudar de esquema, são conferidos antes de tudo.
+    static inline qint64 TamanhoConferenciaEmFundo = 64LL * 1024 * 1024;
+    // Chamada na thread da interface quando a conferência de fundo acha o arquivo danificado
+    // (a mensagem para o usuário); a partida mostra e fecha o programa.
+    static inline std::function<void(const QString&)> AoAcharDanificado;
+    // Espera a conferência de fundo, se houver; lança EBanco com a mensagem de arquivo danificado.
+    void AguardarConferencia();
+
     // Chamada a cada comando rodado, com os parâmetros já escritos no texto (para repetir os
     // mesmos comandos no shell do sqlite3 e comparar). Vazia desliga.
     using TRastro = std::function<void(const QString& sql)>;
@@ -73,6 +85,8 @@ private:
     bool TabelaExiste(const QString& nome);
     bool ColunaExiste(const QString& tabela, const QString& coluna);
     void VerificarArquivo();
+    void ConferirEmFundo();
+    QString MensagemDanificado() const;
     void PrepararEsquema();
     void CriarEstrutura();
     void InserirDadosIniciais();
@@ -84,6 +98,7 @@ private:
     QString FCaminho;
     QHash<QString, sqlite3_stmt*> FPreparados; // comandos já preparados, reaproveitados
     TRastro FRastro;
+    std::shared_future<bool> FConferencia; // válida enquanto a conferência de fundo não foi cobrada
 };
 
 // O único banco do programa, criado na partida e usado por todos os serviços.

@@ -11,6 +11,7 @@
 #include "ui/sistema_widgets.h"
 #include "ui/tema.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTextStream>
 
@@ -55,6 +56,12 @@ bool TPartida::Montar() {
         return false;
     }
     Banco = BancoAberto.get();
+    // A conferência das páginas de um banco grande termina com a janela já aberta: achado um
+    // defeito, nada foi gravado; o usuário é avisado e o programa fecha.
+    TBanco::AoAcharDanificado = [](const QString& mensagem) {
+        MostrarErro(kFalhaBanco + QStringLiteral("\r\n\r\n") + mensagem);
+        QCoreApplication::exit(1);
+    };
     splash->Status(QStringLiteral("Preparando a interface..."), 75);
     Janela = std::make_unique<TFrmPrincipal>();
     splash->Status(QStringLiteral("Pronto!"), 100);

@@ -1,6 +1,7 @@
 // Arquivos de banco que não dá para usar: a partida recusa com uma mensagem clara e não toca
 // em um byte do arquivo (nem do -wal/-shm), pelo TBanco e pelo filavanto-cli.
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QFile>
@@ -124,6 +125,48 @@ private slots:
         QVERIFY2(r.Erro.contains(motivo), qPrintable(r.Erro));
         QVERIFY(r.Saida.isEmpty());
         QVERIFY2(Fotografar(arq) == antes, "o filavanto-cli alterou o arquivo");
+    }
+
+    // Um arquivo grande é conferido em fundo enquanto a janela abre: a abertura passa, o defeito
+    // chega à interface, e nenhuma gravação toca o arquivo (espera a conferência e é recusada). Um
+    // arquivo bom grava normalmente depois dela.
+    void conferencia_em_fundo() {
+        const qint64 limite = TBanco::TamanhoConferenciaEmFundo;
+        TBanco::TamanhoConferenciaEmFundo = 0; // todo arquivo conta como grande
+        QStringList achados;
+        TBanco::AoAcharDanificado = [&achados](const QString& m) { achados << m; };
+        TAmbienteTeste amb;
+        for (const bool estragado : {true, false}) {
+            const QString arq = amb.Caminho(estragado ? QStringLiteral("ruim.db") : QStringLiteral("bom.db"));
+            CriarBancoReal(arq);
+            if (estragado) EmbaralharPagina(arq);
+            const TFoto antes = Fotografar(arq);
+            std::optional<QString> recusa;
+            int64_t clientes = 0;
+            {
+                TBanco b;
+                b.Inicializar(arq);
+                try {
+                    b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')"));
+                    clientes = ValorParaInteiro(b.Escalar(QStringLiteral("SELECT COUNT(*) FROM cliente")));
+                } catch (const EBanco& e) {
+                    recusa = e.Mensagem();
+                }
+            }
+            if (estragado) {
+                QVERIFY(recusa && recusa->contains(QStringLiteral("danificado")));
+                QTRY_COMPARE(achados.size(), 1);
+                QVERIFY(achados.front().contains(QStringLiteral("danificado")));
+                QVERIFY2(Fotografar(arq) == antes, "a gravação chegou ao arquivo danificado");
+            } else {
+                QVERIFY(!recusa);
+                QCOMPARE(clientes, int64_t(2));
+            }
+        }
+        QTest::qWait(50);
+        QCOMPARE(achados.size(), 1); // o arquivo bom não avisa nada
+        TBanco::AoAcharDanificado = {};
+        TBanco::TamanhoConferenciaEmFundo = limite;
     }
 };
 
