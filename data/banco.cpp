@@ -197,11 +197,17 @@ void TBanco::ConferirEmFundo() {
             bool ok = false;
             if (sqlite3_open_v2(caminho.constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
                 sqlite3_busy_timeout(conn, 5000);
+                // O programa saindo não espera a conferência inteira de um arquivo grande.
+                sqlite3_progress_handler(
+                    conn, 10000, [](void*) -> int { return TarefaInterrompida() ? 1 : 0; }, nullptr);
                 sqlite3_stmt* stmt = nullptr;
-                if (sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
-                    sqlite3_step(stmt) == SQLITE_ROW) {
+                int rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+                if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+                if (rc == SQLITE_ROW) {
                     const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                     ok = texto && qstrcmp(texto, "ok") == 0;
+                } else {
+                    ok = rc == SQLITE_INTERRUPT; // interrompida na saída do programa: nada a dizer
                 }
                 sqlite3_finalize(stmt);
             }
