@@ -50,19 +50,7 @@ void BM_ItemTeclaNoPeso(benchmark::State& estado) {
     d.Preparar(ItemNovo(), true);
     d.show();
     QApplication::processEvents();
-    TEditModerno* peso = d.FParams->EdPeso;
-    peso->setFocus();
-    peso->setText(QStringLiteral("50"));
-    bool apaga = false;
-    for (auto _ : estado) {
-        // Alterna "5" e Backspace: cada tecla muda o texto, recalcula e repinta o resumo agora.
-        if (apaga)
-            Tecla(peso, Qt::Key_Backspace, {});
-        else
-            Tecla(peso, Qt::Key_5, QStringLiteral("5"));
-        apaga = !apaga;
-        d.FResumo->repaint();
-    }
+    TeclasNoPeso(estado, d.FParams->EdPeso, d.FResumo);
 }
 BENCHMARK(BM_ItemTeclaNoPeso)->Unit(benchmark::kMicrosecond);
 

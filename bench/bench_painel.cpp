@@ -143,18 +143,7 @@ void BM_TeclaNaCalculadora(benchmark::State& estado) {
     TFrmPrincipal& j = Janela();
     j.AbrirPagina(QStringLiteral("calculadora"));
     auto* calc = static_cast<TPagCalculadora*>(j.Pagina(QStringLiteral("calculadora")));
-    TEditModerno* peso = calc->FParams->EdPeso;
-    peso->setFocus();
-    peso->setText(QStringLiteral("50"));
-    bool apaga = false;
-    for (auto _ : estado) {
-        if (apaga)
-            Tecla(peso, Qt::Key_Backspace, {});
-        else
-            Tecla(peso, Qt::Key_5, QStringLiteral("5"));
-        apaga = !apaga;
-        calc->FResumo->repaint();
-    }
+    TeclasNoPeso(estado, calc->FParams->EdPeso, calc->FResumo);
 }
 BENCHMARK(BM_TeclaNaCalculadora)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 // pasta temporária e os números em pt-BR. Crie no começo do main, antes do banco.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,6 +40,22 @@ inline void Tecla(QWidget* w, Qt::Key k, const QString& texto) {
     QApplication::sendEvent(w, &aperta);
     QKeyEvent solta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
     QApplication::sendEvent(w, &solta);
+}
+
+// Uma tecla por iteração no campo de peso, alternando "5" e Backspace a partir de "50" (cada tecla
+// muda o texto e recalcula), com o resumo repintado na hora.
+inline void TeclasNoPeso(benchmark::State& estado, QWidget* peso, QWidget* resumo) {
+    peso->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(peso)) edit->setText(QStringLiteral("50"));
+    bool apaga = false;
+    for (auto _ : estado) {
+        if (apaga)
+            Tecla(peso, Qt::Key_Backspace, {});
+        else
+            Tecla(peso, Qt::Key_5, QStringLiteral("5"));
+        apaga = !apaga;
+        resumo->repaint();
+    }
 }
 
 // Roda o script no shell do sqlite3 sobre o arquivo e devolve, em segundos, a soma dos "Run Time"

@@ -52,11 +52,6 @@ void IniciarTarefa(std::function<void()> trabalho, const char* nome) {
     t->start();
 }
 
-int TarefasEmAndamento() {
-    QMutexLocker bloqueio(&g_trava);
-    return static_cast<int>(g_threads.size());
-}
-
 void PostarNaInterface(std::function<void()> chamada) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(chamada), Qt::QueuedConnection);
 }

@@ -9,8 +9,6 @@
 // Inicia `trabalho` numa thread nova, com o nome dado, e volta na hora. Precisa de um QCoreApplication.
 void IniciarTarefa(std::function<void()> trabalho, const char* nome = "Tarefa");
 
-// Quantas tarefas ainda não terminaram.
-int TarefasEmAndamento();
 
 // Põe `chamada` na fila da thread da interface, sem esperar; as chamadas rodam na ordem em que foram
 // postadas.

@@ -24,6 +24,22 @@ constexpr int kAltura = 156;
 constexpr int kMargem = 24;
 const QString kPaginaDownload = QStringLiteral("https://filavanto.com.br/download");
 
+// Ícone e botão principal de cada estado, na ordem de TEstadoAviso; sem ícone, ficam os de antes.
+struct TAparenciaEstado {
+    char16_t Icone;
+    TCor Fundo;
+    TCor Cor;
+    const char16_t* Botao;
+    char16_t GlifoBotao;
+    TEstiloBotao Estilo;
+};
+const TAparenciaEstado kAparencia[] = {
+    {0xE896, CorPrimariaSuave, CorPrimaria, u"Atualizar agora", 0xE896, TEstiloBotao::ebPrimario},
+    {0, CorNenhuma, CorNenhuma, u"", 0, TEstiloBotao::ebPrimario},
+    {0xE73E, CorSucessoSuave, CorSucesso, u"Instalar agora", 0xE73E, TEstiloBotao::ebSucesso},
+    {0xE946, CorPerigoSuave, CorPerigo, u"Tentar de novo", 0xE72C, TEstiloBotao::ebSecundario},
+};
+
 // A barra de progresso: trilho claro inteiro e o preenchimento por cima, quando ele é pelo menos
 // tão largo quanto a barra é alta (uma lasca mais estreita não se desenha).
 class TBarraProgresso : public QWidget {
@@ -85,44 +101,35 @@ TAvisoAtualizacao::TAvisoAtualizacao(QWidget* pai, const TInfoVersao& info) : TC
 
 void TAvisoAtualizacao::DefinirEstado(TEstadoAviso estado, const QString& texto) {
     FEstado = estado;
+    const TAparenciaEstado& a = kAparencia[static_cast<size_t>(estado)];
+    if (a.Icone) { // baixando: o ícone fica, o botão principal some
+        FIcone->Glifo = Glifo(a.Icone);
+        FIcone->CorFundo = a.Fundo;
+        FIcone->CorIcone = a.Cor;
+        FBtPrincipal->DefinirCaption(QString::fromUtf16(a.Botao));
+        FBtPrincipal->DefinirIcone(Glifo(a.GlifoBotao));
+        FBtPrincipal->DefinirEstilo(a.Estilo);
+    }
     const QString& versao = FInfo.Versao;
     switch (estado) {
     case TEstadoAviso::eaDisponivel:
-        FIcone->Glifo = Glifo(0xE896);
-        FIcone->CorFundo = CorPrimariaSuave;
-        FIcone->CorIcone = CorPrimaria;
         FTitulo->setText(QStringLiteral("Nova versão %1 disponível").arg(versao));
         FTexto->setText(TextoNovidades());
-        FBtPrincipal->DefinirCaption(QStringLiteral("Atualizar agora"));
-        FBtPrincipal->DefinirIcone(Glifo(0xE896));
-        FBtPrincipal->DefinirEstilo(TEstiloBotao::ebPrimario);
         break;
     case TEstadoAviso::eaBaixando:
         FTitulo->setText(QStringLiteral("Baixando a versão %1...").arg(versao));
         FTexto->setText(QStringLiteral("Você pode continuar usando o sistema normalmente."));
         break;
     case TEstadoAviso::eaPronto:
-        FIcone->Glifo = Glifo(0xE73E);
-        FIcone->CorFundo = CorSucessoSuave;
-        FIcone->CorIcone = CorSucesso;
         FTitulo->setText(QStringLiteral("Atualização pronta para instalar"));
         FTexto->setText(
             QStringLiteral("O Filavanto vai fechar, instalar a versão %1 e abrir sozinho em seguida. "
                            "Leva poucos segundos.")
                 .arg(versao));
-        FBtPrincipal->DefinirCaption(QStringLiteral("Instalar agora"));
-        FBtPrincipal->DefinirIcone(Glifo(0xE73E));
-        FBtPrincipal->DefinirEstilo(TEstiloBotao::ebSucesso);
         break;
     case TEstadoAviso::eaErro:
-        FIcone->Glifo = Glifo(0xE946);
-        FIcone->CorFundo = CorPerigoSuave;
-        FIcone->CorIcone = CorPerigo;
         FTitulo->setText(QStringLiteral("Não foi possível baixar a atualização"));
         FTexto->setText(texto);
-        FBtPrincipal->DefinirCaption(QStringLiteral("Tentar de novo"));
-        FBtPrincipal->DefinirIcone(Glifo(0xE72C));
-        FBtPrincipal->DefinirEstilo(TEstiloBotao::ebSecundario);
         break;
     }
     const bool baixando = estado == TEstadoAviso::eaBaixando;

@@ -3,6 +3,7 @@
 #include "payments/cobranca.h"
 #include "platform/relogio.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 
 #include <QJsonDocument>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString kToken =
-    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
 const QDateTime kAgora(QDate(2026, 12, 14), QTime(10, 0));
 
 QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& detalhe,
@@ -38,14 +37,7 @@ struct TCenario {
         DefinirRelogio([] { return kAgora; });
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
         DefinirTemposMP({2000, 3000});
-        Rec = CarregarRecebimento();
-        Rec.PixAtivo = true;
-        Rec.PixTipo = QStringLiteral("E-mail");
-        Rec.PixChave = QStringLiteral("loja@exemplo.com");
-        Rec.PixNome = QStringLiteral("Loja 3D");
-        Rec.PixCidade = QStringLiteral("Campinas");
-        Rec.MpAtivo = comMp;
-        Rec.MpToken = kToken;
+        Rec = RecebimentoPixDeTeste(comMp);
         SalvarRecebimento(Rec);
         Rec = CarregarRecebimento();
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, email) VALUES ('Ana', :e)"), {email});
@@ -314,10 +306,10 @@ private slots:
         };
         c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"id":2987654321,"nickname":"LOJA"})"));
         TResultadoCli r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta,
-                                   kToken.toUtf8() + "\n");
+                                   kTokenTeste.toUtf8() + "\n");
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
-        r = RodarCli(base, pasta, {}, {{QStringLiteral("FILAVANTO_MP_TOKEN"), kToken}});
+        r = RodarCli(base, pasta, {}, {{QStringLiteral("FILAVANTO_MP_TOKEN"), kTokenTeste}});
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QStringLiteral("LOJA\n"));
         r = RodarCli(base, pasta); // o token salvo do cenário
@@ -327,19 +319,19 @@ private slots:
 
         // o texto do token como argumento é recusado sem chamar o Mercado Pago nem repeti-lo
         for (const QStringList& args :
-             {base + QStringList{QStringLiteral("--token"), kToken}, base + QStringList{kToken}}) {
+             {base + QStringList{QStringLiteral("--token"), kTokenTeste}, base + QStringList{kTokenTeste}}) {
             r = RodarCli(args, pasta);
             QCOMPARE(r.Codigo, 2);
-            QVERIFY2(!r.Erro.contains(kToken) && !r.Saida.contains(kToken), qPrintable(r.Erro));
+            QVERIFY2(!r.Erro.contains(kTokenTeste) && !r.Saida.contains(kTokenTeste), qPrintable(r.Erro));
         }
         QCOMPARE(contas(), 3);
 
         c.Mp.Responder("GET", "/users/me", TRespostaHttp::Json(R"({"message":"invalid token"})", 401));
         r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta,
-                     kToken.toUtf8());
+                     kTokenTeste.toUtf8());
         QCOMPARE(r.Codigo, 1);
         QVERIFY(r.Erro.startsWith(QStringLiteral("O Mercado Pago não aceitou a chave.")));
-        QVERIFY(!r.Erro.contains(kToken) && !r.Saida.contains(kToken));
+        QVERIFY(!r.Erro.contains(kTokenTeste) && !r.Saida.contains(kTokenTeste));
         r = RodarCli(base + QStringList{QStringLiteral("--token"), QStringLiteral("-")}, pasta, "\n");
         QCOMPARE(r.Codigo, 2);
     }
@@ -381,7 +373,7 @@ private slots:
         QVERIFY(!g.Automatico);
         QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
         QVERIFY2(g.Falha.contains(QStringLiteral("tempo esgotado")), qPrintable(g.Falha));
-        QVERIFY(!g.Falha.contains(kToken));
+        QVERIFY(!g.Falha.contains(kTokenTeste));
         QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
     }
 };

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 // Apaga o campo e digita, tecla a tecla (o filtro numérico vale).
 inline void Digitar(QWidget* e, const QString& texto) {
@@ -64,4 +67,19 @@ inline bool EmOrdemVisual(const QList<QWidget*>& ordem, QString& falha) {
         }
     }
     return true;
+}
+
+// Responde ao próximo diálogo modal que aparecer (no laço de eventos dele); espera até 2 s que
+// um diálogo visível diferente de `menos` esteja no topo.
+inline void AoAbrirModal(std::function<void(QWidget*)> acao, QPointer<QWidget> menos = nullptr,
+                         int tentativas = 200) {
+    QTimer::singleShot(10, [acao, menos, tentativas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if ((!w || !w->isVisible() || w == menos) && tentativas > 0) {
+            AoAbrirModal(acao, menos, tentativas - 1);
+            return;
+        }
+        QVERIFY(w);
+        acao(w);
+    });
 }

@@ -12,6 +12,7 @@
 #include "screens/aviso_pagamento.h"
 #include "screens/dlg_documento.h"
 #include "screens/frm_principal.h"
+#include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "tests/suporte/mercadopago_falso.h"
@@ -57,9 +58,6 @@ TInfoVersao Versao(QStringList novidades = {}, qint64 tamanho = 0) {
 
 constexpr qint64 kMB = 1024 * 1024;
 
-const QString kToken =
-    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
-
 // Loja com Pix e Mercado Pago e um pedido de R$ 110,00 com uma cobrança pendente (ORD1) no
 // servidor falso, que conta as consultas e responde pendente ou pago conforme o teste mandar. As
 // verificações de fundo da janela encurtadas: cobranças logo e a cada 150 ms, versão nunca.
@@ -75,14 +73,7 @@ struct TLojaComCobranca {
     TLojaComCobranca() {
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
         IntervalosFundo() = {3600 * 1000, 30, 150};
-        TRecebimento r = CarregarRecebimento();
-        r.PixAtivo = true;
-        r.PixTipo = QStringLiteral("E-mail");
-        r.PixChave = QStringLiteral("loja@exemplo.com");
-        r.PixNome = QStringLiteral("Loja 3D");
-        r.PixCidade = QStringLiteral("Campinas");
-        r.MpAtivo = true;
-        r.MpToken = kToken;
+        TRecebimento r = RecebimentoPixDeTeste(true);
         SalvarRecebimento(r);
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         TDocumento d = NovoDocumento(TipoPedido);
@@ -125,19 +116,6 @@ std::unique_ptr<TFrmPrincipal> Janela() {
     QApplication::setActiveWindow(j.get());
     [&] { QVERIFY(QTest::qWaitForWindowActive(j.get())); }();
     return j;
-}
-
-// Responde ao próximo diálogo modal que aparecer (no laço de eventos dele), até 2 s de espera.
-void AoAbrirModal(std::function<void(QWidget*)> acao, int tentativas = 200) {
-    QTimer::singleShot(10, [acao, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((!w || !w->isVisible()) && tentativas > 0) {
-            AoAbrirModal(acao, tentativas - 1);
-            return;
-        }
-        QVERIFY(w);
-        acao(w);
-    });
 }
 
 } // namespace

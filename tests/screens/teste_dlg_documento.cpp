@@ -75,19 +75,6 @@ TCor CorDoTexto(const QWidget* w) {
     return DeQColor(w->palette().color(QPalette::WindowText));
 }
 
-// Responde ao próximo diálogo modal que aparecer (no laço de eventos dele); espera até 2 s que
-// um diálogo visível diferente de `menos` esteja no topo.
-void AoAbrirModal(std::function<void(QWidget*)> acao, QPointer<QWidget> menos = nullptr, int tentativas = 200) {
-    QTimer::singleShot(10, [acao, menos, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((!w || !w->isVisible() || w == menos) && tentativas > 0) {
-            AoAbrirModal(acao, menos, tentativas - 1);
-            return;
-        }
-        QVERIFY(w);
-        acao(w);
-    });
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
+#include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 #include "ui/botao.h"
 #include "ui/card.h"
@@ -21,9 +22,6 @@
 #include <memory>
 
 namespace {
-
-const QString kToken =
-    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
 
 // Pedido do Mercado Pago: aguardando a transferência, ou pago ("processed"/"accredited").
 QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& pago = "0.00") {
@@ -48,14 +46,7 @@ struct TCenario {
         DefinirRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
         DefinirTemposMP({2000, 3000, 5000});
-        Rec = CarregarRecebimento();
-        Rec.PixAtivo = true;
-        Rec.PixTipo = QStringLiteral("E-mail");
-        Rec.PixChave = QStringLiteral("loja@exemplo.com");
-        Rec.PixNome = QStringLiteral("Loja 3D");
-        Rec.PixCidade = QStringLiteral("Campinas");
-        Rec.MpAtivo = comMp;
-        Rec.MpToken = kToken;
+        Rec = RecebimentoPixDeTeste(comMp);
         Rec.MpConta = QStringLiteral("LOJA3D");
         Rec.SinalPct = sinalPct;
         SalvarRecebimento(Rec);
@@ -210,14 +201,15 @@ private slots:
     // Mercado Pago fora do ar: o código da chave da loja, faixa âmbar, nenhuma caixa, nada do token.
     void falha_do_mercado_pago() {
         TCenario c(true);
-        c.Mp.Responder("POST", "/v1/orders", TRespostaHttp::Texto(503, "indisponivel " + kToken.toUtf8()));
+        c.Mp.Responder("POST", "/v1/orders",
+                       TRespostaHttp::Texto(503, "indisponivel " + kTokenTeste.toUtf8()));
         TDlgPix d(c.Doc, c.Rec, -1);
         QVERIFY(!d.Pix().Automatico);
         QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
         QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Mercado Pago indisponível: ")));
         QVERIFY(d.LbStatus->text().endsWith(
             QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.")));
-        QVERIFY(!d.LbStatus->text().contains(kToken));
+        QVERIFY(!d.LbStatus->text().contains(kTokenTeste));
         QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
         QVERIFY(c.Gravador.Mensagens.isEmpty());
         QVERIFY(!d.TimerConferir()->isActive());

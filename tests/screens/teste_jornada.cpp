@@ -38,9 +38,6 @@
 
 namespace {
 
-const QString kToken =
-    QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
-
 // Quando `condicao` valer (conferida a cada 10 ms, até 10 s, no laço de eventos que estiver
 // rodando, inclusive o de um diálogo modal), roda `acao`.
 void Quando(std::function<bool()> condicao, std::function<void()> acao, int tentativas = 1000) {
@@ -108,14 +105,7 @@ private slots:
         qputenv("FILAVANTO_ATUALIZACAO_HTTP_LOCAL", "1");
         // cobranças a cada 200 ms; a versão só quando a jornada chegar lá
         IntervalosFundo() = {3600 * 1000, 200, 200};
-        TRecebimento r = CarregarRecebimento();
-        r.PixAtivo = true;
-        r.PixTipo = QStringLiteral("E-mail");
-        r.PixChave = QStringLiteral("loja@exemplo.com");
-        r.PixNome = QStringLiteral("Loja 3D");
-        r.PixCidade = QStringLiteral("Campinas");
-        r.MpAtivo = true;
-        r.MpToken = kToken;
+        TRecebimento r = RecebimentoPixDeTeste(true);
         SalvarRecebimento(r);
         const auto sql = [&banco](const QString& s) { return SqlShell(banco.Arquivo(), s); };
 

@@ -5,6 +5,7 @@
 #include "platform/relogio.h"
 #include "screens/dlg_documento.h"
 #include "screens/pag_documentos.h"
+#include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "ui/combo_moderno.h"
@@ -69,18 +70,6 @@ void Buscar(TPagDocumentos& p, const QString& texto) {
     p.Atualizar();
 }
 
-// Responde ao próximo diálogo modal que aparecer, esperando até 2 s.
-void AoAbrirModal(std::function<void(QWidget*)> acao, int tentativas = 200) {
-    QTimer::singleShot(10, [acao, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((!w || !w->isVisible()) && tentativas > 0) {
-            AoAbrirModal(acao, tentativas - 1);
-            return;
-        }
-        QVERIFY(w);
-        acao(w);
-    });
-}
 
 } // namespace
 
