@@ -16,6 +16,7 @@
 #include "ui/desenho.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
+#include "ui/icone_programa.h"
 #include "ui/icones.h"
 #include "ui/item_menu.h"
 #include "ui/pagina.h"
@@ -30,7 +31,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,20 +81,6 @@ protected:
 
 } // namespace
 
-QPixmap IconeJanela(int s) {
-    QPixmap px(s, s);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int r = std::max(s / 4, 4);
-    QPainterPath caminho;
-    caminho.addRoundedRect(QRectF(0, 0, s, s), r / 2.0, r / 2.0);
-    p.fillPath(caminho, ParaQColor(CorMenu));
-    const int m = s / 7;
-    DesenharLogo(p, m, m, s - 2 * m);
-    return px;
-}
-
 TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     setWindowTitle(QStringLiteral("Filavanto \u2014 Orçamentos e pedidos de impressão 3D"));
     setAutoFillBackground(true);
@@ -124,8 +110,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     AbrirPagina(kPainel);
 
     QIcon icone;
-    icone.addPixmap(IconeJanela(32));
-    icone.addPixmap(IconeJanela(16));
+    for (const int lado : {16, 32, 48, 256})
+        icone.addPixmap(QPixmap::fromImage(DesenharIconePrograma(lado)));
     setWindowIcon(icone);
     QApplication::setWindowIcon(icone);
     IniciarVerificacoes();

@@ -78,6 +78,3 @@ private:
     TAvisoPagamento* FAvisoPagamento = nullptr;
     QTimer* FTimerCobrancas = nullptr;
 };
-
-// Ícone da janela: o cubo do logo num quadrado escuro de cantos arredondados, s × s.
-QPixmap IconeJanela(int s);

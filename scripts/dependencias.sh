@@ -4,7 +4,7 @@ set -euo pipefail
 
 base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
-teste=(zbar-tools libzbar-dev poppler-utils chromium)
+teste=(zbar-tools libzbar-dev poppler-utils chromium librsvg2-bin)
 bench=(libbenchmark-dev libqrencode-dev)
 fuzz=(clang libclang-rt-dev libzbar-dev)
 

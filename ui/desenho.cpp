@@ -130,19 +130,27 @@ void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCo
     DesenharTexto(canvas, ret, GlifoNaFonte(glifo), dtLinhaUnica | dtCentroH | dtCentroV);
 }
 
+std::array<TFaceLogo, 3> FacesLogo(qreal x, qreal y, qreal tamanho) {
+    const qreal X = x, Y = y, S = tamanho;
+    return {{
+        {0xA5B4FC,
+         QPolygonF({{X + S / 2, Y}, {X + S, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X, Y + 0.25 * S}})},
+        {0x6366F1,
+         QPolygonF({{X, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X + S / 2, Y + S}, {X, Y + 0.75 * S}})},
+        {0x4338CA,
+         QPolygonF(
+             {{X + S / 2, Y + 0.5 * S}, {X + S, Y + 0.25 * S}, {X + S, Y + 0.75 * S}, {X + S / 2, Y + S}})},
+    }};
+}
+
 void DesenharLogo(QPainter& canvas, int x, int y, int tamanho) {
     TEstadoSalvo estado(canvas);
     canvas.setRenderHint(QPainter::Antialiasing, true);
     canvas.setPen(Qt::NoPen);
-    const qreal X = x, Y = y, S = tamanho;
-    auto face = [&](TCor cor, std::initializer_list<QPointF> pontos) {
-        canvas.setBrush(ParaQColor(cor));
-        canvas.drawPolygon(QPolygonF(pontos));
-    };
-    face(0xA5B4FC, {{X + S / 2, Y}, {X + S, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X, Y + 0.25 * S}});
-    face(0x6366F1, {{X, Y + 0.25 * S}, {X + S / 2, Y + 0.5 * S}, {X + S / 2, Y + S}, {X, Y + 0.75 * S}});
-    face(0x4338CA,
-         {{X + S / 2, Y + 0.5 * S}, {X + S, Y + 0.25 * S}, {X + S, Y + 0.75 * S}, {X + S / 2, Y + S}});
+    for (const TFaceLogo& face : FacesLogo(x, y, tamanho)) {
+        canvas.setBrush(ParaQColor(face.Cor));
+        canvas.drawPolygon(face.Cantos);
+    }
 }
 
 void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& texto, bool centralizar) {

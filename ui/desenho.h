@@ -2,9 +2,12 @@
 
 #include "ui/tema.h"
 
+#include <QPolygonF>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+
+#include <array>
 
 class QPainter;
 class QPainterPath;
@@ -48,5 +51,13 @@ void PreencherCirculo(QPainter& canvas, const QRect& ret, TCor cor);
 // Fundo transparente e "&" sempre literal. Devolve a altura do texto desenhado.
 int DesenharTexto(QPainter& canvas, const QRect& ret, const QString& texto, unsigned flags);
 void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCor cor, double pontos);
+// Uma face do cubo do logotipo: a cor e os quatro cantos.
+struct TFaceLogo {
+    TCor Cor;
+    QPolygonF Cantos;
+};
+// As três faces do cubo no quadrado (x, y, tamanho). A tela, os ícones do pacote e o SVG escalável
+// desenham a partir destes mesmos pontos.
+std::array<TFaceLogo, 3> FacesLogo(qreal x, qreal y, qreal tamanho);
 void DesenharLogo(QPainter& canvas, int x, int y, int tamanho);
 void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& texto, bool centralizar);
