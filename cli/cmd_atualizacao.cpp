@@ -89,8 +89,18 @@ int ComandoAtualizacao(TContextoCli& ctx) {
     return 1;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli atualizacao verificar
+     filavanto-cli atualizacao baixar
+
+verificar  consulta a versão publicada: "atualizado VERSÃO" ou "disponivel VERSÃO"
+baixar     o mesmo e, com versão nova, baixa o instalador (o progresso em "baixando ..."), confere o
+           SHA-256 e mostra o caminho do arquivo. Nunca o instala.
+
+Uma falha sai no stderr como "falha: MOTIVO", com código 1. Não tem opções.
+)";
+
 const TRegistroComando
     registro("atualizacao", "verificar: consulta a versão publicada; baixar: baixa e confere o instalador",
-             ComandoAtualizacao);
+             kAjuda, ComandoAtualizacao);
 
 } // namespace

@@ -11,7 +11,16 @@ int ComandoBanco(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] banco
+
+Abre o banco como o programa abre (cria, migra e semeia) e mostra:
+  caminho: ARQUIVO
+  versao: VERSÃO DO ESQUEMA
+
+Não tem opções.
+)";
+
 const TRegistroComando registro("banco", "abre (cria, migra e semeia) o banco e mostra caminho e versão",
-                                ComandoBanco);
+                                kAjuda, ComandoBanco);
 
 } // namespace

@@ -34,7 +34,19 @@ int ComandoDemonstracao(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] demonstracao [opções]
+
+Preenche um banco sem documentos com clientes, materiais, impressoras, produtos, orçamentos e pedidos
+de demonstração e mostra quantos de cada; o tempo gasto vai para o stderr. Um banco que já tem
+documentos é recusado (saída 2).
+
+opções:
+  --clientes N    quantos clientes (200; ao menos 1)
+  --documentos N  quantos orçamentos e pedidos ao todo (3000)
+  --semente N     semente dos sorteios: a mesma semente dá os mesmos dados (20240601)
+)";
+
 const TRegistroComando registro("demonstracao", "preenche um banco sem documentos com dados de demonstração",
-                                ComandoDemonstracao);
+                                kAjuda, ComandoDemonstracao);
 
 } // namespace

@@ -80,7 +80,18 @@ int ComandoFatiador(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli fatiador ARQUIVO [--json] [--placa N]
+
+Lê peso, tempo, comprimento e filamentos de cada placa do arquivo fatiado: G-code em texto, G-code
+binário (.bgcode) ou 3MF fatiado. Não abre o banco. Um arquivo sem peso e tempo sai com 1; uma placa
+que não existe, com 2.
+
+opções:
+  --json     a leitura em JSON, numa linha
+  --placa N  só a placa N
+)";
+
 const TRegistroComando registro("fatiador", "peso, tempo e filamento lidos do arquivo do fatiador (--json)",
-                                ComandoFatiador);
+                                kAjuda, ComandoFatiador);
 
 } // namespace

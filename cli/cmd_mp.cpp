@@ -74,12 +74,31 @@ int ComandoCobrancas(TContextoCli& ctx) {
     return FalhasDaUltimaConferencia().isEmpty() ? 0 : 1;
 }
 
+const char* const kAjudaMp = R"(uso: filavanto-cli [--banco ARQUIVO] mp conta [--token -]
+
+Testa o token do Mercado Pago e descreve a conta. O token nunca vai na linha de comando: vem da
+entrada padrão (--token -), da variável FILAVANTO_MP_TOKEN ou, sem as duas, das configurações
+salvas no banco.
+
+opções:
+  --token -  lê o token da entrada padrão
+)";
+
+const char* const kAjudaCobrancas = R"(uso: filavanto-cli [--banco ARQUIVO] cobrancas conferir
+
+Confere no Mercado Pago as cobranças Pix pendentes e lança os pagamentos aprovados, como a conferência
+do programa. Cada pagamento lançado sai numa linha: CÓDIGO<tab>VALOR. Uma consulta que falhou sai no
+stderr como "falha: MOTIVO", e a saída é 1 (o que foi lançado vale).
+
+Não tem opções.
+)";
+
 const TRegistroComando registroMp("mp",
                                   "mp conta [--token -]: descreve a conta do Mercado Pago (token da entrada "
                                   "padrão, de FILAVANTO_MP_TOKEN ou o salvo)",
-                                  ComandoMp);
+                                  kAjudaMp, ComandoMp);
 const TRegistroComando registroCobrancas("cobrancas",
                                          "cobrancas conferir: confere as cobranças Pix pendentes",
-                                         ComandoCobrancas);
+                                         kAjudaCobrancas, ComandoCobrancas);
 
 } // namespace

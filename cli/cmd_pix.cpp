@@ -22,9 +22,22 @@ int ComandoPix(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli pix --tipo TIPO --chave CHAVE [opções]
+
+Mostra o código Pix "copia e cola" da chave. Não abre o banco.
+
+opções:
+  --tipo TIPO             o tipo da chave: "CPF/CNPJ", "Celular", "E-mail" ou "Chave aleatória"
+  --chave CHAVE           a chave, conferida conforme o tipo
+  --nome NOME             o nome de quem recebe
+  --cidade CIDADE         a cidade de quem recebe
+  --identificador ID      o identificador da cobrança
+  --valor V               o valor, em reais ("12,50" ou "12.50"); sem ele, quem paga digita o valor
+)";
+
 const TRegistroComando registro("pix",
                                 "código Pix copia e cola: --tipo T --chave C [--nome] [--cidade] "
                                 "[--identificador] [--valor]",
-                                ComandoPix);
+                                kAjuda, ComandoPix);
 
 } // namespace

@@ -175,7 +175,39 @@ int ComandoPrecificar(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] precificar [opções]
+
+Calcula o custo detalhado e o preço de uma peça, numa tabela ou em JSON. Os parâmetros começam
+zerados (ou com os padrões da loja, --padroes), recebem o material e a impressora do cadastro e,
+por cima, cada número dado. Números em pt-BR ("1,5") ou com ponto ("1.5").
+
+opções:
+  --json                 o resultado em JSON, numa linha
+  --padroes              começa pelos padrões da loja (abre o banco)
+  --arredondar           arredonda o preço para cima, ao próximo múltiplo de R$ 0,50
+  --sem-arredondar       não arredonda
+  --material ID          preço do quilo do material cadastrado
+  --impressora ID        potência, valor, vida útil e manutenção da impressora cadastrada
+  --arquivo ARQUIVO      peso e tempo lidos do arquivo do fatiador (todas as placas somadas)
+  --placa N              com --arquivo, só a placa N
+  --quantidade N         peças
+  --peso G               gramas de filamento por peça
+  --tempo H              horas de impressão por peça
+  --preco-kg V           preço do quilo do filamento
+  --potencia W           potência média da impressora, em watts
+  --kwh V                preço do kWh
+  --valor-impressora V   valor da impressora
+  --vida-util H          horas de vida útil da impressora
+  --manutencao V         custo de manutenção por hora de impressão
+  --mao-obra MIN         minutos de mão de obra por peça
+  --hora-mao-obra V      valor da hora de mão de obra
+  --extras V             outros custos por peça
+  --falha P              taxa de falha, em %
+  --margem P             margem de lucro, em %
+  --impostos P           impostos sobre o preço, em %
+)";
+
 const TRegistroComando registro("precificar", "calcula custo e preço de uma peça (--json para máquina)",
-                                ComandoPrecificar);
+                                kAjuda, ComandoPrecificar);
 
 } // namespace

@@ -58,7 +58,19 @@ int ComandoQr(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli qr TEXTO [--svg | --png ARQUIVO] [--borda N] [--modulo PX]
+
+Gera o QR Code do texto: em SVG na saída padrão (o padrão) ou numa imagem PNG. Não abre o banco.
+
+opções:
+  --svg            SVG na saída padrão (o padrão)
+  --png ARQUIVO    grava a imagem PNG em ARQUIVO
+  --borda N        módulos de margem em volta, de 0 a 100 (2 no SVG, 4 no PNG)
+  --modulo PX      pixels por módulo no PNG, de 1 a 100 (8)
+)";
+
 const TRegistroComando
-    registro("qr", "QR Code de um texto: TEXTO [--svg | --png ARQUIVO] [--borda N] [--modulo PX]", ComandoQr);
+    registro("qr", "QR Code de um texto: TEXTO [--svg | --png ARQUIVO] [--borda N] [--modulo PX]", kAjuda,
+             ComandoQr);
 
 } // namespace

@@ -9,6 +9,11 @@ int ComandoVersao(TContextoCli& ctx) {
     return 0;
 }
 
-const TRegistroComando registro("versao", "mostra a versão do programa", ComandoVersao);
+const char* const kAjuda = R"(uso: filavanto-cli versao
+
+Mostra a versão do programa ("2.3.2"). Não abre o banco e não tem opções.
+)";
+
+const TRegistroComando registro("versao", "mostra a versão do programa", kAjuda, ComandoVersao);
 
 } // namespace

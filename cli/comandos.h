@@ -50,7 +50,8 @@ private:
 
 using TFuncaoComando = std::function<int(TContextoCli&)>;
 
-// Cada arquivo de comando se registra com um objeto estático deste tipo.
+// Cada arquivo de comando se registra com um objeto estático deste tipo. `resumo` é a linha da
+// lista de comandos; `ajuda`, o texto de "COMANDO --ajuda": o uso e cada opção, em UTF-8.
 struct TRegistroComando {
-    TRegistroComando(const char* nome, const char* resumo, TFuncaoComando funcao);
+    TRegistroComando(const char* nome, const char* resumo, const char* ajuda, TFuncaoComando funcao);
 };

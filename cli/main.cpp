@@ -16,6 +16,7 @@ namespace {
 
 struct TComando {
     QString Resumo;
+    QString Ajuda;
     TFuncaoComando Funcao;
 };
 
@@ -31,12 +32,27 @@ void MostrarUso(QTextStream& s) {
     s << QStringLiteral("comandos:") << Qt::endl;
     for (const auto& [nome, c] : Comandos())
         s << QStringLiteral("  ") << nome.leftJustified(14) << c.Resumo << Qt::endl;
+    s << QStringLiteral(
+             "\n"
+             "opções gerais:\n"
+             "  --banco ARQUIVO  o banco a usar (sem ela, o banco.db da pasta de dados)\n"
+             "  --ajuda, -h      esta ajuda; depois de um comando, as opções dele\n"
+             "\n"
+             "saída: 0 feito; 1 falha (a mensagem no stderr); 2 uso ou entrada inválida (o motivo\n"
+             "no stderr)")
+      << Qt::endl;
+}
+
+bool PedeAjuda(const QStringList& args) {
+    return args.contains(QLatin1String("--ajuda")) || args.contains(QLatin1String("-h"));
 }
 
 } // namespace
 
-TRegistroComando::TRegistroComando(const char* nome, const char* resumo, TFuncaoComando funcao) {
-    Comandos()[QString::fromUtf8(nome)] = TComando{QString::fromUtf8(resumo), std::move(funcao)};
+TRegistroComando::TRegistroComando(const char* nome, const char* resumo, const char* ajuda,
+                                   TFuncaoComando funcao) {
+    Comandos()[QString::fromUtf8(nome)] =
+        TComando{QString::fromUtf8(resumo), QString::fromUtf8(ajuda), std::move(funcao)};
 }
 
 std::optional<QString> TArgs::Opcao(const QString& nome) {
@@ -124,6 +140,10 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
 
     QString caminho;
+    if (args.size() == 1 && args.first() == QLatin1String("--banco")) {
+        err << QStringLiteral("A opção --banco precisa de um valor.") << Qt::endl;
+        return 2;
+    }
     if (args.size() >= 2 && args.first() == QLatin1String("--banco")) {
         caminho = QFileInfo(args.at(1)).absoluteFilePath();
         args.remove(0, 2);
@@ -140,6 +160,11 @@ int main(int argc, char** argv) {
         MostrarUso(err);
         return 2;
     }
+    // A ajuda do comando não abre o banco nem faz nada do comando.
+    if (PedeAjuda(args)) {
+        QTextStream(stdout) << it->second.Ajuda;
+        return 0;
+    }
     TContextoCli ctx{TArgs(args), caminho};
     try {
         return it->second.Funcao(ctx);
@@ -147,9 +172,10 @@ int main(int argc, char** argv) {
         ctx.Out.flush();
         ctx.Err << e.Mensagem() << Qt::endl;
         return 2;
-    } catch (const EFilavanto& e) {
+    } catch (...) {
+        // Toda outra falha é falha (1), com o motivo: nenhuma sai como queda do processo.
         ctx.Out.flush();
-        ctx.Err << e.Mensagem() << Qt::endl;
+        ctx.Err << MensagemDaExcecao() << Qt::endl;
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/sistema.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
 
@@ -8,6 +9,47 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kEsperaCopiaMs = 5000;
+
+// Sem janela, a área de transferência é a da sessão gráfica, por um programa dela: wl-copy no
+// Wayland, xclip no X. Os dois leem o texto da entrada e deixam um processo servindo a cópia; a
+// saída dele vai para o nulo, para não segurar a nossa.
+bool CopiarPelaSessao(const QString& texto) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    (void)texto;
+    return false;
+#else
+    struct TCopiador {
+        const char* Sessao; // a variável que diz que a sessão existe
+        QString Programa;
+        QStringList Argumentos;
+    };
+    const TCopiador copiadores[] = {
+        {"WAYLAND_DISPLAY", QStringLiteral("wl-copy"), {}},
+        {"DISPLAY", QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}},
+    };
+    for (const TCopiador& c : copiadores) {
+        if (qEnvironmentVariableIsEmpty(c.Sessao)) continue;
+        const QString programa = QStandardPaths::findExecutable(c.Programa);
+        if (programa.isEmpty()) continue;
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(programa, c.Argumentos);
+        if (!p.waitForStarted(kEsperaCopiaMs)) continue;
+        p.write(texto.toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(kEsperaCopiaMs)) {
+            p.kill();
+            p.waitForFinished();
+            continue;
+        }
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    }
+    return false;
+#endif
+}
 
 class TInterfaceConsole final : public TInterfaceSistema {
 public:
@@ -30,7 +72,9 @@ public:
         QProcess::startDetached(QStringLiteral("xdg-open"), {caminho});
 #endif
     }
-    void CopiarTexto(const QString&) override {}
+    bool CopiarTexto(const QString& texto) override {
+        return CopiarPelaSessao(texto);
+    }
     void CursorOcupado(bool) override {}
     void Bipe() override {}
 };
@@ -68,8 +112,8 @@ bool Perguntar(const QString& texto) {
 void AbrirNoSistema(const QString& caminho) {
     InterfaceSistema().Abrir(caminho);
 }
-void CopiarParaAreaTransferencia(const QString& texto) {
-    InterfaceSistema().CopiarTexto(texto);
+bool CopiarParaAreaTransferencia(const QString& texto) {
+    return InterfaceSistema().CopiarTexto(texto);
 }
 void TocarAviso() {
     InterfaceSistema().Bipe();

@@ -17,7 +17,7 @@ public:
     virtual void Mensagem(TTipoMensagem tipo, const QString& texto) = 0;
     virtual bool Perguntar(const QString& texto) = 0;
     virtual void Abrir(const QString& caminho) = 0;
-    virtual void CopiarTexto(const QString& texto) = 0;
+    virtual bool CopiarTexto(const QString& texto) = 0; // falso: nada foi copiado
     virtual void CursorOcupado(bool ocupado) = 0;
     virtual void Bipe() = 0;
 };
@@ -26,7 +26,8 @@ public:
 void InstalarInterfaceSistema(TInterfaceSistema* interface);
 TInterfaceSistema& InterfaceSistema();
 
-// Console: mensagens no stderr, Perguntar responde "não", Abrir entrega ao abridor padrão do sistema.
+// Console: mensagens no stderr, Perguntar responde "não", Abrir entrega ao abridor padrão do sistema e
+// o texto copiado vai para a área de transferência da sessão gráfica, quando há uma ao alcance.
 TInterfaceSistema& InterfaceConsole();
 
 void MostrarInfo(const QString& texto);
@@ -34,7 +35,7 @@ void MostrarAviso(const QString& texto);
 void MostrarErro(const QString& texto);
 bool Perguntar(const QString& texto); // verdadeiro só quando a resposta for "Sim"
 void AbrirNoSistema(const QString& caminho);
-void CopiarParaAreaTransferencia(const QString& texto);
+bool CopiarParaAreaTransferencia(const QString& texto); // falso: nada foi copiado
 void TocarAviso();
 
 // Cursor de espera enquanto o objeto existir; volta ao normal mesmo quando sai por exceção.

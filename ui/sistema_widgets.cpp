@@ -42,8 +42,9 @@ void TInterfaceWidgets::Abrir(const QString& caminho) {
     QDesktopServices::openUrl(url);
 }
 
-void TInterfaceWidgets::CopiarTexto(const QString& texto) {
+bool TInterfaceWidgets::CopiarTexto(const QString& texto) {
     QGuiApplication::clipboard()->setText(texto);
+    return true;
 }
 
 void TInterfaceWidgets::CursorOcupado(bool ocupado) {

@@ -24,9 +24,9 @@ public:
         Eventos << QStringLiteral("abrir");
         FGravador.Abrir(caminho);
     }
-    void CopiarTexto(const QString& texto) override {
+    bool CopiarTexto(const QString& texto) override {
         Eventos << QStringLiteral("copiar");
-        FGravador.CopiarTexto(texto);
+        return FGravador.CopiarTexto(texto);
     }
     void CursorOcupado(bool ocupado) override { FGravador.CursorOcupado(ocupado); }
     void Bipe() override { FGravador.Bipe(); }

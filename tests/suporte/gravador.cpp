@@ -19,8 +19,9 @@ bool TGravadorSistema::Perguntar(const QString& texto) {
 void TGravadorSistema::Abrir(const QString& caminho) {
     Abertos.append(caminho);
 }
-void TGravadorSistema::CopiarTexto(const QString& texto) {
+bool TGravadorSistema::CopiarTexto(const QString& texto) {
     Copiados.append(texto);
+    return true;
 }
 void TGravadorSistema::CursorOcupado(bool ocupado) {
     CursorNivel += ocupado ? 1 : -1;

@@ -22,7 +22,7 @@ public:
     void Mensagem(TTipoMensagem tipo, const QString& texto) override;
     bool Perguntar(const QString& texto) override;
     void Abrir(const QString& caminho) override;
-    void CopiarTexto(const QString& texto) override;
+    bool CopiarTexto(const QString& texto) override;
     void CursorOcupado(bool ocupado) override;
     void Bipe() override { ++Bipes; }
 
