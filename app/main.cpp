@@ -1,6 +1,7 @@
 #include "app/galeria.h"
 #include "screens/partida.h"
 #include "ui/aplicacao.h"
+#include "update/instalacao.h"
 
 #include <QTextStream>
 
@@ -23,5 +24,6 @@ int main(int argc, char* argv[]) {
         }
         return CapturarJanela(app, args.at(i + 1), args.at(i + 2));
     }
-    return ExecutarPrograma(app);
+    // Aberto de novo pelo ajudante que instalou uma atualização: conta como foi.
+    return ExecutarPrograma(app, AvisoInstalacao(args));
 }

@@ -1,14 +1,25 @@
 #include "platform/instalador.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
-QString ExtensaoExecutavel() {
+QString ExtensaoInstalador() {
 #if defined(Q_OS_WIN)
     return QStringLiteral(".exe");
 #else
-    return QString();
+    return QStringLiteral(".deb");
+#endif
+}
+
+bool EntregarInstalador(const QString& arquivo, const QStringList& argumentosWindows) {
+#if defined(Q_OS_WIN)
+    return IniciarExecutavel(arquivo, argumentosWindows);
+#else
+    (void)argumentosWindows;
+    return IniciarAjudanteInstalacao(AjudanteInstalacao(QCoreApplication::applicationDirPath()), arquivo);
 #endif
 }
 
@@ -22,4 +33,17 @@ bool IniciarExecutavel(const QString& arquivo, const QStringList& argumentos) {
 #endif
     // Caminho absoluto: nada de procurar o programa no PATH.
     return QProcess::startDetached(info.absoluteFilePath(), argumentos);
+}
+
+QString AjudanteInstalacao(const QString& pastaPrograma) {
+    return QDir::cleanPath(pastaPrograma + QStringLiteral("/../lib/filavanto/filavanto-atualizar"));
+}
+
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo) {
+    const QFileInfo pacote(arquivo);
+    if (!pacote.isFile() || !QFileInfo(ajudante).isExecutable()) return false;
+    const QStringList argumentos = {
+        QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+        QStringLiteral("--programa"), QCoreApplication::applicationFilePath(), pacote.absoluteFilePath()};
+    return QProcess::startDetached(ajudante, argumentos);
 }

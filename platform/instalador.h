@@ -3,12 +3,26 @@
 #include <QString>
 #include <QStringList>
 
-// A entrega ao instalador baixado. No sistema das lojas é o "abrir" do shell; aqui o arquivo ganha o
-// bit de execução e é iniciado desanexado, com a mesma lista de argumentos.
+// A entrega ao instalador baixado. No Windows o instalador é um programa, iniciado desanexado com os
+// argumentos do modo silencioso. No Linux é o pacote Debian, entregue ao ajudante que vem no próprio
+// pacote: ele espera o programa fechar, instala o pacote e abre o programa de novo.
 
-// Extensão dos programas neste sistema: ".exe" no Windows, nenhuma nos demais.
-QString ExtensaoExecutavel();
+// Extensão do instalador baixado: ".exe" no Windows, ".deb" nos demais (o apt-get só aceita um pacote
+// local com essa extensão).
+QString ExtensaoInstalador();
+
+// Entrega o instalador verificado, sem esperar por ele. `argumentosWindows` só valem para o programa
+// instalador do Windows. Falso quando nada pôde ser iniciado. Quem chama fecha o programa em seguida.
+bool EntregarInstalador(const QString& arquivo, const QStringList& argumentosWindows);
 
 // Inicia o programa sem esperar por ele (nem apagar o arquivo). Falso quando não foi possível iniciá-lo.
 // Os argumentos vão como lista, nunca por um shell.
 bool IniciarExecutavel(const QString& arquivo, const QStringList& argumentos);
+
+// O ajudante que instala o pacote, a partir da pasta do programa: PASTA/../lib/filavanto/
+// filavanto-atualizar (no pacote, /usr/bin e /usr/lib/filavanto).
+QString AjudanteInstalacao(const QString& pastaPrograma);
+
+// Inicia o `ajudante` desanexado com "--pid PID --programa PROGRAMA ARQUIVO": este processo, o
+// programa a abrir de novo e o pacote, com caminho absoluto. Falso sem pacote ou sem ajudante.
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo);

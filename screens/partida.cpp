@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,7 +69,7 @@ bool TPartida::Montar() {
     return true;
 }
 
-int ExecutarPrograma(TAplicacao& app) {
+int ExecutarPrograma(TAplicacao& app, const std::optional<TAvisoInstalacao>& aviso) {
     TInstanciaUnica instancia;
     if (!instancia.Primeira()) return 0; // a outra cópia foi avisada para vir à frente
     InstalarFormatacao();
@@ -77,6 +78,9 @@ int ExecutarPrograma(TAplicacao& app) {
     if (!partida.Montar()) return 1;
     instancia.AoAtivar([&partida] { partida.Janela->Ativar(); });
     partida.Janela->showMaximized();
+    if (aviso)
+        QTimer::singleShot(0, partida.Janela.get(),
+                           [aviso] { InterfaceSistema().Mensagem(aviso->Tipo, aviso->Texto); });
     const int codigo = app.exec();
     InstalarInterfaceSistema(nullptr);
     return codigo;

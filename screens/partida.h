@@ -1,8 +1,11 @@
 #pragma once
 
+#include "update/instalacao.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TAplicacao;
 class TBanco;
@@ -21,8 +24,9 @@ struct TPartida {
 };
 
 // A partida do programa: uma cópia por sessão, formatação pt-BR, tela de abertura, banco aberto
-// (criado, migrado, semeado) e a janela principal; no fim, o banco é liberado.
-int ExecutarPrograma(TAplicacao& app);
+// (criado, migrado, semeado) e a janela principal; no fim, o banco é liberado. `aviso`, quando há,
+// aparece logo que a janela se abre (o resultado da instalação de uma atualização).
+int ExecutarPrograma(TAplicacao& app, const std::optional<TAvisoInstalacao>& aviso = std::nullopt);
 
 // A mesma partida sem a guarda de cópia única, com a janela em 1360 × 860, a página da chave
 // aberta e a imagem da janela gravada em arquivo. Para capturas de tela e medições.

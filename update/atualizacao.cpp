@@ -105,7 +105,7 @@ QString ArquivoInstalador(const QString& versao) {
     }
     QString pasta = QFileInfo(QDir::tempPath()).canonicalFilePath();
     if (pasta.isEmpty()) pasta = QDir::tempPath();
-    return QDir(pasta).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoExecutavel());
+    return QDir(pasta).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoInstalador());
 }
 
 void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites) {
@@ -153,5 +153,5 @@ bool IniciarInstalador(const QString& arquivo) {
     static const QStringList argumentos = {QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
                                            QStringLiteral("/NORESTART"), QStringLiteral("/SP-"),
                                            QStringLiteral("/ATUALIZAR=1")};
-    return IniciarExecutavel(arquivo, argumentos);
+    return EntregarInstalador(arquivo, argumentos);
 }

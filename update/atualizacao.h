@@ -29,8 +29,9 @@ QString UrlAtualizacao();
 // Acrescenta "?t=" (ou "&t=", quando o endereço já tem consulta) e o número, para escapar de caches.
 QString AcrescentarMarcaTempo(const QString& url, quint64 marca);
 
-// Onde o instalador da versão é baixado: a pasta temporária + "Filavanto-Setup-" + versão (+ ".exe" no
-// Windows). Só letras, dígitos, ".", "-" e "_" da versão entram no nome; o resto vira "_".
+// Onde o instalador da versão é baixado: a pasta temporária + "Filavanto-Setup-" + versão + ".exe" no
+// Windows ou ".deb" (o pacote Debian) nos demais. Só letras, dígitos, ".", "-" e "_" da versão entram no
+// nome; o resto vira "_".
 QString ArquivoInstalador(const QString& versao);
 
 // Busca o arquivo de versão numa thread nova e volta na hora; `aoTerminar` roda uma vez, depois, na
@@ -43,5 +44,7 @@ void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites 
 void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
                        const TLimitesTempo& limites = {});
 
-// Inicia o instalador verificado em modo silencioso, sem esperar por ele. Verdadeiro quando ele partiu.
+// Entrega o instalador verificado, sem esperar por ele: no Windows ele parte em modo silencioso; no
+// Linux o ajudante do pacote espera o programa fechar, instala e o abre de novo. Verdadeiro quando
+// partiu; quem chama fecha o programa em seguida.
 bool IniciarInstalador(const QString& arquivo);

@@ -1,3 +1,4 @@
+#include "platform/instalador.h"
 #include "tests/update/cenario.h"
 #include "update/atualizacao.h"
 
@@ -326,15 +327,17 @@ private slots:
     void arquivo_instalador_data() {
         QTest::addColumn<QString>("versao");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("comum") << QStringLiteral("2.4.0") << QStringLiteral("Filavanto-Setup-2.4.0");
+        // aqui o instalador é o pacote Debian: o apt-get só instala um arquivo local terminado em .deb
+        QTest::newRow("comum") << QStringLiteral("2.4.0") << QStringLiteral("Filavanto-Setup-2.4.0.deb");
         QTest::newRow("subir pastas") << QStringLiteral("../../.config/autostart/x")
-                                      << QStringLiteral("Filavanto-Setup-.._.._.config_autostart_x");
+                                      << QStringLiteral("Filavanto-Setup-.._.._.config_autostart_x.deb");
         QTest::newRow("barra invertida e espaço")
-            << QStringLiteral("2.4\\b c") << QStringLiteral("Filavanto-Setup-2.4_b_c");
+            << QStringLiteral("2.4\\b c") << QStringLiteral("Filavanto-Setup-2.4_b_c.deb");
         QTest::newRow("absoluto") << QStringLiteral("/etc/passwd")
-                                  << QStringLiteral("Filavanto-Setup-_etc_passwd");
-        QTest::newRow("longa demais") << QString(300, QLatin1Char('9'))
-                                      << QStringLiteral("Filavanto-Setup-") + QString(64, QLatin1Char('9'));
+                                  << QStringLiteral("Filavanto-Setup-_etc_passwd.deb");
+        QTest::newRow("longa demais")
+            << QString(300, QLatin1Char('9'))
+            << QStringLiteral("Filavanto-Setup-") + QString(64, QLatin1Char('9')) + QStringLiteral(".deb");
     }
     void arquivo_instalador() {
         QFETCH(QString, versao);
@@ -575,7 +578,7 @@ private slots:
         c.Servidor.Responder("GET", "/Filavanto-Setup.exe",
                              TRespostaHttp::Texto(200, instalador, "application/octet-stream"));
         // um instalador velho da mesma versão é trocado pelo novo
-        const QString esperado = c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0");
+        const QString esperado = c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0.deb");
         {
             QFile velho(esperado);
             QVERIFY(velho.open(QIODevice::WriteOnly));
@@ -590,7 +593,7 @@ private slots:
         QVERIFY(!b->ProgressoDepoisDoFim);
         QCOMPARE(b->Destino, esperado);
         QCOMPARE(LerArquivo(b->Destino), instalador);
-        QCOMPARE(c.ArquivosTemp(), QStringList{QStringLiteral("Filavanto-Setup-2.4.0")});
+        QCOMPARE(c.ArquivosTemp(), QStringList{QStringLiteral("Filavanto-Setup-2.4.0.deb")});
         // só o dono lê e escreve; ninguém executa antes da entrega ao instalador
         QCOMPARE(QFile::permissions(b->Destino) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -659,7 +662,7 @@ private slots:
             QCOMPARE(b->Erro, erro);
         }
         // o caminho vem, o arquivo não
-        QCOMPARE(b->Destino, c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0"));
+        QCOMPARE(b->Destino, c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0.deb"));
         QVERIFY(!QFile::exists(b->Destino));
         QCOMPARE(c.ArquivosTemp(), QStringList());
         QVERIFY(!b->ProgressoDepoisDoFim);
@@ -697,9 +700,9 @@ private slots:
                  qPrintable(QStringLiteral("%1 avisos em %2 ms").arg(b->Progresso.size()).arg(b->DuracaoMs)));
     }
 
-    // --- entrega ao instalador ---
+    // --- entrega ao instalador (o programa instalador do Windows; o pacote: teste_instalacao) ---
 
-    void iniciar_instalador() {
+    void iniciar_executavel() {
         TCenarioAtualizacao c;
         // o nome traz o que um shell interpretaria: nenhum shell pode estar no caminho
         const QString instalador = c.Temp() + QStringLiteral("/Filavanto-Setup-2.4 $(touch pwned)");
@@ -710,7 +713,9 @@ private slots:
             f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(saida).toUtf8());
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        QVERIFY(IniciarInstalador(instalador));
+        QVERIFY(IniciarExecutavel(instalador, {QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
+                                               QStringLiteral("/NORESTART"), QStringLiteral("/SP-"),
+                                               QStringLiteral("/ATUALIZAR=1")}));
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(saida) && QFileInfo(saida).size() > 0; }, 10000));
         QTest::qWait(50);
         QCOMPARE(QString::fromUtf8(LerArquivo(saida)),
@@ -721,8 +726,8 @@ private slots:
         QVERIFY(!QFile::exists(c.Temp() + QStringLiteral("/pwned")));
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
 
-        QVERIFY(!IniciarInstalador(c.Temp() + QStringLiteral("/nao-existe")));
-        QVERIFY(!IniciarInstalador(c.Temp())); // uma pasta não é instalador
+        QVERIFY(!IniciarExecutavel(c.Temp() + QStringLiteral("/nao-existe"), {}));
+        QVERIFY(!IniciarExecutavel(c.Temp(), {})); // uma pasta não é instalador
     }
 
     // Fechar o programa com um download em andamento não pode travar a saída nem deixar o arquivo pela

@@ -133,7 +133,7 @@ private slots:
         const QStringList linhas = r.Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(linhas.size() >= 4, qPrintable(r.Saida));
         QCOMPARE(linhas.first(), QStringLiteral("disponivel 2.4.0"));
-        const QString destino = c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0");
+        const QString destino = c.Temp() + QStringLiteral("/Filavanto-Setup-2.4.0.deb");
         QCOMPARE(linhas.last(), destino);
         const QRegularExpression forma(linha);
         for (qsizetype i = 1; i < linhas.size() - 1; ++i)
