@@ -1,7 +1,7 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz
+.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz capturas
 
 deps:
 	./scripts/dependencias.sh test
@@ -55,6 +55,10 @@ fuzz:
 	  -DFILAVANTO_TESTES=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(ALVOS_FUZZ))
 	./scripts/fuzz.sh build/fuzz $(MINUTOS) $(ALVOS_FUZZ)
+
+# As capturas de tela do guia do README (docs/), sobre um banco de demonstração. Fora do make test.
+capturas: build-release
+	./scripts/capturas.sh build/release docs
 
 bench:
 	./scripts/dependencias.sh bench
