@@ -1,7 +1,7 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz capturas
+.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz pacote capturas
 
 deps:
 	./scripts/dependencias.sh test
@@ -55,6 +55,12 @@ fuzz:
 	  -DFILAVANTO_TESTES=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(ALVOS_FUZZ))
 	./scripts/fuzz.sh build/fuzz $(MINUTOS) $(ALVOS_FUZZ)
+
+# O pacote Debian (build/release/pacote/filavanto_VERSÃO_amd64.deb), conferido pelo lintian, pelo
+# desktop-file-validate e pelo appstreamcli.
+pacote: build-release
+	./scripts/dependencias.sh pacote
+	./scripts/pacote.sh build/release
 
 # As capturas de tela do guia do README (docs/), sobre um banco de demonstração. Fora do make test.
 capturas: build-release

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench|fuzz]
+# Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench|fuzz|pacote]
 set -euo pipefail
 
 base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
 teste=(zbar-tools libzbar-dev poppler-utils chromium librsvg2-bin)
+# montar o pacote Debian (dpkg-shlibdeps) e os juízes dele; o make test também monta e confere
+pacote=(dpkg-dev lintian desktop-file-utils appstream)
 bench=(libbenchmark-dev libqrencode-dev)
 fuzz=(clang libclang-rt-dev libzbar-dev)
 
 pacotes=("${base[@]}")
 case "${1:-run}" in
-  test) pacotes+=("${teste[@]}" "${bench[@]}") ;;
+  test) pacotes+=("${teste[@]}" "${bench[@]}" "${pacote[@]}") ;;
+  pacote) pacotes+=("${pacote[@]}") ;;
   bench) pacotes+=("${bench[@]}") ;;
   fuzz) pacotes+=("${fuzz[@]}") ;;
 esac

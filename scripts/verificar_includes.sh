@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Confere o sentido dos includes entre as pastas do programa:
 #   platform <- data <- core <- payments, update <- output <- ui <- screens <- app
-# (fatiador fica ao lado de core; cli e atualizador usam só as camadas do núcleo). Uma pasta só
-# inclui cabeçalhos da própria camada ou de camadas abaixo dela. Sai com 1 e lista as violações.
+# (fatiador fica ao lado de core; cli e atualizador usam só as camadas do núcleo; pacote, os
+# programas do pacote Debian, fica no nível de app). Uma pasta só inclui cabeçalhos da própria
+# camada ou de camadas abaixo dela. Sai com 1 e lista as violações.
 set -euo pipefail
 raiz="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$raiz"
@@ -10,14 +11,14 @@ cd "$raiz"
 nivel() {
   case "$1" in
     platform) echo 0 ;; data) echo 1 ;; core | fatiador) echo 2 ;; payments | update) echo 3 ;;
-    output) echo 4 ;; ui) echo 5 ;; screens) echo 6 ;; app) echo 7 ;; cli | atualizador) echo 4.5 ;;
+    output) echo 4 ;; ui) echo 5 ;; screens) echo 6 ;; app | pacote) echo 7 ;; cli | atualizador) echo 4.5 ;;
     *) echo "" ;;
   esac
 }
 
 # Pastas do mesmo nível não se incluem entre si, salvo a própria pasta.
 violacoes=0
-for pasta in platform data core fatiador payments update output ui screens app cli atualizador; do
+for pasta in platform data core fatiador payments update output ui screens app cli atualizador pacote; do
   [ -d "$pasta" ] || continue
   meu=$(nivel "$pasta")
   while IFS=: read -r arquivo linha texto; do

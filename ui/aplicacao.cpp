@@ -8,6 +8,9 @@
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(TituloAplicacao));
     setApplicationDisplayName(QString::fromLatin1(TituloAplicacao));
+    // O nome do atalho da área de trabalho (o app_id no Wayland); no X a classe da janela é o nome da
+    // aplicação, que o atalho repete em StartupWMClass. Assim a janela aberta fica com o ícone dele.
+    setDesktopFileName(QString::fromLatin1(IdAreaDeTrabalho));
 }
 
 QString TextoErroInesperado(const QString& mensagem) {
