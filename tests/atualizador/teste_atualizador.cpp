@@ -13,11 +13,6 @@
 
 namespace {
 
-struct TSaidaAjudante {
-    int Codigo = -1;
-    QString Erro;
-};
-
 // Pasta do cenário: bin/ (só os substitutos e os programas de verdade que o dpkg-deb usa), registro/
 // (o que cada substituto recebeu) e os pacotes.
 class TCenarioAjudante {
@@ -49,13 +44,15 @@ public:
 
     // Um substituto que anota os argumentos, um por linha, e depois roda `resto` (sh).
     void Substituto(const QString& nome, const QString& resto) {
-        QFile f(Bin(nome));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n%2\n")
-                    .arg(Registro(nome), resto)
-                    .toUtf8());
-        f.close();
-        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        GravarRoteiro(Bin(nome),
+                      QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n%2").arg(Registro(nome), resto));
+    }
+
+    // O caminho que instala: pkexec repassa ao apt-get, que sai com 0, e um pacote bom.
+    QString CaminhoQueInstala() {
+        Substituto(QStringLiteral("pkexec"), QStringLiteral("exec \"$@\""));
+        Substituto(QStringLiteral("apt-get"), QStringLiteral("exit 0"));
+        return Pacote(QStringLiteral("Filavanto-Setup-9.9.9.deb"));
     }
 
     // Um .deb de verdade, feito pelo dpkg-deb, com o pacote `nome`.
@@ -87,27 +84,14 @@ public:
         if (f.open(QIODevice::WriteOnly)) f.write(dados);
     }
 
-    QProcessEnvironment Ambiente(const QList<QPair<QString, QString>>& extras = {}) const {
+    QProcessEnvironment Ambiente() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), FPasta.filePath(QStringLiteral("bin")));
-        for (const auto& [nome, valor] : extras)
-            env.insert(nome, valor);
         return env;
     }
 
-    TSaidaAjudante Rodar(const QStringList& args, const QList<QPair<QString, QString>>& extras = {}) const {
-        QProcess p;
-        p.setProcessEnvironment(Ambiente(extras));
-        p.start(QStringLiteral(FILAVANTO_ATUALIZADOR), args);
-        TSaidaAjudante s;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            return s;
-        }
-        s.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.Erro = QString::fromUtf8(p.readAllStandardError());
-        return s;
+    TResultadoProcesso Rodar(const QStringList& args) const {
+        return RodarProcesso(QStringLiteral(FILAVANTO_ATUALIZADOR), args, Ambiente());
     }
 
     // O programa é aberto desanexado: espera a anotação dele aparecer.
@@ -214,7 +198,7 @@ private slots:
         }
         }
 
-        const TSaidaAjudante s =
+        const TResultadoProcesso s =
             c.Rodar({QStringLiteral("--programa"), c.Bin(QStringLiteral("programa")), deb});
         QVERIFY2(s.Codigo == codigo, qPrintable(s.Erro));
         // O programa abre de novo em todo caso, com o resultado e o pacote.
@@ -245,10 +229,8 @@ private slots:
     // Nada é instalado enquanto o programa que pediu a atualização não sai.
     void espera_o_programa_fechar() {
         TCenarioAjudante c;
-        c.Substituto(QStringLiteral("pkexec"), QStringLiteral("exec \"$@\""));
-        c.Substituto(QStringLiteral("apt-get"), QStringLiteral("exit 0"));
-        const QString deb = c.Pacote(QStringLiteral("Filavanto-Setup-9.9.9.deb"));
-        QProcess programa;
+        const QString deb = c.CaminhoQueInstala();
+        QProcess programa; // o programa que pediu a atualização, aberto ainda por 2 s
         programa.start(QStringLiteral("/bin/sleep"), {QStringLiteral("2")});
         QVERIFY(programa.waitForStarted());
 
@@ -273,15 +255,13 @@ private slots:
     // O programa não fechou no prazo: desiste sem instalar nem abrir outra cópia.
     void desiste_se_o_programa_nao_fecha() {
         TCenarioAjudante c;
-        c.Substituto(QStringLiteral("pkexec"), QStringLiteral("exec \"$@\""));
-        c.Substituto(QStringLiteral("apt-get"), QStringLiteral("exit 0"));
-        const QString deb = c.Pacote(QStringLiteral("Filavanto-Setup-9.9.9.deb"));
-        QProcess programa;
+        const QString deb = c.CaminhoQueInstala();
+        QProcess programa; // não fecha no prazo
         programa.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
         QVERIFY(programa.waitForStarted());
         QElapsedTimer relogio;
         relogio.start();
-        const TSaidaAjudante s = c.Rodar(
+        const TResultadoProcesso s = c.Rodar(
             {QStringLiteral("--pid"), QString::number(programa.processId()), QStringLiteral("--espera"),
              QStringLiteral("1"), QStringLiteral("--programa"), c.Bin(QStringLiteral("programa")), deb});
         programa.kill();
@@ -309,7 +289,7 @@ private slots:
         QFETCH(QStringList, args);
         TCenarioAjudante c;
         c.Substituto(QStringLiteral("pkexec"), QStringLiteral("exit 0"));
-        const TSaidaAjudante s = c.Rodar(args);
+        const TResultadoProcesso s = c.Rodar(args);
         QCOMPARE(s.Codigo, 2);
         QVERIFY2(s.Erro.startsWith(QStringLiteral("uso: filavanto-atualizar")), qPrintable(s.Erro));
         QVERIFY(!c.Chamado(QStringLiteral("pkexec")));

@@ -93,12 +93,7 @@ private slots:
         QVERIFY(QDir().mkpath(bin));
         const QString registro = c.Banco.Ambiente().Caminho(QStringLiteral("registro-"));
         auto substituto = [&](const QString& nome, const QString& corpo) {
-            QFile f(bin + QLatin1Char('/') + nome);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write((QStringLiteral("#!/bin/sh\n") + corpo + QLatin1Char('\n')).toUtf8());
-            f.close();
-            QVERIFY(
-                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            GravarRoteiro(bin + QLatin1Char('/') + nome, corpo);
         };
         for (QString p : programas) {
             const bool falha = p.startsWith(QStringLiteral("falha:"));

@@ -20,27 +20,11 @@ namespace {
 const QString kVersao = QStringLiteral(FILAVANTO_VERSAO);
 const QString kId = QString::fromLatin1(IdAreaDeTrabalho);
 
-struct TExecucao {
-    int Codigo = -1;
-    QString Saida;
-    QString Erro;
-};
-
-TExecucao Executar(const QString& programa, const QStringList& args, const QProcessEnvironment& env = {}) {
-    QProcess p;
-    if (!env.isEmpty()) p.setProcessEnvironment(env);
-    p.start(programa, args);
-    TExecucao r;
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        r.Erro = p.errorString();
-        return r;
-    }
-    r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.Erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
+// Os programas do pacote e os juízes do Debian, com tempo de sobra para o CPack e o lintian numa
+// máquina ocupada com os outros testes.
+TResultadoProcesso Executar(const QString& programa, const QStringList& args,
+                            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    return RodarProcesso(programa, args, env, {}, 300000);
 }
 
 QString Ler(const QString& arquivo) {
@@ -79,7 +63,7 @@ private slots:
         QVERIFY(FPasta.isValid());
         // gzip no lugar do xz do make pacote: os programas com sanitizadores são grandes, e o xz levaria
         // um minuto só para comprimir.
-        const TExecucao cpack =
+        const TResultadoProcesso cpack =
             Executar(QStringLiteral(FILAVANTO_CPACK),
                      {QStringLiteral("--config"), QStringLiteral(FILAVANTO_CPACK_CONFIG),
                       QStringLiteral("-B"), FPasta.filePath(QStringLiteral("cpack")), QStringLiteral("-D"),
@@ -88,7 +72,8 @@ private slots:
         FDeb = FPasta.filePath(QStringLiteral("cpack/filavanto_%1_amd64.deb").arg(kVersao));
         QVERIFY2(QFile::exists(FDeb), qPrintable(cpack.Saida));
         FRaiz = FPasta.filePath(QStringLiteral("raiz"));
-        const TExecucao x = Executar(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), FDeb, FRaiz});
+        const TResultadoProcesso x =
+            Executar(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), FDeb, FRaiz});
         QVERIFY2(x.Codigo == 0, qPrintable(x.Erro));
     }
 
@@ -118,8 +103,6 @@ private slots:
     // Sem scripts do mantenedor: instalar, reinstalar e remover não rodam nada, e a pasta de dados do
     // usuário fica intocada.
     void sem_scripts_de_instalacao() {
-        const TExecucao info = Executar(QStringLiteral("dpkg-deb"), {QStringLiteral("--ctrl-tarfile"), FDeb});
-        QCOMPARE(info.Codigo, 0);
         QDir controle(FPasta.filePath(QStringLiteral("controle")));
         QVERIFY(controle.mkpath(QStringLiteral(".")));
         QCOMPARE(
@@ -130,7 +113,8 @@ private slots:
     }
 
     void arquivos() {
-        const TExecucao lista = Executar(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), FDeb});
+        const TResultadoProcesso lista =
+            Executar(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), FDeb});
         QCOMPARE(lista.Codigo, 0);
         QStringList esperados = {
             QStringLiteral("./usr/bin/filavanto"),
@@ -165,13 +149,13 @@ private slots:
     }
 
     void roda_do_pacote() {
-        const TExecucao versao =
+        const TResultadoProcesso versao =
             Executar(NaRaiz(QStringLiteral("/usr/bin/filavanto-cli")), {QStringLiteral("versao")});
         QVERIFY2(versao.Codigo == 0, qPrintable(versao.Erro));
         QCOMPARE(versao.Saida, kVersao + QLatin1Char('\n'));
 
         const QString imagem = FPasta.filePath(QStringLiteral("painel.png"));
-        const TExecucao captura =
+        const TResultadoProcesso captura =
             Executar(NaRaiz(QStringLiteral("/usr/bin/filavanto")),
                      {QStringLiteral("--captura"), QStringLiteral("painel"), imagem}, AmbienteDados());
         QVERIFY2(captura.Codigo == 0, qPrintable(captura.Erro));
@@ -195,7 +179,7 @@ private slots:
     // app_id do Wayland e StartupWMClass a classe da janela no X (o nome da aplicação).
     void atalho() {
         const QString arquivo = NaRaiz(QStringLiteral("/usr/share/applications/%1.desktop").arg(kId));
-        const TExecucao v = Executar(QStringLiteral("desktop-file-validate"), {arquivo});
+        const TResultadoProcesso v = Executar(QStringLiteral("desktop-file-validate"), {arquivo});
         QVERIFY2(v.Codigo == 0 && v.Saida.isEmpty(), qPrintable(v.Saida + v.Erro));
         QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"),
                  QFileInfo(arquivo).fileName());
@@ -213,8 +197,9 @@ private slots:
     // Os metadados valem para o appstreamcli, anunciam esta versão, e cada captura que citam está em docs/.
     void metadados() {
         const QString arquivo = NaRaiz(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(kId));
-        const TExecucao v = Executar(QStringLiteral("appstreamcli"),
-                                     {QStringLiteral("validate"), QStringLiteral("--no-net"), arquivo});
+        const TResultadoProcesso v =
+            Executar(QStringLiteral("appstreamcli"),
+                     {QStringLiteral("validate"), QStringLiteral("--no-net"), arquivo});
         QVERIFY2(v.Codigo == 0, qPrintable(v.Saida + v.Erro));
         const QString xml = Ler(arquivo);
         const QRegularExpressionMatch lancamento =
@@ -252,7 +237,7 @@ private slots:
                                 .remove(QLatin1Char('"'))
                                 .section(QLatin1Char(' '), 0, 0);
 
-        const TExecucao geral = Executar(cli, {QStringLiteral("--ajuda")});
+        const TResultadoProcesso geral = Executar(cli, {QStringLiteral("--ajuda")});
         QCOMPARE(geral.Codigo, 0);
         QStringList comandos;
         const QRegularExpression linhaComando(QStringLiteral("^  ([a-z]+) "),
@@ -264,7 +249,7 @@ private slots:
         for (const QString& c : std::as_const(comandos)) {
             QVERIFY2(entradas.contains(c),
                      qPrintable(c + QStringLiteral(" fora de ") + entradas.join(QLatin1Char(' '))));
-            const TExecucao ajuda = Executar(cli, {c, QStringLiteral("--ajuda")});
+            const TResultadoProcesso ajuda = Executar(cli, {c, QStringLiteral("--ajuda")});
             QCOMPARE(ajuda.Codigo, 0);
             for (auto it = opcao.globalMatch(ajuda.Saida); it.hasNext();) {
                 const QString o = it.next().captured(0);
@@ -283,13 +268,8 @@ private slots:
         QDir bin(FPasta.filePath(QStringLiteral("bin")));
         QVERIFY(bin.mkpath(QStringLiteral(".")));
         const QString anotacao = FPasta.filePath(QStringLiteral("reaberto"));
-        for (const QString& nome : {QStringLiteral("programa"), QStringLiteral("pkexec")}) {
-            QFile f(bin.filePath(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(anotacao).toUtf8());
-            f.close();
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
+        for (const QString& nome : {QStringLiteral("programa"), QStringLiteral("pkexec")})
+            GravarRoteiro(bin.filePath(nome), QStringLiteral("printf '%s\\n' \"$@\" >> '%1'").arg(anotacao));
         const QString cortado = FPasta.filePath(QStringLiteral("Filavanto-Setup-%1.deb").arg(kVersao));
         QVERIFY(QFile::copy(FDeb, cortado));
         QFile f(cortado);
@@ -297,7 +277,7 @@ private slots:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-        const TExecucao r = Executar(
+        const TResultadoProcesso r = Executar(
             ajudante, {QStringLiteral("--programa"), bin.filePath(QStringLiteral("programa")), cortado}, env);
         QCOMPARE(r.Codigo, 1);
         QVERIFY2(r.Erro.contains(QStringLiteral("não é um pacote do Filavanto legível")), qPrintable(r.Erro));
@@ -306,9 +286,9 @@ private slots:
     }
 
     void lintian() {
-        const TExecucao l = Executar(QStringLiteral("lintian"),
-                                     {QStringLiteral("--fail-on"), QStringLiteral("error"),
-                                      QStringLiteral("--tag-display-limit"), QStringLiteral("0"), FDeb});
+        const TResultadoProcesso l = Executar(
+            QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                        QStringLiteral("--tag-display-limit"), QStringLiteral("0"), FDeb});
         QVERIFY2(l.Codigo == 0, qPrintable(l.Saida + l.Erro));
         if (!l.Saida.isEmpty()) qInfo("lintian:\n%s", qPrintable(l.Saida));
     }

@@ -3,6 +3,7 @@
 #include "platform/relogio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -45,20 +46,35 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados, const
     }
     for (const auto& [nome, valor] : variaveis)
         env.insert(nome, valor);
-    p.setProcessEnvironment(env);
-    p.start(QString::fromUtf8(FILAVANTO_CLI), args);
+    return RodarProcesso(QString::fromUtf8(FILAVANTO_CLI), args, env, entrada);
+}
+
+TResultadoProcesso RodarProcesso(const QString& programa, const QStringList& args,
+                                 const QProcessEnvironment& ambiente, const QByteArray& entrada, int ms) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.start(programa, args);
     p.write(entrada);
     p.closeWriteChannel();
-    TResultadoCli r;
-    if (!p.waitForFinished(120000)) {
+    TResultadoProcesso r;
+    if (!p.waitForFinished(ms)) {
         p.kill();
         p.waitForFinished();
+        r.Erro = p.errorString();
         return r;
     }
     r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.Saida = QString::fromUtf8(p.readAllStandardOutput());
     r.Erro = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+void GravarRoteiro(const QString& arquivo, const QString& corpo) {
+    QFile f(arquivo);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(arquivo));
+    f.write((QStringLiteral("#!/bin/sh\n") + corpo + QLatin1Char('\n')).toUtf8());
+    f.close();
+    QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 QString SqlShell(const QString& arquivo, const QString& sql) {

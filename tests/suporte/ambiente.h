@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -51,15 +52,28 @@ QStringList PlanosDasConsultas(const std::function<void()>& acao);
 // O plano da consulta de `planos` que contém `trecho` (falha o teste se não houver uma só).
 QString PlanoCom(const QStringList& planos, const QString& trecho);
 
-// Executa o filavanto-cli e devolve código de saída, stdout e stderr.
-struct TResultadoCli {
+// Código de saída (-1: caiu ou passou do tempo), stdout e stderr de um programa executado.
+struct TResultadoProcesso {
     int Codigo = -1;
     QString Saida;
     QString Erro;
 };
+using TResultadoCli = TResultadoProcesso;
+
+// Executa `programa` até ele sair (no máximo `ms`); `entrada` vai para a entrada padrão.
+TResultadoProcesso
+RodarProcesso(const QString& programa, const QStringList& args,
+              const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment(),
+              const QByteArray& entrada = {}, int ms = 120000);
+
 // Executa o filavanto-cli; `entrada` vai para a entrada padrão, `variaveis` para o ambiente.
 TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados = {},
                        const QByteArray& entrada = {}, const QList<QPair<QString, QString>>& variaveis = {});
+
+// Um roteiro de shell executável só pelo dono em `arquivo`: "#!/bin/sh" e depois `corpo`. Os testes
+// o usam no lugar de um programa do sistema, posto à frente no PATH, para ver com que argumentos e
+// que entrada ele foi chamado.
+void GravarRoteiro(const QString& arquivo, const QString& corpo);
 
 // Exercícios de resiliência: quantas rodadas (FILAVANTO_RODADAS, ou `padrao`) e a semente dos
 // sorteios (FILAVANTO_SEMENTE, ou uma nova a cada execução, que o exercício mostra para repetir).

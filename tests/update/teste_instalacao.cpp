@@ -15,14 +15,6 @@ Q_DECLARE_METATYPE(TTipoMensagem)
 
 namespace {
 
-void GravarRoteiro(const QString& arquivo, const QString& corpo) {
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write((QStringLiteral("#!/bin/sh\n") + corpo + QLatin1Char('\n')).toUtf8());
-    f.close();
-    QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-}
-
 QString Ler(const QString& arquivo) {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
