@@ -43,6 +43,7 @@ documentos é recusado (saída 2).
 opções:
   --clientes N    quantos clientes (200; ao menos 1)
   --documentos N  quantos orçamentos e pedidos ao todo (3000)
+  --meses N       quantos meses para trás vão as emissões (12; ao menos 1)
   --semente N     semente dos sorteios: a mesma semente dá os mesmos dados (20240601)
 )";
 

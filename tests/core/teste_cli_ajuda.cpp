@@ -3,6 +3,8 @@
 #include "tests/suporte/ambiente.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -61,6 +63,38 @@ private slots:
         // nada do comando roda: nem o banco pedido nem a pasta de dados aparecem
         QVERIFY(!QFile::exists(banco));
         QVERIFY(!QDir(amb.Caminho(QStringLiteral("DBFilavanto"))).exists());
+    }
+
+    // Cada opção que o código de um comando lê (os "--nome" de cmd_*.cpp) está na ajuda dele: uma
+    // opção nova não fica sem ajuda nem sem a página de manual (que o teste do pacote confere contra
+    // a ajuda).
+    void ajuda_cobre_as_opcoes_do_codigo() {
+        const QDir cli(QStringLiteral(FILAVANTO_FIXTURES "/../../cli"));
+        const QStringList arquivos = cli.entryList({QStringLiteral("cmd_*.cpp")});
+        QVERIFY(arquivos.size() >= 10);
+        const QRegularExpression registro(QStringLiteral("TRegistroComando\\s+\\w+\\s*\\(\\s*\"([a-z]+)\""));
+        const QRegularExpression opcao(QStringLiteral("\"(--[a-z][a-z-]*)\""));
+        QStringList vistos;
+        for (const QString& nome : arquivos) {
+            QFile f(cli.filePath(nome));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString fonte = QString::fromUtf8(f.readAll());
+            QString ajuda;
+            for (auto it = registro.globalMatch(fonte); it.hasNext();) {
+                const QString comando = it.next().captured(1);
+                const TResultadoCli r = RodarCli({comando, QStringLiteral("--ajuda")});
+                QCOMPARE(r.Codigo, 0);
+                ajuda += r.Saida;
+                vistos << comando;
+            }
+            QVERIFY2(!ajuda.isEmpty(), qPrintable(nome));
+            for (auto it = opcao.globalMatch(fonte); it.hasNext();) {
+                const QString o = it.next().captured(1);
+                QVERIFY2(ajuda.contains(o), qPrintable(nome + QLatin1Char(' ') + o));
+            }
+        }
+        vistos.sort();
+        QCOMPARE(vistos, kComandos);
     }
 
     // Uma opção que o comando não conhece é uso inválido (2), com o motivo, e nenhum banco é aberto.
