@@ -72,13 +72,17 @@ QString StatusCobranca(int cobrancaId) {
 TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor) {
     TPixGerado g;
     valor = ArredondarCentavos(valor);
-    if (MercadoPagoAtivo(r) && doc.Id > 0 && valor >= 0.01) {
+    const bool cobravel = doc.Id > 0 && valor >= 0.01;
+    if (MercadoPagoAtivo(r) && cobravel) {
         try {
             TPixGerado mp = CriarCobrancaMP(doc, r, valor);
             if (mp.Automatico) return mp;
         } catch (...) {
             g.Falha = MensagemDaExcecao();
         }
+    } else if (cobravel && r.PixAtivo && r.MpAtivo && r.MpTokenIlegivel) {
+        // Mercado Pago ligado com um token que não abre aqui: o Pix sai da chave da loja, dizendo por quê.
+        g.Falha = MensagemTokenIlegivel();
     }
     if (PixValido(r)) g.Codigo = PixEstaticoDocumento(doc, r, valor);
     g.Automatico = false;
@@ -126,18 +130,23 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
     return g;
 }
 
-void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
+TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     const bool tudo = cobrancaId == 0;
-    if (tudo && g_conferindo) return;
+    if (tudo && g_conferindo) return TInicioConferencia::cfEmAndamento;
     Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :x WHERE status = :p AND expira_em < :agora"),
                 {QStringLiteral("expirado"), kPendente, DataHoraTexto(Agora().addSecs(-3600))});
     // Só o token importa: um token guardado mantém a conferência mesmo com o Mercado Pago desligado.
-    const QString token = CarregarRecebimento().MpToken;
-    QList<TConsultaCobranca> consultas =
-        token.trimmed().isEmpty() ? QList<TConsultaCobranca>() : CobrancasAConferir(*Banco, cobrancaId);
-    if (consultas.isEmpty()) {
+    const TRecebimento rec = CarregarRecebimento();
+    const QString token = rec.MpToken;
+    QList<TConsultaCobranca> consultas = CobrancasAConferir(*Banco, cobrancaId);
+    if (token.trimmed().isEmpty() || consultas.isEmpty()) {
+        // Token guardado que não abre aqui: a conferência não segue calada, ou o pagamento nunca
+        // seria lançado sem que ninguém soubesse por quê.
+        const bool ilegivel =
+            token.trimmed().isEmpty() && rec.MpTokenIlegivel && (rec.MpAtivo || !consultas.isEmpty());
+        g_falhas = ilegivel ? QStringList{MensagemTokenIlegivel()} : QStringList();
         if (aoTerminar) aoTerminar({});
-        return;
+        return ilegivel ? TInicioConferencia::cfTokenIlegivel : TInicioConferencia::cfNadaAConferir;
     }
     if (tudo) g_conferindo = true;
     const TTemposMP tempos = Tempos();
@@ -166,6 +175,7 @@ void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
             });
         },
         "Cobrancas");
+    return TInicioConferencia::cfIniciada;
 }
 
 QList<TConsultaCobranca> CobrancasAConferir(TBanco& banco, int cobrancaId) {

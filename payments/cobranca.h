@@ -48,8 +48,14 @@ bool ConferenciaEmAndamento();
 TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor);
 TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double valor);
 
-// cobrancaId 0: todas as pendentes. O AoTerminar roda na linha de execução da interface.
-void ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
+// Como a conferência começou. cfTokenIlegivel: há o que conferir (ou o Mercado Pago está ligado),
+// mas o token guardado não abre neste computador; nada foi consultado, e o motivo está em
+// FalhasDaUltimaConferencia para quem quiser avisar o usuário.
+enum class TInicioConferencia { cfIniciada, cfNadaAConferir, cfEmAndamento, cfTokenIlegivel };
+
+// cobrancaId 0: todas as pendentes. O AoTerminar roda na linha de execução da interface; só não roda
+// quando outra conferência completa já está em andamento (cfEmAndamento).
+TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
 // Por que cada consulta da última conferência concluída não deu certo ("Cobrança 7: motivo"); vazia
 // quando todas responderam. A cobrança fica pendente e é consultada de novo na próxima vez.
 const QStringList& FalhasDaUltimaConferencia();

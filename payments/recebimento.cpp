@@ -83,7 +83,9 @@ TRecebimento CarregarRecebimento() {
     r.BoletoLink = LerTexto(q, QStringLiteral("boleto_link"));
     r.SinalPct = LerNumero(q, QStringLiteral("sinal_pct"));
     r.MpAtivo = LerBooleano(q, QStringLiteral("mp_ativo"));
-    r.MpToken = DesprotegerToken(LerTexto(q, QStringLiteral("mp_token")));
+    const QString guardado = LerTexto(q, QStringLiteral("mp_token"));
+    r.MpToken = DesprotegerToken(guardado);
+    r.MpTokenIlegivel = r.MpToken.isEmpty() && !guardado.trimmed().isEmpty();
     r.MpConta = LerTexto(q, QStringLiteral("mp_conta"));
     r.MpTaxa = LerNumero(q, QStringLiteral("mp_taxa"));
     return r;
@@ -136,13 +138,25 @@ void SalvarRecebimento(const TRecebimento& r) {
          r.BoletoInstrucoes,
          r.BoletoLink.trimmed(),
          r.SinalPct});
-    Banco->Exec(
-        QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d "
-                       "WHERE id = 1"),
-        {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa});
+    // Um token que não abre aqui (a chave local sumiu ou foi truncada) não vira vazio só porque
+    // outra coisa foi salva: ele fica guardado até o usuário colar outro ou apagá-lo.
+    if (r.MpTokenIlegivel && token.isEmpty())
+        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_conta = :c, mp_taxa = :d "
+                                   "WHERE id = 1"),
+                    {r.MpAtivo, r.MpConta.trimmed(), r.MpTaxa});
+    else
+        Banco->Exec(
+            QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d "
+                           "WHERE id = 1"),
+            {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa});
     // A empresa guarda sempre uma cópia da chave, com o Pix ativo ou não.
     Banco->Exec(QStringLiteral("UPDATE empresa SET chave_pix = :c WHERE id = 1"), {r.PixChave.trimmed()});
     t.Confirmar();
+}
+
+QString MensagemTokenIlegivel() {
+    return QStringLiteral("O token do Mercado Pago guardado não abre neste computador. Cole o token de novo "
+                          "em Configurações › Recebimentos.");
 }
 
 QString ProtegerToken(const QString& token) {

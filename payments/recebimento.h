@@ -41,6 +41,9 @@ struct TRecebimento {
     double SinalPct = 0; // entrada, % do total; 0 = sem entrada
     bool MpAtivo = false;
     QString MpToken; // em claro só na memória; no banco vai protegido
+    // Há um token guardado que não abre aqui (outro usuário ou computador, chave local perdida ou
+    // truncada): MpToken vem vazio, e salvar sem um token novo mantém o guardado como está.
+    bool MpTokenIlegivel = false;
     QString MpConta;
     double MpTaxa = 0.99; // %
 
@@ -52,8 +55,12 @@ const QStringList& ProvedoresBoleto();
 
 TRecebimento CarregarRecebimento();
 // Três comandos numa transação: recebimento, Mercado Pago e a cópia da chave Pix na empresa;
-// uma falha (proteção do token, disco cheio) não grava nada.
+// uma falha (proteção do token, disco cheio) não grava nada. Com MpTokenIlegivel e MpToken vazio,
+// o token guardado fica intacto; para apagá-lo, MpTokenIlegivel falso e MpToken vazio.
 void SalvarRecebimento(const TRecebimento& r);
+
+// O que dizer quando o token guardado não abre neste computador (conferência, Pix, documento).
+QString MensagemTokenIlegivel();
 
 // Token em claro <-> forma guardada ("dpapi:" + Base64). Vazio fica vazio. Ao abrir, um valor
 // sem o prefixo é o próprio token; um que não abre (outro usuário ou computador) vira vazio.

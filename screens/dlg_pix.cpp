@@ -153,7 +153,8 @@ TDlgPix::~TDlgPix() {
 bool TDlgPix::Executar(const TDocumento& doc, double valor) {
     const TRecebimento rec = CarregarRecebimento();
     if (!PixDisponivel(rec)) {
-        MostrarAviso(kSemPix);
+        // Mercado Pago ligado, mas o token guardado não abre aqui: o aviso diz isso, não "cadastre".
+        MostrarAviso(rec.PixAtivo && rec.MpAtivo && rec.MpTokenIlegivel ? MensagemTokenIlegivel() : kSemPix);
         return false;
     }
     TDlgPix d(doc, rec, valor);

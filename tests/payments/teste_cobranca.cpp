@@ -1,11 +1,13 @@
 // Cobranças Pix: escolha do código, reaproveitamento, vencimento, conferência e lançamento.
 #include "core/formatacao.h"
 #include "payments/cobranca.h"
+#include "platform/protecao.h"
 #include "platform/relogio.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -239,6 +241,57 @@ private slots:
         const int antes = c.Mp.Requisicoes().size();
         QVERIFY(Conferir().isEmpty());
         QCOMPARE(c.Mp.Requisicoes().size(), antes);
+    }
+
+    // O token guardado não abre neste computador (a chave local sumiu): a conferência não consulta nada
+    // mas diz por quê (no retorno, nas falhas e na linha de comando, que sai com 1), o Pix do documento
+    // sai da chave da loja com o mesmo motivo, e a cobrança fica pendente até a chave voltar.
+    void token_que_nao_abre_aqui() {
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const QByteArray chave = LerArquivo(ArquivoChaveLocal());
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        const TRecebimento rec = CarregarRecebimento();
+        QVERIFY(rec.MpTokenIlegivel);
+        const qsizetype pedidos = c.Mp.Requisicoes().size();
+
+        int chamadas = 0;
+        const TAoConferir ao = [&chamadas](const QList<TPagamentoRecebido>& l) {
+            ++chamadas;
+            QVERIFY(l.isEmpty());
+        };
+        QCOMPARE(ConferirCobrancas(ao), TInicioConferencia::cfTokenIlegivel);
+        QCOMPARE(ConferirCobrancas(ao, id), TInicioConferencia::cfTokenIlegivel);
+        QCOMPARE(chamadas, 2);
+        QCOMPARE(FalhasDaUltimaConferencia(), QStringList{MensagemTokenIlegivel()});
+        QVERIFY(!ConferenciaEmAndamento());
+        const TPixGerado g = GerarPixDocumento(c.Doc, rec, 110);
+        QVERIFY(!g.Automatico);
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, rec, 110));
+        QCOMPARE(g.Falha, MensagemTokenIlegivel());
+        const TResultadoCli r = RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(),
+                                          QStringLiteral("cobrancas"), QStringLiteral("conferir")},
+                                         c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QCOMPARE(r.Erro, QStringLiteral("falha: ") + MensagemTokenIlegivel() + QLatin1Char('\n'));
+        QCOMPARE(c.Mp.Requisicoes().size(), pedidos);
+        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+
+        // a chave volta: a cobrança é conferida e lançada
+        QFile f(ArquivoChaveLocal());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(chave);
+        f.close();
+        c.Mp.Responder("GET", "/v1/orders/ORD1",
+                       TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "110.00")));
+        QCOMPARE(Conferir().size(), 1);
+        QVERIFY(FalhasDaUltimaConferencia().isEmpty());
+
+        // sem nada pendente e com o Mercado Pago desligado, a chave perdida não atrapalha ninguém
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        (*c.Banco).Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = 0"));
+        QCOMPARE(ConferirCobrancas(ao), TInicioConferencia::cfNadaAConferir);
+        QVERIFY(FalhasDaUltimaConferencia().isEmpty());
     }
 
     // Uma conferência completa de cada vez; a de uma cobrança só pode correr ao lado, e o mesmo

@@ -15,7 +15,6 @@ namespace {
 
 const QString kToken = QStringLiteral("APP_USR-1234567890123456-010203-abcdefabcdefabcdef-987654321");
 
-
 QByteArray Conteudo(const QString& arquivo) {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -246,6 +245,83 @@ private slots:
                  QStringLiteral("NULL0"));
         QCOMPARE(SqlShell(arq, QStringLiteral("SELECT quote(chave_pix) FROM empresa")),
                  QStringLiteral("NULL"));
+    }
+
+    // A chave local perdida, vazia, truncada ou de outro computador: o token guardado não abre, a
+    // leitura diz isso (e não que não há token), e salvar outra coisa (a chave Pix) não o apaga nem
+    // troca a chave local. Com a chave de volta (restaurada de um backup), o token abre de novo.
+    void token_que_nao_abre_fica_guardado_data() {
+        QTest::addColumn<QString>("dano");
+        QTest::newRow("sem a chave local") << QStringLiteral("apagada");
+        QTest::newRow("chave vazia") << QStringLiteral("vazia");
+        QTest::newRow("chave truncada") << QStringLiteral("truncada");
+        QTest::newRow("chave de outro computador") << QStringLiteral("outra");
+    }
+    void token_que_nao_abre_fica_guardado() {
+        QFETCH(QString, dano);
+        TBancoTeste b;
+        SalvarRecebimento(Preenchido());
+        const QString sql =
+            QStringLiteral("SELECT mp_token || '|' || mp_conta || '|' || mp_ativo FROM recebimento");
+        const QString guardado = SqlShell(b.Arquivo(), sql);
+        const QByteArray chave = Conteudo(ArquivoChaveLocal());
+        QCOMPARE(chave.size(), 32);
+        QFile arquivo(ArquivoChaveLocal());
+        if (dano == QLatin1String("apagada")) {
+            QVERIFY(arquivo.remove());
+        } else {
+            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (dano == QLatin1String("truncada")) arquivo.write(chave.left(13));
+            if (dano == QLatin1String("outra")) arquivo.write(QByteArray(32, 'k'));
+            arquivo.close();
+        }
+        const QByteArray danificada = Conteudo(ArquivoChaveLocal());
+
+        TRecebimento r = CarregarRecebimento();
+        QVERIFY(r.MpTokenIlegivel);
+        QCOMPARE(r.MpToken, QString());
+        QVERIFY(!MercadoPagoAtivo(r));
+        r.PixChave = QStringLiteral("outra@exemplo.com");
+        SalvarRecebimento(r);
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT pix_chave FROM recebimento")),
+                 QStringLiteral("outra@exemplo.com"));
+        QCOMPARE(SqlShell(b.Arquivo(), sql), guardado);
+        QCOMPARE(QFile::exists(ArquivoChaveLocal()), dano != QLatin1String("apagada"));
+        QCOMPARE(Conteudo(ArquivoChaveLocal()), danificada);
+
+        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(chave);
+        arquivo.close();
+        r = CarregarRecebimento();
+        QCOMPARE(r.MpToken, kToken);
+        QVERIFY(!r.MpTokenIlegivel);
+    }
+
+    // Com o token guardado ilegível, só um token novo colado o troca (protegido com uma chave local
+    // nova), e só o pedido explícito (sem a marca de ilegível) o apaga.
+    void token_que_nao_abre_trocado_ou_apagado() {
+        TBancoTeste b;
+        SalvarRecebimento(Preenchido());
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        TRecebimento r = CarregarRecebimento();
+        QVERIFY(r.MpTokenIlegivel);
+        const QString novo = QStringLiteral("APP_USR-novo-token-colado-de-novo-0001");
+        r.MpToken = QLatin1Char(' ') + novo;
+        SalvarRecebimento(r);
+        r = CarregarRecebimento();
+        QCOMPARE(r.MpToken, novo);
+        QVERIFY(!r.MpTokenIlegivel);
+        QVERIFY(!Conteudo(b.Arquivo()).contains(novo.toUtf8()));
+
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        r = CarregarRecebimento();
+        QVERIFY(r.MpTokenIlegivel);
+        r.MpTokenIlegivel = false; // apagar de propósito
+        SalvarRecebimento(r);
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT quote(mp_token) FROM recebimento")),
+                 QStringLiteral("''"));
+        QVERIFY(!CarregarRecebimento().MpTokenIlegivel);
+        QVERIFY(!QFile::exists(ArquivoChaveLocal())); // apagar não precisa de chave
     }
 
     void disponibilidade_data() {

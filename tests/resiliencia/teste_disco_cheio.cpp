@@ -15,11 +15,6 @@
 #include <functional>
 #include <optional>
 
-#if defined(Q_OS_UNIX)
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace {
 
 QString Despejo(const QString& arquivo) {
@@ -70,35 +65,6 @@ void ProtegerBanco(bool protegido) {
     Banco->Exec(protegido ? QStringLiteral("PRAGMA query_only = ON")
                           : QStringLiteral("PRAGMA query_only = OFF"));
 }
-
-QByteArray LerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-#if defined(Q_OS_UNIX)
-// Nenhum arquivo do processo passa de `bytes`: a escrita além disso falha como num disco cheio.
-class TLimiteArquivo {
-public:
-    explicit TLimiteArquivo(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FAntes);
-        FSinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit novo = FAntes;
-        novo.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~TLimiteArquivo() {
-        setrlimit(RLIMIT_FSIZE, &FAntes);
-        std::signal(SIGXFSZ, FSinal);
-    }
-    TLimiteArquivo(const TLimiteArquivo&) = delete;
-    TLimiteArquivo& operator=(const TLimiteArquivo&) = delete;
-
-private:
-    rlimit FAntes{};
-    void (*FSinal)(int) = nullptr;
-};
-#endif
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // Mercado Pago, conferência da cobrança e a cópia do código.
 #include "core/formatacao.h"
 #include "payments/cobranca.h"
+#include "platform/protecao.h"
 #include "platform/relogio.h"
 #include "screens/dlg_pix.h"
 #include "tests/screens/suporte_telas.h"
@@ -13,6 +14,7 @@
 #include "ui/card.h"
 #include "ui/rotulo.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -213,6 +215,26 @@ private slots:
         QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
         QVERIFY(c.Gravador.Mensagens.isEmpty());
         QVERIFY(!d.TimerConferir()->isActive());
+    }
+
+    // Mercado Pago ligado com um token que não abre neste computador (chave local perdida): com a chave
+    // da loja, o código estático e a faixa dizendo por quê; sem ela, o aviso de colar o token de novo.
+    void token_que_nao_abre_aqui() {
+        TCenario c(true);
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        const TRecebimento rec = CarregarRecebimento();
+        TDlgPix d(c.Doc, rec, -1);
+        QVERIFY(!d.Pix().Automatico);
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, rec, 110));
+        QCOMPARE(d.LbStatus->text(),
+                 QStringLiteral("Mercado Pago indisponível: ") + MensagemTokenIlegivel() +
+                     QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o "
+                                    "valor recebido."));
+        QCOMPARE(c.Posts(), 0);
+        (*c.Banco).Exec(QStringLiteral("UPDATE recebimento SET pix_chave = ''"));
+        QVERIFY(!TDlgPix::Executar(c.Doc, -1));
+        QCOMPARE(c.Gravador.Mensagens.size(), 1);
+        QCOMPARE(c.Gravador.Mensagens.last().Texto, MensagemTokenIlegivel());
     }
 
     // Pago com a janela aberta: faixa verde, Executar devolve true.

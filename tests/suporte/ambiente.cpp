@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <csignal>
 #include <stdexcept>
 
 TAmbienteTeste::TAmbienteTeste() {
@@ -137,3 +138,23 @@ QString PlanoCom(const QStringList& planos, const QString& trecho) {
                                      .toStdString());
     return achados.front();
 }
+
+QByteArray LerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+#if defined(Q_OS_UNIX)
+TLimiteArquivo::TLimiteArquivo(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FAntes);
+    FSinal = std::signal(SIGXFSZ, SIG_IGN); // ignorado, o sinal passa também aos filhos
+    rlimit novo = FAntes;
+    novo.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &novo);
+}
+
+TLimiteArquivo::~TLimiteArquivo() {
+    setrlimit(RLIMIT_FSIZE, &FAntes);
+    std::signal(SIGXFSZ, FSinal);
+}
+#endif

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
 // Pasta temporária própria do teste: LOCALAPPDATA, HOME e XDG_CONFIG_HOME apontam para ela,
 // para que nenhum teste toque arquivos de um usuário de verdade.
 class TAmbienteTeste {
@@ -79,3 +83,22 @@ void GravarRoteiro(const QString& arquivo, const QString& corpo);
 // sorteios (FILAVANTO_SEMENTE, ou uma nova a cada execução, que o exercício mostra para repetir).
 int RodadasDoExercicio(int padrao);
 quint32 SementeDoExercicio();
+
+// O conteúdo do arquivo; vazio quando ele não abre.
+QByteArray LerArquivo(const QString& caminho);
+
+#if defined(Q_OS_UNIX)
+// Nenhum arquivo deste processo (nem dos filhos que ele abrir enquanto o objeto existir) passa de
+// `bytes`: a escrita além disso falha como num disco cheio, sem derrubar o processo.
+class TLimiteArquivo {
+public:
+    explicit TLimiteArquivo(rlim_t bytes);
+    ~TLimiteArquivo();
+    TLimiteArquivo(const TLimiteArquivo&) = delete;
+    TLimiteArquivo& operator=(const TLimiteArquivo&) = delete;
+
+private:
+    rlimit FAntes{};
+    void (*FSinal)(int) = nullptr;
+};
+#endif
