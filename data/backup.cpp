@@ -28,6 +28,25 @@ QString MotivoBackup(const EBanco& e) {
     }
 }
 
+// O caminho com as ligações simbólicas resolvidas, também para um arquivo que ainda não existe.
+QString CaminhoReal(const QString& arquivo) {
+    const QFileInfo info(arquivo);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (pasta.isEmpty() ? info.absolutePath() : pasta) + QLatin1Char('/') + info.fileName();
+}
+
+// O backup por cima do próprio banco (ou do seu diário) trocaria o arquivo aberto: as gravações
+// seguintes iriam para o arquivo antigo, já sem nome, e se perderiam.
+bool EhOBancoAberto(const QString& destino) {
+    const QString alvo = CaminhoReal(destino);
+    const QString banco = CaminhoReal(Banco->Caminho());
+    for (const QString& sufixo :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        if (alvo == banco + sufixo) return true;
+    return false;
+}
+
 } // namespace
 
 void FazerBackup(const QString& destino) {
@@ -36,6 +55,9 @@ void FazerBackup(const QString& destino) {
     const QString falha =
         QStringLiteral("Não foi possível gravar o backup em %1.").arg(QDir::toNativeSeparators(destino));
     const QString intacto = QStringLiteral("\nO backup anterior, se havia, não foi alterado.");
+    if (EhOBancoAberto(destino))
+        throw EBanco(falha +
+                     QStringLiteral("\n\nEsse é o próprio banco de dados em uso: escolha outro arquivo."));
     if (!QDir().mkpath(pasta))
         throw EBanco(falha + QStringLiteral("\n\nA pasta de destino não pôde ser criada.") + intacto);
     // Nome único ao lado do destino: a troca de nome fica no mesmo disco e não pega uma sobra antiga.
