@@ -63,6 +63,11 @@ int64_t ArredondarPar(double x) {
     return static_cast<int64_t>(r);
 }
 
+int ArredondarInteiro(double x) {
+    return static_cast<int>(std::clamp<int64_t>(ArredondarPar(x), std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 QString NormalizarNumero(const QString& texto) {
     QString t = texto.trimmed();
     t.remove(QStringLiteral("R$"), Qt::CaseInsensitive);

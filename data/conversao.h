@@ -22,3 +22,4 @@ QDate ValorParaData(const TValor& v);
 
 // Arredonda para o inteiro mais próximo, o meio exato para o par (2,5 -> 2; 3,5 -> 4).
 int64_t ArredondarPar(double x);
+int ArredondarInteiro(double x); // ArredondarPar preso à faixa de int (campos de dias, parcelas)

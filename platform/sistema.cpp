@@ -118,6 +118,9 @@ bool CopiarParaAreaTransferencia(const QString& texto) {
 void TocarAviso() {
     InterfaceSistema().Bipe();
 }
+QString EscolherArquivo(const TEscolhaArquivo& escolha) {
+    return InterfaceSistema().EscolherArquivo(escolha);
+}
 
 TCursorOcupado::TCursorOcupado() {
     InterfaceSistema().CursorOcupado(true);

@@ -11,6 +11,16 @@ constexpr const char* TituloAplicacao = "Filavanto";
 
 enum class TTipoMensagem { tmInfo, tmAviso, tmErro };
 
+// Uma janela de escolher arquivo: um que existe, para abrir, ou onde salvar (a janela pede a
+// confirmação antes de sobrescrever um arquivo que já existe).
+struct TEscolhaArquivo {
+    bool Salvar = false;
+    QString Titulo;
+    QString Filtro;   // "Imagens (*.png *.jpg)"
+    QString Sufixo;   // ao salvar, a extensão posta num nome sem nenhuma ("db")
+    QString Proposto; // caminho ou nome já preenchido
+};
+
 class TInterfaceSistema {
 public:
     virtual ~TInterfaceSistema() = default;
@@ -20,6 +30,8 @@ public:
     virtual bool CopiarTexto(const QString& texto) = 0; // falso: nada foi copiado
     virtual void CursorOcupado(bool ocupado) = 0;
     virtual void Bipe() = 0;
+    // O caminho escolhido; vazio quando o usuário desiste. Sem janela (console), desiste.
+    virtual QString EscolherArquivo(const TEscolhaArquivo&) { return {}; }
 };
 
 // Instala a interface (sem tomar posse). nullptr volta à de console.
@@ -37,6 +49,7 @@ bool Perguntar(const QString& texto); // verdadeiro só quando a resposta for "S
 void AbrirNoSistema(const QString& caminho);
 bool CopiarParaAreaTransferencia(const QString& texto); // falso: nada foi copiado
 void TocarAviso();
+QString EscolherArquivo(const TEscolhaArquivo& escolha);
 
 // Cursor de espera enquanto o objeto existir; volta ao normal mesmo quando sai por exceção.
 class TCursorOcupado {

@@ -12,7 +12,6 @@
 #include "ui/rotulo.h"
 #include "ui/tema.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,17 +113,8 @@ QWidget* TDlgBase::Corpo() const {
     return FCorpo;
 }
 
-void TDlgBase::SairDoCampoComFoco() {
-    // O que o campo faria ao perder o foco, sem tirar o foco dele.
-    QWidget* foco = focusWidget();
-    if (!foco) return;
-    if (TEditModerno* e = qobject_cast<TEditModerno*>(foco)) e->Reformatar();
-    if (QLineEdit* l = qobject_cast<QLineEdit*>(foco)) emit l->editingFinished();
-    if (QAbstractSpinBox* s = qobject_cast<QAbstractSpinBox*>(foco)) s->interpretText();
-}
-
 void TDlgBase::ExecutarSalvar() {
-    SairDoCampoComFoco();
+    ConcluirCampoComFoco(this);
     if (!Validar()) return;
     try {
         Salvar();

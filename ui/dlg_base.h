@@ -61,9 +61,6 @@ protected:
     TGrupoBotoes* FRodapeDir;
     TBotao* FBtSalvar;
     TBotao* FBtCancelar;
-
-private:
-    void SairDoCampoComFoco();
 };
 
 // Texto da caixa de falha ao salvar: a linha fixa, uma linha em branco e a mensagem.

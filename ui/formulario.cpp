@@ -8,6 +8,7 @@
 #include "ui/edit_moderno.h"
 #include "ui/rotulo.h"
 
+#include <QAbstractSpinBox>
 #include <QPlainTextEdit>
 
 namespace {
@@ -117,4 +118,30 @@ TCheckModerno* CriarCheck(QWidget* pai, int x, int y, int largura, const QString
     c->setText(texto);
     Posicionar(c, x, y, largura, 24);
     return c;
+}
+
+TCard* CriarCardTitulo(QWidget* pai, int x, int y, int largura, int altura, const QString& titulo,
+                       const QString& subtitulo) {
+    TCard* c = CriarCard(pai, x, y, largura, altura);
+    CriarRotulo(c, 24, 20, titulo, 12, CorTexto, true);
+    if (!subtitulo.isEmpty()) CriarRotulo(c, 24, 46, subtitulo, 9, CorTextoSuave, false);
+    return c;
+}
+
+TRotulo* CriarNota(QWidget* pai, int x, int y, int largura, int altura, const QString& texto, TCor cor) {
+    TRotulo* r = CriarRotulo(pai, x, y, QString(), 9, cor, false);
+    r->DefinirAutoTamanho(false);
+    r->setWordWrap(true);
+    r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    r->resize(EscalaDpi(largura), EscalaDpi(altura));
+    r->setText(texto);
+    return r;
+}
+
+void ConcluirCampoComFoco(QWidget* w) {
+    QWidget* foco = w ? w->window()->focusWidget() : nullptr;
+    if (!foco) return;
+    if (TEditModerno* e = qobject_cast<TEditModerno*>(foco)) e->Reformatar();
+    if (QLineEdit* l = qobject_cast<QLineEdit*>(foco)) emit l->editingFinished();
+    if (QAbstractSpinBox* s = qobject_cast<QAbstractSpinBox*>(foco)) s->interpretText();
 }

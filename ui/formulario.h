@@ -32,3 +32,12 @@ TComboModerno* CriarCombo(QWidget* pai, int x, int y, int largura, const QString
 TDataModerna* CriarData(QWidget* pai, int x, int y, int largura, const QString& rotulo);
 QPlainTextEdit* CriarMemo(QWidget* pai, int x, int y, int largura, int altura, const QString& rotulo);
 TCheckModerno* CriarCheck(QWidget* pai, int x, int y, int largura, const QString& texto);
+// Card com o título em 12 pontos negrito em (24, 20) e o subtítulo, quando há, em 9 pontos em (24, 46).
+TCard* CriarCardTitulo(QWidget* pai, int x, int y, int largura, int altura, const QString& titulo,
+                       const QString& subtitulo);
+// Texto de tamanho fixo que quebra as linhas (notas, passos de ajuda), em 9 pontos, no alto à esquerda.
+TRotulo* CriarNota(QWidget* pai, int x, int y, int largura, int altura, const QString& texto, TCor cor);
+
+// O que o campo com o foco na janela de `w` faria ao perder o foco, sem tirar o foco dele: um número
+// sendo digitado é reformatado e vale. Antes de salvar um formulário.
+void ConcluirCampoComFoco(QWidget* w);

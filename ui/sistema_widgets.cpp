@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,4 +57,13 @@ void TInterfaceWidgets::CursorOcupado(bool ocupado) {
 
 void TInterfaceWidgets::Bipe() {
     QApplication::beep();
+}
+
+QString TInterfaceWidgets::EscolherArquivo(const TEscolhaArquivo& escolha) {
+    QFileDialog janela(QApplication::activeWindow(), escolha.Titulo, escolha.Proposto, escolha.Filtro);
+    janela.setAcceptMode(escolha.Salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    janela.setFileMode(escolha.Salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    janela.setDefaultSuffix(escolha.Sufixo);
+    if (janela.exec() != QDialog::Accepted || janela.selectedFiles().isEmpty()) return {};
+    return janela.selectedFiles().constFirst();
 }

@@ -12,4 +12,5 @@ public:
     bool CopiarTexto(const QString& texto) override;
     void CursorOcupado(bool ocupado) override;
     void Bipe() override;
+    QString EscolherArquivo(const TEscolhaArquivo& escolha) override;
 };

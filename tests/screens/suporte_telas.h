@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // Apaga o campo e digita, tecla a tecla (o filtro numérico vale).
 inline void Digitar(QWidget* e, const QString& texto) {
@@ -82,4 +83,15 @@ inline void AoAbrirModal(std::function<void(QWidget*)> acao, QPointer<QWidget> m
         QVERIFY(w);
         acao(w);
     });
+}
+
+// Página criada, construída, mostrada como janela ativa (para o foco valer) e carregada.
+template <class TPag> std::unique_ptr<TPag> PaginaAtiva(int largura = 1110, int altura = 760) {
+    std::unique_ptr<TPag> p(TPag::template Criar<TPag>(nullptr));
+    p->resize(largura, altura);
+    p->show();
+    QApplication::setActiveWindow(p.get());
+    if (!QTest::qWaitForWindowActive(p.get())) return nullptr;
+    p->Atualizar();
+    return p;
 }

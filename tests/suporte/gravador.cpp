@@ -26,3 +26,7 @@ bool TGravadorSistema::CopiarTexto(const QString& texto) {
 void TGravadorSistema::CursorOcupado(bool ocupado) {
     CursorNivel += ocupado ? 1 : -1;
 }
+QString TGravadorSistema::EscolherArquivo(const TEscolhaArquivo& escolha) {
+    Escolhas.append(escolha);
+    return Arquivos.isEmpty() ? QString() : Arquivos.takeFirst();
+}

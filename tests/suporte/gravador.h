@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Interface do sistema para testes: grava cada mensagem, endereço aberto e texto copiado, e
-// responde a Perguntar com as respostas que o teste enfileirar (sem resposta: "não").
+// responde a Perguntar com as respostas que o teste enfileirar (sem resposta: "não"), e às janelas de
+// arquivo com os caminhos enfileirados.
 // Instala-se ao ser criada e sai ao ser destruída.
 class TGravadorSistema final : public TInterfaceSistema {
 public:
@@ -25,6 +26,7 @@ public:
     bool CopiarTexto(const QString& texto) override;
     void CursorOcupado(bool ocupado) override;
     void Bipe() override { ++Bipes; }
+    QString EscolherArquivo(const TEscolhaArquivo& escolha) override;
 
     QList<TMensagem> Mensagens;
     QStringList Perguntas;
@@ -33,4 +35,6 @@ public:
     QStringList Copiados;
     int CursorNivel = 0; // quantos cursores de espera estão ativos agora
     int Bipes = 0;
+    QList<TEscolhaArquivo> Escolhas; // janelas de arquivo pedidas
+    QStringList Arquivos;            // próximas respostas delas (sem resposta: desistiu)
 };
