@@ -11,6 +11,7 @@
 #include "screens/dlg_documento.h"
 #include "screens/pag_cadastros.h"
 #include "screens/pag_calculadora.h"
+#include "screens/pag_configuracoes.h"
 #include "screens/pag_dashboard.h"
 #include "screens/pag_documentos.h"
 #include "ui/desenho.h"
@@ -244,6 +245,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
     if (chave == QLatin1String("impressoras")) return TPagina::Criar<TPagImpressoras>(FConteudo);
+    if (chave == QLatin1String("configuracoes")) return TPagina::Criar<TPagConfiguracoes>(FConteudo);
     // As telas que ainda não existem abrem uma página só com o título.
     auto* pagina = TPagina::Criar<TPagina>(FConteudo);
     for (const TEntradaMenu& e : kMenu)

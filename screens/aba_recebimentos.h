@@ -1,0 +1,103 @@
+#pragma once
+
+#include "payments/recebimento.h"
+
+#include <QObject>
+#include <QString>
+
+class QPlainTextEdit;
+class QRadioButton;
+class QWidget;
+class TBotao;
+class TCheckModerno;
+class TComboModerno;
+class TEditModerno;
+class TPagConfiguracoes;
+class TRotulo;
+
+// A aba "Recebimentos" da página de configurações: Pix, transferência, cartões, boleto, entrada,
+// dinheiro e quem confirma os Pix, a loja ou o Mercado Pago (com o teste do token). Carrega e salva
+// junto com o resto da página; os avisos passam pelo AvisarCampo dela.
+class TAbaRecebimentos : public QObject {
+    Q_OBJECT
+
+public:
+    TAbaRecebimentos(TPagConfiguracoes& pagina, QWidget* area);
+
+    void Carregar(const TRecebimento& r);
+    // As regras desta aba, na ordem da página: chave Pix, recebedor, entrada, taxa e token testado.
+    // A primeira que falha avisa e devolve false.
+    bool Validar();
+    // Os campos no registro recém-lido do banco, prontos para SalvarRecebimento.
+    void Preencher(TRecebimento& r) const;
+
+    // Testa o token digitado no Mercado Pago; na falha avisa e mantém a última conta testada.
+    bool TestarConexao(bool mostrarSucesso);
+    void MostrarContaMP(const QString& texto, bool conectado);
+    // Token, taxa e "Testar conexão" só valem com a confirmação automática.
+    void AtualizarCamposMP();
+    // "Salvar e testar QR Code": salva a página e abre o Pix de R$ 1,00 com a chave da loja.
+    void TestarQRCode();
+
+    // Há um token guardado que não abre neste computador, e o campo ainda não foi mexido.
+    bool TokenGuardadoIlegivel() const { return FTokenIlegivel; }
+
+    TCheckModerno* CkPix = nullptr;
+    TComboModerno* CbPixTipo = nullptr;
+    TEditModerno* EdPixChave = nullptr;
+    TEditModerno* EdPixNome = nullptr;
+    TEditModerno* EdPixCidade = nullptr;
+    TCheckModerno* CkPixQR = nullptr;
+    TBotao* BtTestarQR = nullptr;
+
+    TCheckModerno* CkTed = nullptr;
+    TEditModerno* EdTedBanco = nullptr;
+    TComboModerno* CbTedTipo = nullptr;
+    TEditModerno* EdTedAgencia = nullptr;
+    TEditModerno* EdTedConta = nullptr;
+    TEditModerno* EdTedTitular = nullptr;
+    TEditModerno* EdTedDoc = nullptr;
+
+    QRadioButton* RbPixManual = nullptr;
+    QRadioButton* RbPixAuto = nullptr;
+    TEditModerno* EdMpToken = nullptr;
+    TEditModerno* EdMpTaxa = nullptr;
+    TBotao* BtMpTestar = nullptr;
+    TRotulo* LbMpConta = nullptr;
+
+    TCheckModerno* CkCredito = nullptr;
+    TEditModerno* EdCredTaxa = nullptr;
+    TEditModerno* EdCredParcelas = nullptr;
+    TEditModerno* EdCredSemJuros = nullptr;
+    TEditModerno* EdCredLink = nullptr;
+    TCheckModerno* CkDebito = nullptr;
+    TEditModerno* EdDebTaxa = nullptr;
+
+    TCheckModerno* CkBoleto = nullptr;
+    TComboModerno* CbBolProvedor = nullptr;
+    TEditModerno* EdBolTaxa = nullptr;
+    TEditModerno* EdBolVenc = nullptr;
+    TEditModerno* EdBolMulta = nullptr;
+    TEditModerno* EdBolJuros = nullptr;
+    TEditModerno* EdBolLink = nullptr;
+    QPlainTextEdit* MmBolInstrucoes = nullptr;
+
+    TEditModerno* EdSinal = nullptr;
+    TCheckModerno* CkDinheiro = nullptr;
+
+    QString FMpConta;        // conta do último teste que deu certo (ou a guardada)
+    QString FMpTokenTestado; // o token (aparado) que deu essa conta; vazio quando nenhum
+
+private:
+    void ConstruirPix(QWidget* area);
+    void ConstruirTransferencia(QWidget* area);
+    void ConstruirMercadoPago(QWidget* area);
+    void ConstruirCartoes(QWidget* area);
+    void ConstruirBoleto(QWidget* area);
+    void ConstruirCondicoes(QWidget* area);
+    void EscolherConfirmacao();
+    bool Avisar(const QString& mensagem, QWidget* controle);
+
+    TPagConfiguracoes& FPagina;
+    bool FTokenIlegivel = false;
+};

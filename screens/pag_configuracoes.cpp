@@ -1,0 +1,474 @@
+#include "screens/pag_configuracoes.h"
+
+#include "core/catalogo.h"
+#include "core/formatacao.h"
+#include "data/backup.h"
+#include "data/banco.h"
+#include "payments/recebimento.h"
+#include "platform/pastas.h"
+#include "platform/relogio.h"
+#include "platform/sistema.h"
+#include "screens/aba_recebimentos.h"
+#include "ui/caixa.h"
+#include "ui/card.h"
+#include "ui/check_moderno.h"
+#include "ui/combo_moderno.h"
+#include "ui/edit_moderno.h"
+#include "ui/formulario.h"
+#include "ui/icones.h"
+#include "ui/rotulo.h"
+#include "update/versao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct TAba {
+    const char16_t* Caption;
+    char16_t Glifo;
+};
+
+const TAba kAbas[] = {{u"Precificação e documentos", 0xE8EF},
+                      {u"Empresa", 0xE825},
+                      {u"Recebimentos", 0xE8C7},
+                      {u"Dados e backup", 0xE896}};
+
+constexpr int kLarguraConteudo = 1020;
+constexpr int kMargemFinal = 24; // painel em branco abaixo do último card
+
+QString ExtensaoLogo(const QString& arquivo) {
+    return QFileInfo(arquivo).suffix().toLower();
+}
+QString ArquivoLogo(const QString& extensao) {
+    return PastaDados() + QStringLiteral("/logo.") + extensao;
+}
+// O logotipo escolhido espera aqui até a página ser salva: sair sem salvar deixa o de antes intacto.
+QString ArquivoLogoNovo(const QString& extensao) {
+    return PastaDados() + QStringLiteral("/logo-novo.") + extensao;
+}
+
+// O mesmo arquivo no disco, com as ligações simbólicas resolvidas; o que não existe não é nenhum.
+bool MesmoArquivo(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString TextoBanco() {
+    return QStringLiteral("Banco de dados: ") + QDir::toNativeSeparators(Banco->Caminho()) +
+           QStringLiteral("   \u00B7   PDFs: ") + QDir::toNativeSeparators(PastaDocumentos());
+}
+
+} // namespace
+
+TPagConfiguracoes::TPagConfiguracoes(QWidget* pai) : TPagina(pai) {}
+
+TPagConfiguracoes::~TPagConfiguracoes() = default;
+
+void TPagConfiguracoes::Construir() {
+    DefinirTitulo(QStringLiteral("Configurações"),
+                  QStringLiteral("Custos padrão, documentos, empresa e formas de recebimento"));
+    AdicionarAcao(QStringLiteral("Salvar alterações"), Glifo(0xE74E), TEstiloBotao::ebPrimario,
+                  [this] { SalvarConfiguracoes(true); });
+
+    QWidget* barra = CriarPainel(FCorpo, TAlinhamento::alTopo, CorFundoApp, 56);
+    int x = 0;
+    for (int i = 0; i < 4; ++i) {
+        TBotao* b = CriarBotao(barra, QString::fromUtf16(kAbas[i].Caption), Glifo(kAbas[i].Glifo),
+                               TEstiloBotao::ebFantasma, [this, i] { AbrirAba(i); });
+        b->setGeometry(x, EscalaDpi(2), b->width(), EscalaDpi(40));
+        x = b->geometry().right() + 1 + EscalaDpi(8);
+        FAbas[i] = b;
+    }
+    ConstruirPrecificacao(CriarArea(0, 404));
+    ConstruirEmpresa(CriarArea(1, 470));
+    FRecebimentos = new TAbaRecebimentos(*this, CriarArea(2, 1548));
+    ConstruirDados(CriarArea(3, 296));
+    AbrirAba(0);
+}
+
+QWidget* TPagConfiguracoes::CriarArea(int aba, int fimDosCards) {
+    auto* area = new QScrollArea(FCorpo);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    QPalette paleta = area->palette();
+    paleta.setColor(QPalette::Window, ParaQColor(CorFundoApp));
+    area->setPalette(paleta);
+    area->viewport()->setPalette(paleta);
+    area->viewport()->setAutoFillBackground(true);
+    area->verticalScrollBar()->setTracking(true);
+    area->verticalScrollBar()->setSingleStep(EscalaDpi(40));
+
+    QWidget* conteudo = CriarPainel(nullptr, TAlinhamento::alNenhum, CorFundoApp, 0);
+    conteudo->resize(EscalaDpi(kLarguraConteudo), EscalaDpi(fimDosCards + kMargemFinal));
+    // O painel em branco abaixo do último card: a margem de baixo que aparece ao rolar até o fim.
+    QWidget* margem = CriarPainel(conteudo, TAlinhamento::alNenhum, CorFundoApp, 0);
+    margem->setGeometry(0, EscalaDpi(fimDosCards), EscalaDpi(kLarguraConteudo), EscalaDpi(kMargemFinal));
+    area->setWidget(conteudo);
+    area->hide();
+    Encaixar(area, TAlinhamento::alCliente);
+    FAreas[aba] = area;
+    return conteudo;
+}
+
+void TPagConfiguracoes::AbrirAba(int aba) {
+    if (aba < 0 || aba > 3) return;
+    FAbaAtual = aba;
+    for (int i = 0; i < 4; ++i) {
+        FAbas[i]->DefinirEstilo(i == aba ? TEstiloBotao::ebSuave : TEstiloBotao::ebFantasma);
+        if (i != aba) FAreas[i]->hide();
+    }
+    FAreas[aba]->show();
+    FAreas[aba]->verticalScrollBar()->setValue(0);
+}
+
+void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
+    TCard* c = CriarCardTitulo(area, 0, 0, 500, 404, QStringLiteral("Precificação"),
+                               QStringLiteral("Valores padrão usados em novos cálculos e orçamentos."));
+    const QString real = QStringLiteral("R$");
+    const QString pct = QStringLiteral("%");
+    EdKwh = CriarEdit(c, 24, 80, 216, QStringLiteral("Preço do kWh"), true, {}, real);
+    EdKwh->DefinirCasas(2);
+    EdMaoObra = CriarEdit(c, 258, 80, 216, QStringLiteral("Valor da sua hora de trabalho"), true,
+                          QStringLiteral("/h"), real);
+    EdMaoObra->DefinirCasas(2);
+    EdMargem = CriarEdit(c, 24, 154, 216, QStringLiteral("Margem de lucro padrão"), true, pct);
+    EdFalha = CriarEdit(c, 258, 154, 216, QStringLiteral("Perdas / falhas"), true, pct);
+    EdImpostos = CriarEdit(c, 24, 228, 216, QStringLiteral("Impostos e taxas de venda"), true, pct);
+    EdEmbalagem = CriarEdit(c, 258, 228, 216, QStringLiteral("Embalagem por pedido"), true, {}, real);
+    EdEmbalagem->DefinirCasas(2);
+    CkArredondar = CriarCheck(c, 24, 310, 450,
+                              QStringLiteral("Arredondar preço sugerido para cima (múltiplos de R$ 0,50)"));
+    CriarRotulo(c, 24, 344,
+                QStringLiteral("Dica: impostos (Simples, marketplace) entram como divisor, garantindo a"), 9,
+                CorTextoSuave, false);
+    CriarRotulo(c, 24, 362, QStringLiteral("margem. Taxas de cartão e boleto ficam na aba Recebimentos."), 9,
+                CorTextoSuave, false);
+
+    TCard* d = CriarCardTitulo(area, 520, 0, 500, 404, QStringLiteral("Orçamentos e pedidos"),
+                               QStringLiteral("Padrões aplicados em novos documentos."));
+    const QString dias = QStringLiteral("dias");
+    EdValidade = CriarEdit(d, 24, 80, 140, QStringLiteral("Validade do orçamento"), true, dias);
+    EdValidade->DefinirCasas(0);
+    EdPrazo = CriarEdit(d, 180, 80, 140, QStringLiteral("Prazo de produção"), true, dias);
+    EdPrazo->DefinirCasas(0);
+    CbPagamento = CriarCombo(d, 336, 80, 140, QStringLiteral("Pagamento padrão"));
+    for (const QString& f : FormasPagamento())
+        CbPagamento->AdicionarId(f, 0);
+    MmTermos = CriarMemo(d, 24, 154, 452, 170, QStringLiteral("Termos e condições (rodapé do PDF)"));
+}
+
+void TPagConfiguracoes::ConstruirEmpresa(QWidget* area) {
+    TCard* c = CriarCardTitulo(area, 0, 0, 1020, 470, QStringLiteral("Dados da empresa"),
+                               QStringLiteral("Aparecem no cabeçalho do PDF e nas mensagens de WhatsApp."));
+    EdNome = CriarEdit(c, 24, 80, 330, QStringLiteral("Nome fantasia *"));
+    EdRazao = CriarEdit(c, 370, 80, 330, QStringLiteral("Razão social"));
+    EdCnpj = CriarEdit(c, 24, 154, 210, QStringLiteral("CNPJ / CPF"));
+    EdTelefone = CriarEdit(c, 250, 154, 210, QStringLiteral("Telefone"));
+    EdWhats = CriarEdit(c, 476, 154, 224, QStringLiteral("WhatsApp"));
+    EdEmail = CriarEdit(c, 24, 228, 330, QStringLiteral("E-mail"));
+    EdInsta = CriarEdit(c, 370, 228, 160, QStringLiteral("Instagram"));
+    EdSite = CriarEdit(c, 546, 228, 154, QStringLiteral("Site"));
+    EdCep = CriarEdit(c, 24, 302, 130, QStringLiteral("CEP"));
+    EdRua = CriarEdit(c, 170, 302, 400, QStringLiteral("Rua"));
+    EdNumero = CriarEdit(c, 586, 302, 114, QStringLiteral("Número"));
+    EdBairro = CriarEdit(c, 24, 376, 210, QStringLiteral("Bairro"));
+    EdCidade = CriarEdit(c, 250, 376, 254, QStringLiteral("Cidade"));
+    CbUf = CriarCombo(c, 520, 376, 80, QStringLiteral("UF"));
+    CbUf->AdicionarId(QString(), 0);
+    for (const QString& uf : UFs())
+        CbUf->AdicionarId(uf, 0);
+
+    CriarRotulo(c, 724, 80, QStringLiteral("Logotipo"), 9, CorTextoSuave, true);
+    TCard* moldura = CriarCard(c, 724, 102, 272, 132);
+    moldura->DefinirCorFundo(CorCabecalho);
+    ImgLogo = new QLabel(moldura);
+    ImgLogo->setGeometry(EscalaDpi(12), EscalaDpi(12), EscalaDpi(248), EscalaDpi(108));
+    ImgLogo->setAlignment(Qt::AlignCenter);
+    LbLogo = CriarRotulo(moldura, 84, 56, QStringLiteral("Nenhum logotipo"), 9, CorTextoFraco, false);
+    TBotao* selecionar = CriarBotao(c, QStringLiteral("Selecionar..."), Glifo(0xE8B7),
+                                    TEstiloBotao::ebSecundario, [this] { SelecionarLogo(); });
+    selecionar->setGeometry(EscalaDpi(724), EscalaDpi(246), selecionar->width(), EscalaDpi(36));
+    TBotao* remover = CriarBotao(c, QStringLiteral("Remover"), QString(), TEstiloBotao::ebFantasma,
+                                 [this] { RemoverLogo(); });
+    remover->setGeometry(selecionar->geometry().right() + 1 + EscalaDpi(8), EscalaDpi(246), EscalaDpi(90),
+                         EscalaDpi(36));
+    CriarRotulo(c, 724, 310, QStringLiteral("Chave Pix, dados bancários, cartões"), 9, CorTextoSuave, false);
+    CriarRotulo(c, 724, 328, QStringLiteral("e boleto: aba Recebimentos."), 9, CorTextoSuave, false);
+}
+
+void TPagConfiguracoes::ConstruirDados(QWidget* area) {
+    TCard* c = CriarCardTitulo(area, 0, 0, 1020, 150, QStringLiteral("Dados e backup"), QString());
+    LbBanco = CriarRotulo(c, 24, 46, QString(), 9, CorTextoSuave, false);
+    TBotao* backup = CriarBotao(c, QStringLiteral("Fazer backup agora"), Glifo(0xE74E), TEstiloBotao::ebSuave,
+                                [this] { FazerBackupAgora(); });
+    backup->setGeometry(EscalaDpi(24), EscalaDpi(84), backup->width(), EscalaDpi(40));
+    TBotao* pdfs = CriarBotao(c, QStringLiteral("Pasta dos PDFs"), Glifo(0xE8B7), TEstiloBotao::ebSecundario,
+                              [] { AbrirNoSistema(PastaDocumentos()); });
+    pdfs->setGeometry(backup->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(84), EscalaDpi(170),
+                      EscalaDpi(40));
+    TBotao* banco = CriarBotao(c, QStringLiteral("Pasta do banco"), Glifo(0xE8B7), TEstiloBotao::ebSecundario,
+                               [] { AbrirNoSistema(PastaDados()); });
+    banco->setGeometry(pdfs->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(84), EscalaDpi(170),
+                       EscalaDpi(40));
+
+    TCard* a = CriarCardTitulo(area, 0, 166, 1020, 130, QStringLiteral("Atualizações"), QString());
+    LbVersao =
+        CriarRotulo(a, 24, 46,
+                    QStringLiteral("Versão instalada: ") + VersaoAtual() +
+                        QStringLiteral("   \u00B7   o sistema verifica sozinho ao abrir e avisa quando "
+                                       "houver novidade."),
+                    9, CorTextoSuave, false);
+    BtAtualizacao = CriarBotao(a, QStringLiteral("Verificar atualizações"), Glifo(0xE72C),
+                               TEstiloBotao::ebSuave, [this] { VerificarAtualizacoes(); });
+    BtAtualizacao->setGeometry(EscalaDpi(24), EscalaDpi(72), BtAtualizacao->width(), EscalaDpi(40));
+}
+
+void TPagConfiguracoes::Atualizar() {
+    CarregarConfig();
+    CarregarEmpresa();
+    FRecebimentos->Carregar(CarregarRecebimento());
+    LbBanco->setText(TextoBanco());
+}
+
+void TPagConfiguracoes::CarregarConfig() {
+    const TConfig c = Banco->Config();
+    EdKwh->DefinirValor(c.CustoKwh);
+    EdMaoObra->DefinirValor(c.ValorHoraMaoObra);
+    EdMargem->DefinirValor(c.MargemPadrao);
+    EdFalha->DefinirValor(c.TaxaFalha);
+    EdImpostos->DefinirValor(c.Impostos);
+    EdEmbalagem->DefinirValor(c.CustoEmbalagem);
+    CkArredondar->setChecked(c.Arredondar);
+    EdValidade->DefinirValor(c.ValidadeDias);
+    EdPrazo->DefinirValor(c.PrazoDias);
+    CbPagamento->SelecionarTexto(c.FormaPagamento);
+    MmTermos->setPlainText(c.Termos);
+}
+
+void TPagConfiguracoes::CarregarEmpresa() {
+    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM empresa WHERE id = 1"));
+    const auto texto = [&q](const char* coluna) {
+        return q.Fim() ? QString() : q.Texto(QString::fromLatin1(coluna));
+    };
+    const std::pair<TEditModerno*, const char*> campos[] = {{EdNome, "nome_fantasia"},
+                                                            {EdRazao, "razao_social"},
+                                                            {EdCnpj, "cnpj"},
+                                                            {EdTelefone, "telefone"},
+                                                            {EdWhats, "whatsapp"},
+                                                            {EdEmail, "email"},
+                                                            {EdInsta, "instagram"},
+                                                            {EdSite, "site"},
+                                                            {EdCep, "cep"},
+                                                            {EdRua, "rua"},
+                                                            {EdNumero, "numero"},
+                                                            {EdBairro, "bairro"},
+                                                            {EdCidade, "cidade"}};
+    for (const auto& [campo, coluna] : campos) {
+        campo->setText(texto(coluna));
+        campo->setCursorPosition(0); // texto longo mostra o começo
+    }
+    CbUf->SelecionarTexto(texto("uf"));
+    if (CbUf->currentIndex() < 0) CbUf->setCurrentIndex(0);
+    FLogo = texto("logo");
+    AtualizarLogo();
+}
+
+void TPagConfiguracoes::AvisarCampo(int aba, const QString& mensagem, QWidget* controle) {
+    AbrirAba(aba);
+    MostrarAviso(mensagem);
+    if (!controle || !controle->isEnabled() || !controle->isVisibleTo(this) ||
+        controle->focusPolicy() == Qt::NoFocus)
+        return;
+    controle->setFocus(Qt::OtherFocusReason);
+    // O campo pode estar abaixo do que a aba mostra; a caixa inteira (rótulo e borda) fica à vista.
+    QWidget* alvo = controle;
+    if (auto* e = qobject_cast<TEditModerno*>(controle); e && e->Caixa()) alvo = e->Caixa();
+    FAreas[aba]->ensureWidgetVisible(alvo, 0, EscalaDpi(40));
+}
+
+bool TPagConfiguracoes::Validar() {
+    if (EdNome->text().trimmed().isEmpty()) {
+        AvisarCampo(1, QStringLiteral("Informe o nome fantasia da empresa."), EdNome);
+        return false;
+    }
+    if (!(EdImpostos->Valor() < 95)) {
+        AvisarCampo(0, QStringLiteral("Impostos e taxas devem ser menores que 95%."), EdImpostos);
+        return false;
+    }
+    return FRecebimentos->Validar();
+}
+
+bool TPagConfiguracoes::SalvarConfiguracoes(bool confirmar) {
+    ConcluirCampoComFoco(this);
+    if (!Validar()) return false;
+    GravarConfig();
+    GravarEmpresa();
+    TRecebimento r = CarregarRecebimento();
+    FRecebimentos->Preencher(r);
+    SalvarRecebimento(r);
+    // A página passa a mostrar o que ficou guardado (CNPJ com a máscara, conta do Mercado Pago).
+    Atualizar();
+    if (confirmar) MostrarInfo(QStringLiteral("Configurações salvas."));
+    return true;
+}
+
+void TPagConfiguracoes::GravarConfig() {
+    TConfig c = Banco->Config();
+    c.CustoKwh = EdKwh->Valor();
+    c.ValorHoraMaoObra = EdMaoObra->Valor();
+    c.MargemPadrao = EdMargem->Valor();
+    c.TaxaFalha = EdFalha->Valor();
+    c.Impostos = EdImpostos->Valor();
+    c.CustoEmbalagem = EdEmbalagem->Valor();
+    c.ValidadeDias = ArredondarInteiro(EdValidade->Valor());
+    c.PrazoDias = ArredondarInteiro(EdPrazo->Valor());
+    c.FormaPagamento = CbPagamento->currentText();
+    c.Termos = MmTermos->toPlainText();
+    c.Arredondar = CkArredondar->isChecked();
+    Banco->SalvarConfig(c);
+}
+
+void TPagConfiguracoes::GravarEmpresa() {
+    // O logotipo escolhido só agora toma o lugar do anterior, de uma vez.
+    const QString extensao = ExtensaoLogo(FLogo);
+    if (!FLogo.isEmpty() && FLogo == ArquivoLogoNovo(extensao)) {
+        const QString definitivo = ArquivoLogo(extensao);
+        std::error_code erro;
+        std::filesystem::rename(std::filesystem::path(FLogo.toStdU16String()),
+                                std::filesystem::path(definitivo.toStdU16String()), erro);
+        if (erro)
+            throw EFilavanto(QStringLiteral("Não foi possível guardar o logotipo em %1.")
+                                 .arg(QDir::toNativeSeparators(definitivo)));
+        FLogo = definitivo;
+    }
+    Banco->Exec(
+        QStringLiteral("UPDATE empresa SET nome_fantasia = :a, razao_social = :b, cnpj = :c, telefone = :d, "
+                       "whatsapp = :e, email = :f, instagram = :g, site = :h, cep = :i, rua = :j, "
+                       "numero = :k, bairro = :l, cidade = :m, uf = :n, logo = :o WHERE id = 1"),
+        {EdNome->text().trimmed(), EdRazao->text().trimmed(), FormatarCpfCnpj(EdCnpj->text()),
+         FormatarTelefone(EdTelefone->text()), FormatarTelefone(EdWhats->text()), EdEmail->text().trimmed(),
+         EdInsta->text().trimmed(), EdSite->text().trimmed(), EdCep->text().trimmed(),
+         EdRua->text().trimmed(), EdNumero->text().trimmed(), EdBairro->text().trimmed(),
+         EdCidade->text().trimmed(), CbUf->currentText(), FLogo});
+}
+
+void TPagConfiguracoes::SelecionarLogo() {
+    TEscolhaArquivo escolha;
+    escolha.Titulo = QStringLiteral("Selecionar logotipo");
+    escolha.Filtro = QStringLiteral("Imagens (*.png *.jpg *.jpeg *.gif *.bmp)");
+    const QString origem = EscolherArquivo(escolha);
+    if (origem.isEmpty()) return;
+    const QString extensao = ExtensaoLogo(origem);
+    // A cópia que já está na pasta de dados, escolhida de novo, não é copiada sobre si mesma (a
+    // cópia começa apagando o destino, que seria a própria origem).
+    for (const QString& copia : {ArquivoLogo(extensao), ArquivoLogoNovo(extensao)}) {
+        if (MesmoArquivo(origem, copia)) {
+            FLogo = copia;
+            AtualizarLogo();
+            return;
+        }
+    }
+    // Só uma imagem que abre vira logotipo: o documento não ganha uma figura quebrada.
+    if (QImageReader(origem).read().isNull()) {
+        MostrarAviso(
+            QStringLiteral("Não foi possível abrir a imagem escolhida:\n%1\n\nEscolha um arquivo PNG, "
+                           "JPEG, GIF ou BMP.")
+                .arg(QDir::toNativeSeparators(origem)));
+        return;
+    }
+    const QString destino = ArquivoLogoNovo(extensao);
+    QFile::remove(destino);
+    if (!QFile::copy(origem, destino)) {
+        MostrarAviso(QStringLiteral("Não foi possível copiar o logotipo para %1.")
+                         .arg(QDir::toNativeSeparators(PastaDados())));
+        return;
+    }
+    FLogo = destino;
+    AtualizarLogo();
+}
+
+void TPagConfiguracoes::RemoverLogo() {
+    FLogo.clear();
+    AtualizarLogo();
+}
+
+void TPagConfiguracoes::AtualizarLogo() {
+    ImgLogo->clear();
+    LbLogo->show();
+    if (FLogo.isEmpty() || !QFileInfo(FLogo).isFile()) return;
+    QImageReader leitor(FLogo);
+    leitor.setAutoTransform(true);
+    const qreal dpr = ImgLogo->devicePixelRatioF();
+    const QSize caixa = ImgLogo->size() * dpr;
+    // Uma foto grande é decodificada já no tamanho da prévia.
+    if (const QSize tamanho = leitor.size(); tamanho.isValid() && !leitor.transformation())
+        leitor.setScaledSize(tamanho.scaled(caixa, Qt::KeepAspectRatio));
+    const QImage imagem = leitor.read();
+    if (imagem.isNull()) return; // não abre: fica o "Nenhum logotipo"
+    QPixmap px = QPixmap::fromImage(imagem.scaled(caixa, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    px.setDevicePixelRatio(dpr);
+    ImgLogo->setPixmap(px);
+    LbLogo->hide();
+}
+
+void TPagConfiguracoes::FazerBackupAgora() {
+    TEscolhaArquivo escolha;
+    escolha.Salvar = true;
+    escolha.Titulo = QStringLiteral("Fazer backup agora");
+    escolha.Filtro = QStringLiteral("Backup do Filavanto (*.db)");
+    escolha.Sufixo = QStringLiteral("db");
+    escolha.Proposto = PastaDocumentos() + QStringLiteral("/Filavanto-backup-") +
+                       Hoje().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".db");
+    const QString destino = EscolherArquivo(escolha);
+    if (destino.isEmpty()) return;
+    // A cópia nova toma o lugar da anterior só quando está completa; na falha, a anterior fica.
+    try {
+        FazerBackup(destino);
+    } catch (const EFilavanto& e) {
+        MostrarErro(e.Mensagem());
+        return;
+    }
+    MostrarInfo(QStringLiteral("Backup criado em:\n") + QDir::toNativeSeparators(destino));
+}
+
+void TPagConfiguracoes::VerificarAtualizacoes() {
+    BtAtualizacao->setEnabled(false);
+    BtAtualizacao->DefinirCaption(QStringLiteral("Verificando..."));
+    // A resposta pode chegar com a página já desfeita (janela fechada): aí não faz nada.
+    QPointer<TPagConfiguracoes> eu(this);
+    VerificarAtualizacao([eu](TResultadoVerificacao r, const TInfoVersao& info, const QString& erro) {
+        if (eu) eu->ConcluirVerificacao(r, info, erro);
+    });
+}
+
+void TPagConfiguracoes::ConcluirVerificacao(TResultadoVerificacao resultado, const TInfoVersao& info,
+                                            const QString& erro) {
+    BtAtualizacao->DefinirCaption(QStringLiteral("Verificar atualizações"));
+    BtAtualizacao->setEnabled(true);
+    switch (resultado) {
+    case TResultadoVerificacao::rvAtualizado:
+        MostrarInfo(QStringLiteral("Você já está usando a versão mais recente (") + VersaoAtual() +
+                    QStringLiteral(")."));
+        break;
+    case TResultadoVerificacao::rvDisponivel:
+        if (OnAtualizacaoDisponivel) OnAtualizacaoDisponivel(info);
+        break;
+    case TResultadoVerificacao::rvFalha:
+        MostrarAviso(
+            QStringLiteral("Não foi possível verificar atualizações agora. Confira sua conexão com a "
+                           "internet.\n\n") +
+            erro);
+        break;
+    }
+}
