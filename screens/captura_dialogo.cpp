@@ -10,6 +10,8 @@
 #include "screens/dlg_material.h"
 #include "screens/dlg_pix.h"
 #include "screens/dlg_produto.h"
+#include "screens/frm_principal.h"
+#include "screens/pag_configuracoes.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -124,5 +126,17 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     QApplication::processEvents();
     if (!dlg->grab().save(arquivo, "PNG"))
         return Falhar(1, QStringLiteral("Não foi possível gravar %1").arg(arquivo));
+    return 0;
+}
+
+int AbrirAbaDaCaptura(TFrmPrincipal& janela, const QString& chave) {
+    const QString pagina = QStringLiteral("configuracoes");
+    if (!chave.startsWith(pagina + QLatin1Char(':'))) return -1;
+    const int aba = LerId(chave.mid(pagina.size() + 1));
+    if (aba < 0 || aba > 3)
+        return Falhar(
+            2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:3.").arg(chave));
+    janela.AbrirPagina(pagina);
+    static_cast<TPagConfiguracoes*>(janela.Pagina(pagina))->AbrirAba(aba);
     return 0;
 }

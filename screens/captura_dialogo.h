@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TFrmPrincipal;
+
 // Captura de um diálogo sobre o banco já aberto: "cliente:ID", "material:ID", "impressora:ID",
 // "produto:ID" (0 = novo), "item:DOC:N" (N a partir de 1; 0 = novo), "pix:DOC", "documento:ID" (o editor
 // do orçamento ou pedido), "orcamento:novo" e "pedido:novo". O diálogo abre
@@ -11,3 +13,7 @@ int CapturarDialogo(const QString& chave, const QString& arquivo);
 
 // A chave tem a forma de uma chave de diálogo (tem ":")?
 bool EhChaveDialogo(const QString& chave);
+
+// Página com aba, "configuracoes:N" (N de 0 a 3): abre a página de configurações na aba N. Saída: 0 abriu,
+// 2 quando N não serve (a razão vai para o stderr), -1 quando a chave não é dessas.
+int AbrirAbaDaCaptura(TFrmPrincipal& janela, const QString& chave);

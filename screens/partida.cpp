@@ -94,8 +94,10 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
     partida.Janela->show();
     if (EhChaveAviso(chave)) return CapturarAvisos(*partida.Janela, chave, arquivo);
-    if (EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
-    partida.Janela->AbrirPagina(chave);
+    const int aba = AbrirAbaDaCaptura(*partida.Janela, chave);
+    if (aba > 0) return aba;
+    if (aba < 0 && EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
+    if (aba < 0) partida.Janela->AbrirPagina(chave);
     QApplication::processEvents();
     const bool gravou = partida.Janela->grab().save(arquivo, "PNG");
     if (!gravou) {

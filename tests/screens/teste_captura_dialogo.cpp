@@ -48,6 +48,10 @@ private slots:
                                            << QStringLiteral("Chave de diálogo desconhecida");
         QTest::newRow("documento inexistente") << QStringLiteral("item:5:0") << 2 << 0 << 0
                                                << QStringLiteral("Não existe documento com o id 5.");
+        QTest::newRow("configurações na aba 2")
+            << QStringLiteral("configuracoes:2") << 0 << 1360 << 860 << QString();
+        QTest::newRow("aba que não existe")
+            << QStringLiteral("configuracoes:4") << 2 << 0 << 0 << QStringLiteral("Aba desconhecida");
         QTest::newRow("pix sem documento")
             << QStringLiteral("pix:0") << 2 << 0 << 0 << QStringLiteral("Chave de diálogo desconhecida");
     }
