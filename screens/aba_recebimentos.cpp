@@ -26,6 +26,9 @@ namespace {
 constexpr int kAba = 2;
 const QString kPainelMercadoPago = QStringLiteral("https://www.mercadopago.com.br/developers/panel/app");
 const QString kColeDeNovo = QStringLiteral("Cole o token de novo neste computador");
+// A nota do modo automático leva três linhas na fonte Inter (duas na Segoe UI): cabem até o rótulo
+// do token, 46 abaixo.
+constexpr int kAlturaNotaAutomatico = 46;
 
 void Nota(QWidget* pai, int x, int y, const QString& texto) {
     CriarRotulo(pai, x, y, texto, 9, CorTextoFraco, false);
@@ -116,7 +119,7 @@ void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
                        "recebido. Ideal para quem vende pouco."),
         CorTextoSuave);
     RbPixAuto = CriarRadio(c, 24, 150, QStringLiteral("Automático: Mercado Pago (baixa sozinha)"));
-    CriarNota(c, 46, 176, 440, 36,
+    CriarNota(c, 46, 176, 440, kAlturaNotaAutomatico,
               QStringLiteral(
                   "O QR Code é gerado na sua conta Mercado Pago e o pedido é marcado como pago assim que o "
                   "cliente paga. O Mercado Pago cobra uma taxa por Pix recebido."),
@@ -210,8 +213,9 @@ void TAbaRecebimentos::ConstruirBoleto(QWidget* area) {
     EdBolJuros = CriarEdit(c, 336, 180, 140, QStringLiteral("Juros ao mês"), true, pct);
     EdBolLink = CriarEdit(c, 24, 254, 452, QStringLiteral("Link do boleto / pagamento (opcional)"));
     MmBolInstrucoes = CriarMemo(c, 24, 328, 452, 70, QStringLiteral("Instruções no documento"));
-    Nota(c, 24, 414, QStringLiteral("Boletos precisam ser registrados no banco. Para emissão automática"));
-    Nota(c, 24, 432, QStringLiteral("é preciso contrato e chave de API do intermediador."));
+    // Abaixo da caixa das instruções, que vai até 420 (as notas em 414 a tocariam).
+    Nota(c, 24, 428, QStringLiteral("Boletos precisam ser registrados no banco. Para emissão automática"));
+    Nota(c, 24, 446, QStringLiteral("é preciso contrato e chave de API do intermediador."));
 }
 
 void TAbaRecebimentos::ConstruirCondicoes(QWidget* area) {
