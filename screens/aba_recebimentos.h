@@ -39,9 +39,6 @@ public:
     // "Salvar e testar QR Code": salva a página e abre o Pix de R$ 1,00 com a chave da loja.
     void TestarQRCode();
 
-    // Há um token guardado que não abre neste computador, e o campo ainda não foi mexido.
-    bool TokenGuardadoIlegivel() const { return FTokenIlegivel; }
-
     TCheckModerno* CkPix = nullptr;
     TComboModerno* CbPixTipo = nullptr;
     TEditModerno* EdPixChave = nullptr;
@@ -99,5 +96,5 @@ private:
     bool Avisar(const QString& mensagem, QWidget* controle);
 
     TPagConfiguracoes& FPagina;
-    bool FTokenIlegivel = false;
+    bool FTokenIlegivel = false; // há um token guardado que não abre aqui, e o campo não foi mexido
 };

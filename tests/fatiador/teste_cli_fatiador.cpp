@@ -16,8 +16,7 @@ QString Fixture(const QString& nome) {
 }
 
 QByteArray LerFixture(const QString& nome) {
-    QFile f(Fixture(nome));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return LerArquivo(Fixture(nome));
 }
 
 } // namespace

@@ -67,11 +67,6 @@ public:
     TBancoTeste Banco;
 };
 
-inline QByteArray LerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Texto da página gravada, sem a marca de ordem de bytes (que o teste confere à parte).
 inline QString LerPagina(const QString& caminho) {
     QByteArray b = LerArquivo(caminho);

@@ -15,11 +15,6 @@ namespace {
 
 const QString kToken = QStringLiteral("APP_USR-1234567890123456-010203-abcdefabcdefabcdef-987654321");
 
-QByteArray Conteudo(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TRecebimento Preenchido() {
     TRecebimento r;
     r.PixAtivo = true;
@@ -120,7 +115,7 @@ private slots:
         QVERIFY(!QByteArray::fromBase64(guardado.mid(6).toLatin1()).contains(kToken.toUtf8()));
         // o token em claro não está em parte nenhuma do arquivo do banco
         for (const QString& f : QStringList{arq, arq + QStringLiteral("-wal")})
-            QVERIFY2(!Conteudo(f).contains(kToken.toUtf8()), qPrintable(f));
+            QVERIFY2(!LerArquivo(f).contains(kToken.toUtf8()), qPrintable(f));
     }
 
     void leitura_tolerante() {
@@ -264,7 +259,7 @@ private slots:
         const QString sql =
             QStringLiteral("SELECT mp_token || '|' || mp_conta || '|' || mp_ativo FROM recebimento");
         const QString guardado = SqlShell(b.Arquivo(), sql);
-        const QByteArray chave = Conteudo(ArquivoChaveLocal());
+        const QByteArray chave = LerArquivo(ArquivoChaveLocal());
         QCOMPARE(chave.size(), 32);
         QFile arquivo(ArquivoChaveLocal());
         if (dano == QLatin1String("apagada")) {
@@ -275,7 +270,7 @@ private slots:
             if (dano == QLatin1String("outra")) arquivo.write(QByteArray(32, 'k'));
             arquivo.close();
         }
-        const QByteArray danificada = Conteudo(ArquivoChaveLocal());
+        const QByteArray danificada = LerArquivo(ArquivoChaveLocal());
 
         TRecebimento r = CarregarRecebimento();
         QVERIFY(r.MpTokenIlegivel);
@@ -287,7 +282,7 @@ private slots:
                  QStringLiteral("outra@exemplo.com"));
         QCOMPARE(SqlShell(b.Arquivo(), sql), guardado);
         QCOMPARE(QFile::exists(ArquivoChaveLocal()), dano != QLatin1String("apagada"));
-        QCOMPARE(Conteudo(ArquivoChaveLocal()), danificada);
+        QCOMPARE(LerArquivo(ArquivoChaveLocal()), danificada);
 
         QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         arquivo.write(chave);
@@ -311,7 +306,7 @@ private slots:
         r = CarregarRecebimento();
         QCOMPARE(r.MpToken, novo);
         QVERIFY(!r.MpTokenIlegivel);
-        QVERIFY(!Conteudo(b.Arquivo()).contains(novo.toUtf8()));
+        QVERIFY(!LerArquivo(b.Arquivo()).contains(novo.toUtf8()));
 
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
         r = CarregarRecebimento();

@@ -85,6 +85,11 @@ inline void AoAbrirModal(std::function<void(QWidget*)> acao, QPointer<QWidget> m
     });
 }
 
+// A cor do texto de um rótulo (a da paleta, que os controles trocam para mostrar estado).
+inline TCor CorTextoDe(QWidget* w) {
+    return DeQColor(w->palette().color(QPalette::WindowText));
+}
+
 // Página criada, construída, mostrada como janela ativa (para o foco valer) e carregada.
 template <class TPag> std::unique_ptr<TPag> PaginaAtiva(int largura = 1110, int altura = 760) {
     std::unique_ptr<TPag> p(TPag::template Criar<TPag>(nullptr));

@@ -81,10 +81,6 @@ struct TCenario {
     }
 };
 
-TCor CorTextoDe(QWidget* w) {
-    return DeQColor(w->palette().color(QPalette::WindowText));
-}
-
 } // namespace
 
 class TesteDlgPix : public QObject {

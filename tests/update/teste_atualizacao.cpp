@@ -107,11 +107,6 @@ bool Crescente(const QList<QPair<qint64, qint64>>& progresso) {
     return true;
 }
 
-QByteArray LerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Download deixado no meio quando o programa sai (último teste): conferido depois que o QCoreApplication
 // encerrou as tarefas, porque as rotinas de saída rodam na ordem inversa do registro.
 TServidorHttp* g_servidorParado = nullptr;

@@ -17,11 +17,6 @@ QByteArray InstaladorDeTeste(const QString& marca) {
     return dados;
 }
 
-QByteArray LerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TesteCliAtualizacao : public QObject {
