@@ -10,7 +10,9 @@ namespace {
 int ComandoBackup(TContextoCli& ctx) {
     const QString arquivo = ctx.Args.Posicional(QStringLiteral("o arquivo do backup"));
     ctx.Args.Terminar();
-    ctx.Banco();
+    // O arquivo como está: nem a verificação da partida (o VACUUM INTO já lê todas as linhas) nem
+    // migração, e um banco que não existe não é criado só para ser copiado.
+    ctx.BancoComoEsta();
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
     FazerBackup(destino);
     ctx.Out << QDir::toNativeSeparators(destino) << Qt::endl;

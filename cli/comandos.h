@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/erro.h"
 #include "data/banco.h"
+#include "platform/erro.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,9 +42,12 @@ struct TContextoCli {
     QTextStream Err{stderr};
     // Abre (criando, migrando e semeando) o banco e o torna o banco do programa.
     TBanco& Banco();
+    // Abre o arquivo do banco como está (TBanco::AbrirExistente) e o torna o banco do programa.
+    TBanco& BancoComoEsta();
     ~TContextoCli();
 
 private:
+    TBanco& AbrirBanco(bool preparar);
     std::unique_ptr<TBanco> FBanco;
 };
 

@@ -116,10 +116,21 @@ void TArgs::Terminar() const {
 }
 
 TBanco& TContextoCli::Banco() {
+    return AbrirBanco(true);
+}
+
+TBanco& TContextoCli::BancoComoEsta() {
+    return AbrirBanco(false);
+}
+
+TBanco& TContextoCli::AbrirBanco(bool preparar) {
     if (!FBanco) {
         auto banco = std::make_unique<TBanco>();
         try {
-            banco->Inicializar(CaminhoBanco);
+            if (preparar)
+                banco->Inicializar(CaminhoBanco);
+            else
+                banco->AbrirExistente(CaminhoBanco);
         } catch (const EFilavanto& e) {
             throw EFilavanto(kFalhaAbrir + QStringLiteral("\n\n") + e.Mensagem());
         }

@@ -1,6 +1,7 @@
 #include "data/backup.h"
 
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "platform/ao_sair.h"
 
 #include <QDir>
@@ -64,6 +65,16 @@ void FazerBackup(const QString& destino) {
     const QString temporario = pasta + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
                                QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     TAoSair limpar([&temporario] { QFile::remove(temporario); });
+    // O cache grande do programa faz o VACUUM INTO segurar a cópia inteira na memória antes de gravar
+    // (duas vezes mais lento); durante a cópia vale o tamanho padrão do SQLite, e depois o de antes.
+    const int64_t cache = ValorParaInteiro(Banco->Escalar(QStringLiteral("PRAGMA cache_size")));
+    Banco->Abrir(QStringLiteral("PRAGMA cache_size=-2000"));
+    TAoSair voltarCache([cache] {
+        try {
+            Banco->Abrir(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+        } catch (...) {
+        }
+    });
     try {
         Banco->Exec(QStringLiteral("VACUUM INTO :arquivo"), {QDir::toNativeSeparators(temporario)});
     } catch (const EBanco& e) {

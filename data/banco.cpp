@@ -153,12 +153,12 @@ void TBanco::Vincular(sqlite3_stmt* stmt, const TParametros& params) {
     }
 }
 
-void TBanco::Inicializar(const QString& caminho) {
+void TBanco::Conectar(const QString& caminho, int modo) {
     FCaminho = caminho.isEmpty() ? PastaDados() + QDir::separator() + QStringLiteral("banco.db") : caminho;
     Fechar();
     // Sem URI: o caminho é só um caminho. Travamento normal, para que outros programas leiam.
-    const int rc = sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn, modo, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = MensagemSqlite(FConn, rc);
         Fechar();
@@ -167,6 +167,19 @@ void TBanco::Inicializar(const QString& caminho) {
     sqlite3_extended_result_codes(FConn, 0);
     try {
         Abrir(QStringLiteral("PRAGMA busy_timeout=5000"));
+    } catch (...) {
+        Fechar();
+        throw;
+    }
+}
+
+void TBanco::AbrirExistente(const QString& caminho) {
+    Conectar(caminho, SQLITE_OPEN_READWRITE);
+}
+
+void TBanco::Inicializar(const QString& caminho) {
+    Conectar(caminho, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
         // Tudo o que pode recusar o arquivo vem antes da primeira escrita, e o esquema inteiro vai
         // numa transação só: um arquivo recusado sai daqui exatamente como entrou.
         VerificarArquivo();

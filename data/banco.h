@@ -38,6 +38,9 @@ public:
 
     // Vazio: o "banco.db" da pasta de dados.
     void Inicializar(const QString& caminho = {});
+    // O arquivo que já existe, como está: sem a verificação da partida nem o preparo do esquema, e sem
+    // criar nada. Para copiá-lo (o VACUUM INTO lê todas as linhas e recusa um arquivo danificado).
+    void AbrirExistente(const QString& caminho = {});
 
     TConsulta Abrir(const QString& sql, const TParametros& params = {});
     int64_t Exec(const QString& sql, const TParametros& params = {});
@@ -76,6 +79,7 @@ public:
 private:
     class TComando;
 
+    void Conectar(const QString& caminho, int modo);
     void Fechar();
     sqlite3_stmt* Preparar(const QString& sql);
     void Liberar(sqlite3_stmt* stmt);

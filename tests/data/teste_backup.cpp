@@ -1,6 +1,8 @@
 // Backup: o próprio banco em uso é recusado como destino, e o filavanto-cli faz o mesmo backup da página
-// (por cima do anterior): caminho na saída e 0, ou 1 com o motivo e o backup anterior intacto.
+// (por cima do anterior): caminho na saída e 0, ou 1 com o motivo e o backup anterior intacto; um banco que
+// não existe não é criado.
 #include "data/backup.h"
+#include "data/conversao.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QDir>
@@ -61,6 +63,19 @@ private slots:
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT COUNT(*) FROM cliente")), QStringLiteral("2"));
     }
 
+    // Durante a cópia vale o cache pequeno do SQLite (com o grande do programa o VACUUM INTO fica duas
+    // vezes mais lento); depois, também quando a cópia falha, volta o do programa.
+    void cache_volta_depois_da_copia() {
+        TBancoTeste b;
+        const QString cache = ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size")));
+        QCOMPARE(cache, QStringLiteral("-32768"));
+        FazerBackup(b.Ambiente().Caminho(QStringLiteral("copia.db")));
+        QCOMPARE(ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size"))), cache);
+        QVERIFY_THROWS_EXCEPTION(EBanco,
+                                 FazerBackup(b.Ambiente().Caminho(QStringLiteral("copia.db/dentro.db"))));
+        QCOMPARE(ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size"))), cache);
+    }
+
     void linha_de_comando() {
         TBancoTeste b;
         Crescer(QStringLiteral("Ana"));
@@ -96,6 +111,14 @@ private slots:
 
         // sem o arquivo: uso inválido
         QCOMPARE(RodarCli({QStringLiteral("--banco"), b.Arquivo(), QStringLiteral("backup")}).Codigo, 2);
+        // um banco que não existe não é criado só para ser copiado
+        const QString inexistente = b.Ambiente().Caminho(QStringLiteral("nada.db"));
+        r = RodarCli({QStringLiteral("--banco"), inexistente, QStringLiteral("backup"), destino});
+        QCOMPARE(r.Codigo, 1);
+        QVERIFY2(r.Erro.startsWith(QStringLiteral("Não foi possível abrir o banco de dados.")),
+                 qPrintable(r.Erro));
+        QVERIFY(!QFile::exists(inexistente));
+        QCOMPARE(LerArquivo(destino), anterior);
     }
 };
 
