@@ -4,7 +4,6 @@
 // busca depois da espera e a abertura do editor num documento de 30 itens. FILAVANTO_BENCH_BANCO
 // usa um banco já gerado em vez de gerar um.
 #include "bench/tela_bench.h"
-#include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
 #include "data/banco.h"
@@ -100,19 +99,9 @@ BENCHMARK(BM_AbrirEditor30Itens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     TTelaBench tela(argc, argv);
-    // FILAVANTO_BENCH_BANCO: um banco já gerado (é alterado: expiração, documento de 30 itens).
-    const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
+    // O banco de demonstração é alterado: expiração, documento de 30 itens.
     TBanco banco;
-    ArquivoBanco = existente.isEmpty() ? tela.Arquivo(QStringLiteral("banco.db")) : existente;
-    banco.Inicializar(ArquivoBanco);
-    Banco = &banco;
-    if (existente.isEmpty()) {
-        TOpcoesDemonstracao op;
-        op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
-        if (op.Documentos <= 0) op.Documentos = 30000;
-        op.Clientes = std::max(op.Documentos / 15, 50);
-        GerarDemonstracao(op);
-    }
+    ArquivoBanco = tela.AbrirBancoDemonstracao(banco);
     TTelaBench::Rodar(argc, argv);
     PaginaGlobal.reset();
     Banco = nullptr;

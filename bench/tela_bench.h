@@ -2,6 +2,9 @@
 
 // Benchmarks de telas: uma aplicação Qt numa tela virtual (offscreen), a pasta de dados numa
 // pasta temporária e os números em pt-BR. Crie no começo do main, antes do banco.
+#include "core/demonstracao.h"
+#include "data/banco.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,12 +16,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 class TTelaBench {
 public:
     TTelaBench(int& argc, char** argv) : FApp((Preparar(FPasta), argc), argv) {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     QString Arquivo(const QString& nome) const { return FPasta.filePath(nome); }
+    // Abre o banco de demonstração grande como o banco do programa e devolve o arquivo: o de
+    // FILAVANTO_BENCH_BANCO, já gerado (o benchmark pode alterá-lo), ou um novo na pasta temporária com
+    // FILAVANTO_BENCH_DOCUMENTOS documentos (30.000 sem a variável).
+    QString AbrirBancoDemonstracao(TBanco& banco) const {
+        const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
+        const QString arquivo = existente.isEmpty() ? Arquivo(QStringLiteral("banco.db")) : existente;
+        banco.Inicializar(arquivo);
+        Banco = &banco;
+        if (existente.isEmpty()) {
+            TOpcoesDemonstracao op;
+            op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
+            if (op.Documentos <= 0) op.Documentos = 30000;
+            op.Clientes = std::max(op.Documentos / 15, 50);
+            GerarDemonstracao(op);
+        }
+        return arquivo;
+    }
     static void Rodar(int& argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
