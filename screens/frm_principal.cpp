@@ -245,7 +245,13 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
     if (chave == QLatin1String("impressoras")) return TPagina::Criar<TPagImpressoras>(FConteudo);
-    if (chave == QLatin1String("configuracoes")) return TPagina::Criar<TPagConfiguracoes>(FConteudo);
+    if (chave == QLatin1String("configuracoes")) {
+        auto* configuracoes = TPagina::Criar<TPagConfiguracoes>(FConteudo);
+        configuracoes->OnAtualizacaoDisponivel = [this](const TInfoVersao& info) {
+            MostrarAvisoAtualizacao(info);
+        };
+        return configuracoes;
+    }
     // As telas que ainda não existem abrem uma página só com o título.
     auto* pagina = TPagina::Criar<TPagina>(FConteudo);
     for (const TEntradaMenu& e : kMenu)

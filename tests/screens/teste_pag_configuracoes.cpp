@@ -5,6 +5,7 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "screens/aba_recebimentos.h"
+#include "screens/aviso_atualizacao.h"
 #include "screens/frm_principal.h"
 #include "screens/pag_configuracoes.h"
 #include "tests/screens/suporte_telas.h"
@@ -418,6 +419,7 @@ private slots:
                                << QStringLiteral("Não foi possível verificar atualizações agora. Confira sua "
                                                  "conexão com a internet.\n\n");
     }
+    // Pela janela de verdade: a versão nova vira o aviso de atualização da janela, sem caixa.
     void atualizacao() {
         QFETCH(int, status);
         QFETCH(QString, versao);
@@ -431,10 +433,12 @@ private slots:
         TRespostaHttp resposta = TRespostaHttp::Json(manifesto, status);
         resposta.AtrasoMs = 200;
         TServidorVersao servidor(resposta);
-        auto p = PaginaAtiva<TPagConfiguracoes>();
+        IntervalosFundo() = {3600 * 1000, 3600 * 1000, 3600 * 1000}; // só a verificação da página
+        TFrmPrincipal janela;
+        IntervalosFundo() = {};
+        janela.AbrirPagina(QStringLiteral("configuracoes"));
+        auto* p = qobject_cast<TPagConfiguracoes*>(janela.Pagina(QStringLiteral("configuracoes")));
         QVERIFY(p);
-        QList<TInfoVersao> avisos;
-        p->OnAtualizacaoDisponivel = [&avisos](const TInfoVersao& i) { avisos << i; };
         p->VerificarAtualizacoes();
         QCOMPARE(p->BtAtualizacao->Caption(), QStringLiteral("Verificando..."));
         QVERIFY(!p->BtAtualizacao->isEnabled());
@@ -442,11 +446,12 @@ private slots:
         QCOMPARE(p->BtAtualizacao->Caption(), QStringLiteral("Verificar atualizações"));
         if (tipo < 0) {
             QVERIFY(g.Mensagens.isEmpty());
-            QCOMPARE(avisos.size(), 1);
-            QCOMPARE(avisos[0].Versao, versao);
+            QVERIFY(janela.AvisoAtualizacao());
+            QVERIFY(!janela.AvisoAtualizacao()->isHidden());
+            QCOMPARE(janela.AvisoAtualizacao()->Info().Versao, versao);
             return;
         }
-        QVERIFY(avisos.isEmpty());
+        QVERIFY(!janela.AvisoAtualizacao());
         QCOMPARE(g.Mensagens.size(), 1);
         QCOMPARE(int(g.Mensagens[0].Tipo), tipo);
         QVERIFY2(g.Mensagens[0].Texto.startsWith(mensagem), qPrintable(g.Mensagens[0].Texto));
