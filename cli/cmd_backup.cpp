@@ -19,9 +19,17 @@ int ComandoBackup(TContextoCli& ctx) {
     return 0;
 }
 
+const char* const kAjuda = R"(uso: filavanto-cli backup ARQUIVO
+
+Grava uma cópia completa do banco em ARQUIVO e mostra o caminho. É o mesmo backup do botão "Fazer
+backup agora" das configurações: a cópia é escrita num arquivo novo na mesma pasta e só então toma
+o lugar de ARQUIVO, de uma vez; se algo falhar, o arquivo que já existia fica como estava.
+O próprio banco em uso não pode ser o destino. Uma falha sai com código 1 e o motivo. Não tem opções.
+)";
+
 const TRegistroComando registro("backup",
                                 "backup ARQUIVO: grava uma cópia do banco (o anterior só é trocado "
                                 "quando a cópia nova está completa)",
-                                ComandoBackup);
+                                kAjuda, ComandoBackup);
 
 } // namespace

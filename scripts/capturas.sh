@@ -39,3 +39,4 @@ capturar calculadora calculadora
 capturar "material:$material" material
 capturar "documento:$orcamento" orcamento
 capturar "pix:$pedido" pix
+capturar configuracoes:2 recebimentos

@@ -10,7 +10,8 @@
 namespace {
 
 const QStringList kComandos = {
-    QStringLiteral("atualizacao"),  QStringLiteral("banco"),     QStringLiteral("cobrancas"),
+    QStringLiteral("atualizacao"),  QStringLiteral("backup"),    QStringLiteral("banco"),
+    QStringLiteral("cobrancas"),
     QStringLiteral("demonstracao"), QStringLiteral("documento"), QStringLiteral("fatiador"),
     QStringLiteral("mp"),           QStringLiteral("pix"),       QStringLiteral("precificar"),
     QStringLiteral("qr"),           QStringLiteral("versao")};
