@@ -5,6 +5,7 @@
 #include "data/banco.h"
 #include "data/conversao.h"
 #include "payments/cobranca.h"
+#include "payments/recebimento.h"
 #include "platform/sistema.h"
 #include "screens/aviso_atualizacao.h"
 #include "screens/aviso_pagamento.h"
@@ -157,9 +158,15 @@ void TFrmPrincipal::ConferirCobrancas() {
     FTimerCobrancas->setInterval(IntervalosFundo().Cobrancas);
     if (!isEnabled() || QApplication::activeModalWidget()) return;
     QPointer<TFrmPrincipal> eu(this);
-    ::ConferirCobrancas([eu](const QList<TPagamentoRecebido>& pagamentos) {
+    const TInicioConferencia inicio = ::ConferirCobrancas([eu](const QList<TPagamentoRecebido>& pagamentos) {
         if (eu) eu->ReceberPagamentos(pagamentos);
     });
+    // Sem o token nada é conferido nem lançado sozinho: o dono precisa saber, uma vez por execução
+    // (a cada minuto seria uma janela por cima do trabalho).
+    if (inicio == TInicioConferencia::cfTokenIlegivel && !FAvisouTokenIlegivel) {
+        FAvisouTokenIlegivel = true;
+        MostrarAviso(MensagemTokenIlegivel());
+    }
 }
 
 void TFrmPrincipal::ReceberPagamentos(const QList<TPagamentoRecebido>& pagamentos) {

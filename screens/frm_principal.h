@@ -77,4 +77,5 @@ private:
     QTimer* FTimerAtualizacao = nullptr;
     TAvisoPagamento* FAvisoPagamento = nullptr;
     QTimer* FTimerCobrancas = nullptr;
+    bool FAvisouTokenIlegivel = false;
 };

@@ -7,6 +7,7 @@
 #include "data/conversao.h"
 #include "payments/cobranca.h"
 #include "payments/recebimento.h"
+#include "platform/protecao.h"
 #include "platform/relogio.h"
 #include "screens/aviso_atualizacao.h"
 #include "screens/aviso_pagamento.h"
@@ -25,6 +26,7 @@
 #include "update/versao.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -320,6 +322,21 @@ private slots:
         QCOMPARE(int(loja.Consultas), antes);
         dialogo.close();
         QTRY_VERIFY_WITH_TIMEOUT(loja.Consultas > antes, 5000);
+    }
+
+    // O token guardado não abre neste computador: nenhuma consulta sai, e o dono fica sabendo uma vez
+    // só por execução, não a cada conferência.
+    void token_que_nao_abre_avisado_uma_vez() {
+        TLojaComCobranca loja;
+        QVERIFY(QFile::remove(ArquivoChaveLocal()));
+        auto j = Janela();
+        QTRY_VERIFY_WITH_TIMEOUT(!loja.Sistema.Mensagens.isEmpty(), 5000);
+        QTest::qWait(600); // quatro vezes o intervalo
+        QCOMPARE(loja.Sistema.Mensagens.size(), 1);
+        QCOMPARE(loja.Sistema.Mensagens.first().Tipo, TTipoMensagem::tmAviso);
+        QCOMPARE(loja.Sistema.Mensagens.first().Texto, MensagemTokenIlegivel());
+        QCOMPARE(int(loja.Consultas), 0);
+        QCOMPARE(loja.ValorPago(), 0.0);
     }
 
     // O pagamento chega: aviso, som, a página atual relida e os contadores; o aviso fica por cima
