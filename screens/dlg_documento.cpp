@@ -1,6 +1,7 @@
 #include "screens/dlg_documento.h"
 
 #include "core/catalogo.h"
+#include "core/custo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "output/documento_html.h"
@@ -241,6 +242,7 @@ void TDlgDocumento::ExibirDocumento() {
     EdFrete->DefinirValor(FDoc.Frete);
     EdEmbalagem->DefinirValor(FDoc.Embalagem);
     if (EdRecebido) EdRecebido->DefinirValor(FDoc.ValorPago);
+    FPagoLido = FDoc.ValorPago;
     AtualizarItens();
     FModificado = false;
 }
@@ -378,7 +380,16 @@ bool TDlgDocumento::Validar() {
 
 void TDlgDocumento::Salvar() {
     LerCampos();
+    if (FDoc.Id != 0) {
+        // Um pagamento lançado por fora enquanto o diálogo estava aberto (a conferência de outro
+        // processo): vale o do banco mais o que o usuário mudou no campo.
+        const double noBanco = ValorParaNumero(
+            Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {FDoc.Id}));
+        if (ArredondarCentavos(noBanco - FPagoLido) != 0)
+            FDoc.ValorPago = ArredondarCentavos(noBanco + FDoc.ValorPago - FPagoLido);
+    }
     SalvarDocumento(FDoc);
+    FPagoLido = FDoc.ValorPago;
     FModificado = false;
 }
 
@@ -417,6 +428,7 @@ void TDlgDocumento::AcaoPix() {
     const bool modificado = FModificado;
     FDoc.ValorPago = ValorParaNumero(
         Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {FDoc.Id}));
+    FPagoLido = FDoc.ValorPago;
     if (EdRecebido) {
         QScopedValueRollback<bool> carregando(FCarregando, true);
         EdRecebido->DefinirValor(FDoc.ValorPago);

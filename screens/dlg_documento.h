@@ -101,4 +101,7 @@ private:
     bool FCarregando = false;
     bool FModificado = false;
     int FAbrirId = 0;
+    // O valor recebido que o banco tinha quando o documento foi mostrado (ou salvo): o que outro
+    // processo lançar enquanto o diálogo está aberto soma-se ao que o usuário mudou, não some.
+    double FPagoLido = 0;
 };

@@ -302,6 +302,45 @@ private slots:
         QVERIFY(!d.Modificado());
     }
 
+    // Outro processo (a conferência da linha de comando) lança um pagamento enquanto o pedido está
+    // aberto: salvar soma o que o usuário mudou no campo ao valor do banco, sem desfazer o lançamento.
+    void pagamento_lancado_por_fora_sobrevive_ao_salvar_data() {
+        QTest::addColumn<double>("pagoAntes");
+        QTest::addColumn<double>("porFora"); // somado no banco com o diálogo aberto
+        QTest::addColumn<QString>("digitado"); // vazio: o campo não é tocado
+        QTest::addColumn<double>("esperado");
+        QTest::newRow("campo intocado") << 0.0 << 40.0 << QString() << 40.0;
+        QTest::newRow("usuário lançou também") << 10.0 << 40.0 << QStringLiteral("30") << 70.0;
+        QTest::newRow("usuário estornou") << 50.0 << 25.5 << QStringLiteral("0") << 25.5;
+        QTest::newRow("nada por fora") << 10.0 << 0.0 << QStringLiteral("35,10") << 35.1;
+    }
+    void pagamento_lancado_por_fora_sobrevive_ao_salvar() {
+        QFETCH(double, pagoAntes);
+        QFETCH(double, porFora);
+        QFETCH(QString, digitado);
+        QFETCH(double, esperado);
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("Peça")}, pagoAntes);
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        (*loja.Banco)
+            .Exec(QStringLiteral("UPDATE documento SET valor_pago = ROUND(valor_pago + :v, 2) WHERE id = :id"),
+                  {porFora, id});
+        if (digitado.isEmpty())
+            Digitar(d.EdFrete, QStringLiteral("5"));
+        else
+            Digitar(d.EdRecebido, digitado);
+        QVERIFY(d.Modificado());
+        d.AcaoPdf(); // grava antes de imprimir
+        QVERIFY(!d.Modificado());
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
+        QCOMPARE(d.EdRecebido->Valor(), esperado);
+        // salvar de novo, sem nada por fora, não soma duas vezes
+        Digitar(d.EdFrete, QStringLiteral("6"));
+        d.AcaoPdf();
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
+    }
+
     // Converter: pergunta, converte e o Executar abre o pedido novo; o orçamento convertido volta
     // com a conversão desligada.
     void conversao_abre_o_pedido() {
