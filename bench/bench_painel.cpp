@@ -148,7 +148,8 @@ void BM_TeclaNaCalculadora(benchmark::State& estado) {
 BENCHMARK(BM_TeclaNaCalculadora)->Unit(benchmark::kMicrosecond);
 
 // Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
-// menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim.
+// menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim. As duas
+// gravam BMP: o PNG mediria a compressão de imagens diferentes, não a partida.
 double TempoDoProcesso(const QString& programa, const QStringList& argumentos) {
     QProcess p;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
@@ -166,7 +167,7 @@ double TempoDoProcesso(const QString& programa, const QStringList& argumentos) {
 
 void BM_PartidaDoPrograma(benchmark::State& estado) {
     const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/filavanto");
-    const QString png = PastaDadosBench + QStringLiteral("/partida.png");
+    const QString png = PastaDadosBench + QStringLiteral("/partida.bmp");
     for (auto _ : estado)
         estado.SetIterationTime(
             TempoDoProcesso(programa, {QStringLiteral("--captura"), QStringLiteral("dashboard"), png}));
@@ -174,7 +175,7 @@ void BM_PartidaDoPrograma(benchmark::State& estado) {
 BENCHMARK(BM_PartidaDoPrograma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PartidaJanelaQtVazia(benchmark::State& estado) {
-    const QString png = PastaDadosBench + QStringLiteral("/vazia.png");
+    const QString png = PastaDadosBench + QStringLiteral("/vazia.bmp");
     for (auto _ : estado)
         estado.SetIterationTime(TempoDoProcesso(QCoreApplication::applicationFilePath(),
                                                 {QStringLiteral("--janela-vazia"), png}));
@@ -188,7 +189,7 @@ int JanelaVazia(int argc, char** argv, const QString& png) {
     w.resize(1360, 860);
     w.show();
     QApplication::processEvents();
-    return w.grab().save(png, "PNG") ? 0 : 1;
+    return w.grab().save(png, "BMP") ? 0 : 1;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 
 TBanco* Banco = nullptr;
@@ -64,6 +66,15 @@ private:
     sqlite3_stmt* FStmt;
 };
 
+// A conexão da conferência de fundo enquanto ela roda. Fechar o banco a interrompe com
+// sqlite3_interrupt, que vale no meio da varredura: o quick_check é uma instrução só da máquina do
+// SQLite, e o progress handler só é chamado entre instruções.
+struct TConferenciaFundo {
+    std::mutex Trava;
+    sqlite3* Conn = nullptr;
+    std::atomic<bool> Cancelada = false;
+};
+
 TBanco::TBanco() = default;
 
 TBanco::~TBanco() {
@@ -71,6 +82,12 @@ TBanco::~TBanco() {
 }
 
 void TBanco::Fechar() {
+    if (FFundo) {
+        std::lock_guard<std::mutex> trava(FFundo->Trava);
+        FFundo->Cancelada = true;
+        if (FFundo->Conn) sqlite3_interrupt(FFundo->Conn);
+    }
+    FFundo.reset();
     FConferencia = {};
     for (sqlite3_stmt* s : std::as_const(FPreparados))
         sqlite3_finalize(s);
@@ -202,27 +219,44 @@ void TBanco::Inicializar(const QString& caminho) {
 void TBanco::ConferirEmFundo() {
     auto promessa = std::make_shared<std::promise<bool>>();
     FConferencia = promessa->get_future().share();
+    auto fundo = std::make_shared<TConferenciaFundo>();
+    FFundo = fundo;
     const QByteArray caminho = QDir::toNativeSeparators(FCaminho).toUtf8();
     const QString mensagem = MensagemDanificado();
     IniciarTarefa(
-        [promessa, caminho, mensagem] {
+        [promessa, fundo, caminho, mensagem] {
             sqlite3* conn = nullptr;
             bool ok = false;
             if (sqlite3_open_v2(caminho.constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
                 sqlite3_busy_timeout(conn, 5000);
-                // O programa saindo não espera a conferência inteira de um arquivo grande.
+                // Um sqlite3_interrupt antes de o passo começar não vale; este pega esse intervalo
+                // (e a saída do programa sem fechar o banco).
                 sqlite3_progress_handler(
-                    conn, 10000, [](void*) -> int { return TarefaInterrompida() ? 1 : 0; }, nullptr);
+                    conn, 1,
+                    [](void* f) -> int {
+                        return static_cast<TConferenciaFundo*>(f)->Cancelada || TarefaInterrompida() ? 1 : 0;
+                    },
+                    fundo.get());
+                int rc = SQLITE_INTERRUPT;
                 sqlite3_stmt* stmt = nullptr;
-                int rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+                {
+                    std::lock_guard<std::mutex> trava(fundo->Trava);
+                    if (!fundo->Cancelada) {
+                        fundo->Conn = conn;
+                        rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+                    }
+                }
                 if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
                 if (rc == SQLITE_ROW) {
                     const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                     ok = texto && qstrcmp(texto, "ok") == 0;
                 } else {
-                    ok = rc == SQLITE_INTERRUPT; // interrompida na saída do programa: nada a dizer
+                    // Interrompida porque o banco fechou (o programa saindo): nada a dizer.
+                    ok = rc == SQLITE_INTERRUPT;
                 }
                 sqlite3_finalize(stmt);
+                std::lock_guard<std::mutex> trava(fundo->Trava);
+                fundo->Conn = nullptr;
             }
             sqlite3_close_v2(conn);
             promessa->set_value(ok);

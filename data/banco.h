@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -103,6 +104,7 @@ private:
     QHash<QString, sqlite3_stmt*> FPreparados; // comandos já preparados, reaproveitados
     TRastro FRastro;
     std::shared_future<bool> FConferencia; // válida enquanto a conferência de fundo não foi cobrada
+    std::shared_ptr<struct TConferenciaFundo> FFundo; // para fechar o banco interrompê-la
 };
 
 // O único banco do programa, criado na partida e usado por todos os serviços.

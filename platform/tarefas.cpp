@@ -52,6 +52,17 @@ void IniciarTarefa(std::function<void()> trabalho, const char* nome) {
     t->start();
 }
 
+void AguardarTarefas() {
+    // Uma tarefa só é liberada pelo laço de eventos desta thread, que não roda aqui dentro.
+    QSet<QThread*> threads;
+    {
+        QMutexLocker bloqueio(&g_trava);
+        threads = g_threads;
+    }
+    for (QThread* t : std::as_const(threads))
+        t->wait();
+}
+
 void PostarNaInterface(std::function<void()> chamada) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(chamada), Qt::QueuedConnection);
 }

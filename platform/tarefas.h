@@ -9,10 +9,12 @@
 // Inicia `trabalho` numa thread nova, com o nome dado, e volta na hora. Precisa de um QCoreApplication.
 void IniciarTarefa(std::function<void()> trabalho, const char* nome = "Tarefa");
 
-
 // Põe `chamada` na fila da thread da interface, sem esperar; as chamadas rodam na ordem em que foram
 // postadas.
 void PostarNaInterface(std::function<void()> chamada);
+
+// Espera as tarefas que ainda rodam terminarem, sem interrompê-las. Só na thread da interface.
+void AguardarTarefas();
 
 // Verdadeiro na tarefa quando o programa está saindo: o trabalho deve parar e limpar o que fez.
 bool TarefaInterrompida();

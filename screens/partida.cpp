@@ -97,9 +97,12 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     const int aba = AbrirAbaDaCaptura(*partida.Janela, chave);
     if (aba > 0) return aba;
     if (aba < 0 && EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
-    if (aba < 0) partida.Janela->AbrirPagina(chave);
+    // A janela abre no painel, já carregado: abri-lo de novo leria tudo duas vezes.
+    if (aba < 0 && chave != partida.Janela->Atual()) partida.Janela->AbrirPagina(chave);
     QApplication::processEvents();
-    const bool gravou = partida.Janela->grab().save(arquivo, "PNG");
+    // PNG; ".bmp" grava sem compressão (quem mede a partida não quer medir o zlib).
+    const char* formato = arquivo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
+    const bool gravou = partida.Janela->grab().save(arquivo, formato);
     if (!gravou) {
         QTextStream(stderr) << QStringLiteral("Não foi possível gravar %1").arg(arquivo) << Qt::endl;
         return 1;

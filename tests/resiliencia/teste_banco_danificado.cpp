@@ -2,8 +2,10 @@
 // em um byte do arquivo (nem do -wal/-shm), pelo TBanco e pelo filavanto-cli.
 #include "data/banco.h"
 #include "data/conversao.h"
+#include "platform/tarefas.h"
 #include "tests/suporte/ambiente.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -167,6 +169,41 @@ private slots:
         QCOMPARE(achados.size(), 1); // o arquivo bom não avisa nada
         TBanco::AoAcharDanificado = {};
         TBanco::TamanhoConferenciaEmFundo = limite;
+    }
+
+    // Fechar o banco interrompe a conferência de fundo no meio da varredura: o programa que sai não
+    // espera a leitura inteira de um arquivo grande (o quick_check é uma instrução só do SQLite).
+    void fechar_interrompe_a_conferencia() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("grande.db"));
+        CriarBancoReal(arq);
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            b.Exec(QStringLiteral("CREATE TABLE lastro (x BLOB)"));
+            b.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 48000) "
+                                  "INSERT INTO lastro SELECT randomblob(1500) FROM n"));
+        }
+        const qint64 limite = TBanco::TamanhoConferenciaEmFundo;
+        TBanco::TamanhoConferenciaEmFundo = 0;
+        QElapsedTimer t;
+        t.start();
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            b.AguardarConferencia(); // a conferência inteira
+        }
+        const qint64 inteira = t.elapsed();
+        t.restart();
+        {
+            TBanco b;
+            b.Inicializar(arq);
+        }
+        AguardarTarefas();
+        const qint64 interrompida = t.elapsed();
+        TBanco::TamanhoConferenciaEmFundo = limite;
+        QVERIFY2(interrompida * 3 < inteira,
+                 qPrintable(QStringLiteral("inteira %1 ms, interrompida %2 ms").arg(inteira).arg(interrompida)));
     }
 };
 
