@@ -4,8 +4,10 @@
 #include "platform/pastas.h"
 #include "platform/tarefas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
@@ -73,6 +75,12 @@ struct TConferenciaFundo {
     std::mutex Trava;
     sqlite3* Conn = nullptr;
     std::atomic<bool> Cancelada = false;
+    std::function<void()> Trabalho;
+    std::once_flag Iniciada;
+    // Na primeira chamada (o relógio ou quem vai gravar), a tarefa começa.
+    void Iniciar() {
+        std::call_once(Iniciada, [this] { IniciarTarefa(std::move(Trabalho), "ConferenciaBanco"); });
+    }
 };
 
 TBanco::TBanco() = default;
@@ -208,6 +216,10 @@ void TBanco::Inicializar(const QString& caminho) {
         // 32 MiB de páginas em memória (o padrão é 2 MiB): num banco de dez anos as listas relidas
         // a cada visita ficam na memória em vez de voltar ao disco.
         Abrir(QStringLiteral("PRAGMA cache_size=-32768"));
+        // Leitura pelo mapa de memória (até 256 MiB do arquivo): a primeira leitura de cada página
+        // não passa por uma chamada ao sistema e uma cópia; a partida com o painel de um banco
+        // grande cai pela metade. As gravações continuam pelo caminho normal.
+        Abrir(QStringLiteral("PRAGMA mmap_size=268435456"));
     } catch (...) {
         Fechar();
         throw;
@@ -223,53 +235,61 @@ void TBanco::ConferirEmFundo() {
     FFundo = fundo;
     const QByteArray caminho = QDir::toNativeSeparators(FCaminho).toUtf8();
     const QString mensagem = MensagemDanificado();
-    IniciarTarefa(
-        [promessa, fundo, caminho, mensagem] {
-            sqlite3* conn = nullptr;
-            bool ok = false;
-            if (sqlite3_open_v2(caminho.constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_busy_timeout(conn, 5000);
-                // Um sqlite3_interrupt antes de o passo começar não vale; este pega esse intervalo
-                // (e a saída do programa sem fechar o banco).
-                sqlite3_progress_handler(
-                    conn, 1,
-                    [](void* f) -> int {
-                        return static_cast<TConferenciaFundo*>(f)->Cancelada || TarefaInterrompida() ? 1 : 0;
-                    },
-                    fundo.get());
-                int rc = SQLITE_INTERRUPT;
-                sqlite3_stmt* stmt = nullptr;
-                {
-                    std::lock_guard<std::mutex> trava(fundo->Trava);
-                    if (!fundo->Cancelada) {
-                        fundo->Conn = conn;
-                        rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-                    }
-                }
-                if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-                if (rc == SQLITE_ROW) {
-                    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                    ok = texto && qstrcmp(texto, "ok") == 0;
-                } else {
-                    // Interrompida porque o banco fechou (o programa saindo): nada a dizer.
-                    ok = rc == SQLITE_INTERRUPT;
-                }
-                sqlite3_finalize(stmt);
+    // O trabalho guarda a si mesmo só por ponteiro fraco: a tarefa não mantém viva a estrutura que a
+    // inicia.
+    std::weak_ptr<TConferenciaFundo> fraco = fundo;
+    fundo->Trabalho = [promessa, fraco, caminho, mensagem] {
+        const std::shared_ptr<TConferenciaFundo> fundo = fraco.lock();
+        sqlite3* conn = nullptr;
+        bool ok = false;
+        if (fundo &&
+            sqlite3_open_v2(caminho.constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(conn, 5000);
+            // Um sqlite3_interrupt antes de o passo começar não vale; este pega esse intervalo
+            // (e a saída do programa sem fechar o banco).
+            sqlite3_progress_handler(
+                conn, 1,
+                [](void* f) -> int {
+                    return static_cast<TConferenciaFundo*>(f)->Cancelada || TarefaInterrompida() ? 1 : 0;
+                },
+                fundo.get());
+            int rc = SQLITE_INTERRUPT;
+            sqlite3_stmt* stmt = nullptr;
+            {
                 std::lock_guard<std::mutex> trava(fundo->Trava);
-                fundo->Conn = nullptr;
+                if (!fundo->Cancelada) {
+                    fundo->Conn = conn;
+                    rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+                }
             }
-            sqlite3_close_v2(conn);
-            promessa->set_value(ok);
-            if (!ok)
-                PostarNaInterface([mensagem] {
-                    if (TBanco::AoAcharDanificado) TBanco::AoAcharDanificado(mensagem);
-                });
-        },
-        "ConferenciaBanco");
+            if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                ok = texto && qstrcmp(texto, "ok") == 0;
+            } else {
+                // Interrompida porque o banco fechou (o programa saindo): nada a dizer.
+                ok = rc == SQLITE_INTERRUPT;
+            }
+            sqlite3_finalize(stmt);
+            std::lock_guard<std::mutex> trava(fundo->Trava);
+            fundo->Conn = nullptr;
+        }
+        sqlite3_close_v2(conn);
+        if (!fundo) ok = true; // o banco já fechou: ninguém espera o resultado
+        promessa->set_value(ok);
+        if (!ok)
+            PostarNaInterface([mensagem] {
+                if (TBanco::AoAcharDanificado) TBanco::AoAcharDanificado(mensagem);
+            });
+    };
+    QTimer::singleShot(AtrasoConferenciaEmFundoMs, QCoreApplication::instance(), [fraco] {
+        if (const std::shared_ptr<TConferenciaFundo> f = fraco.lock()) f->Iniciar();
+    });
 }
 
 void TBanco::AguardarConferencia() {
     if (!FConferencia.valid()) return;
+    if (FFundo) FFundo->Iniciar();
     const bool ok = FConferencia.get();
     if (ok) FConferencia = {};
     if (!ok) throw EBanco(MensagemDanificado(), SQLITE_CORRUPT);

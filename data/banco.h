@@ -63,6 +63,9 @@ public:
     // gravação passa (Exec espera por ela), de modo que um arquivo danificado continua intacto.
     // Menores, e os que ainda precisam mudar de esquema, são conferidos antes de tudo.
     static inline qint64 TamanhoConferenciaEmFundo = 64LL * 1024 * 1024;
+    // A conferência de fundo começa este tempo depois de o banco abrir, com a janela já pintada
+    // (num computador de dois núcleos ela disputaria a partida); a primeira gravação a adianta.
+    static inline int AtrasoConferenciaEmFundoMs = 1500;
     // Chamada na thread da interface quando a conferência de fundo acha o arquivo danificado
     // (a mensagem para o usuário); a partida mostra e fecha o programa.
     static inline std::function<void(const QString&)> AoAcharDanificado;
@@ -74,7 +77,7 @@ public:
     using TRastro = std::function<void(const QString& sql)>;
     void Rastrear(TRastro aoRodar);
 
-    static constexpr int VersaoEsquema = 6; // 6: índices do painel e da página de clientes
+    static constexpr int VersaoEsquema = 7; // 7: a ordem das próximas entregas no índice
     int Versao();
 
 private:

@@ -128,8 +128,12 @@ const char* const kTabelas[] = {
     // entregas do painel): poucos, mesmo num banco de muitos anos.
     "CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, valor_pago) "
     "WHERE total > valor_pago",
-    "CREATE INDEX IF NOT EXISTS ix_documento_entregas ON documento(tipo, data_entrega, status, numero, "
-    "cliente_id, total) WHERE status NOT IN ('Entregue', 'Cancelado')",
+    // A ordem das próximas entregas (sem data por último) está no próprio índice: a lista lê as 20
+    // primeiras e para, sem ordenar todos os pedidos em andamento nem buscar o cliente de cada um.
+    "DROP INDEX IF EXISTS ix_documento_entregas",
+    "CREATE INDEX IF NOT EXISTS ix_documento_proximas_entregas ON documento(tipo, (CASE WHEN data_entrega "
+    "IS NULL OR data_entrega = '' THEN 1 ELSE 0 END), data_entrega, status, numero, cliente_id, total) "
+    "WHERE status NOT IN ('Entregue', 'Cancelado')",
     // Os pedidos e o total comprado de cada cliente (a página de clientes), e a exclusão de um
     // cliente, que conta os documentos dele.
     "DROP INDEX IF EXISTS ix_documento_cliente",

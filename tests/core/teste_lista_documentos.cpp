@@ -53,7 +53,7 @@ private slots:
         SqlShell(arq, QStringLiteral(
                           "DROP INDEX ix_documento_lista; DROP INDEX ix_documento_situacao; "
                           "DROP INDEX ix_documento_emissao; DROP INDEX ix_documento_a_receber; "
-                          "DROP INDEX ix_documento_entregas; DROP INDEX ix_documento_por_cliente; "
+                          "DROP INDEX ix_documento_proximas_entregas; DROP INDEX ix_documento_por_cliente; "
                           "CREATE INDEX ix_documento_tipo ON documento(tipo, numero); "
                           "CREATE INDEX ix_documento_cliente ON documento(cliente_id); "
                           "CREATE INDEX ix_documento_validade ON documento(tipo, status, data_validade); "
@@ -64,8 +64,8 @@ private slots:
         QCOMPARE(
             SqlShell(arq, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                          "'documento' ORDER BY name")),
-            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_documento_entregas\n"
-                           "ix_documento_lista\nix_documento_por_cliente\nix_documento_situacao"));
+            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_documento_lista\n"
+                           "ix_documento_por_cliente\nix_documento_proximas_entregas\nix_documento_situacao"));
     }
 };
 

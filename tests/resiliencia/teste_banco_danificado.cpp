@@ -51,6 +51,14 @@ void CriarBancoReal(const QString& arq) {
                {QStringLiteral("Peça %1 com uma descrição comprida").arg(i)});
 }
 
+// O atraso da conferência de fundo trocado enquanto o objeto vive.
+constexpr int AtrasoCurto = 20;
+struct TAtraso {
+    int Antes = TBanco::AtrasoConferenciaEmFundoMs;
+    explicit TAtraso(int ms) { TBanco::AtrasoConferenciaEmFundoMs = ms; }
+    ~TAtraso() { TBanco::AtrasoConferenciaEmFundoMs = Antes; }
+};
+
 void Truncar(const QString& arq) {
     QFile f(arq);
     QVERIFY(f.resize(f.size() / 2 + 100));
@@ -171,9 +179,41 @@ private slots:
         TBanco::TamanhoConferenciaEmFundo = limite;
     }
 
+    // A conferência de fundo espera a janela abrir, mas não deixa de acontecer: sem nenhuma gravação
+    // ela roda depois do atraso e avisa do defeito; uma gravação antes do atraso não espera por ele.
+    void conferencia_adiada() {
+        const qint64 limite = TBanco::TamanhoConferenciaEmFundo;
+        TBanco::TamanhoConferenciaEmFundo = 0;
+        QStringList achados;
+        TBanco::AoAcharDanificado = [&achados](const QString& m) { achados << m; };
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("ruim.db"));
+        CriarBancoReal(arq);
+        EmbaralharPagina(arq);
+        {
+            const TAtraso atraso(AtrasoCurto);
+            TBanco b;
+            b.Inicializar(arq);
+            QCOMPARE(achados.size(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(achados.size(), 1, 5000);
+        }
+        {
+            const TAtraso atraso(3600 * 1000);
+            TBanco b;
+            b.Inicializar(arq);
+            QElapsedTimer t;
+            t.start();
+            QVERIFY_EXCEPTION_THROWN(b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')")), EBanco);
+            QVERIFY(t.elapsed() < 60000);
+        }
+        TBanco::AoAcharDanificado = {};
+        TBanco::TamanhoConferenciaEmFundo = limite;
+    }
+
     // Fechar o banco interrompe a conferência de fundo no meio da varredura: o programa que sai não
     // espera a leitura inteira de um arquivo grande (o quick_check é uma instrução só do SQLite).
     void fechar_interrompe_a_conferencia() {
+        const TAtraso atraso(AtrasoCurto);
         TAmbienteTeste amb;
         const QString arq = amb.Caminho(QStringLiteral("grande.db"));
         CriarBancoReal(arq);
@@ -194,10 +234,11 @@ private slots:
             b.AguardarConferencia(); // a conferência inteira
         }
         const qint64 inteira = t.elapsed();
-        t.restart();
         {
             TBanco b;
             b.Inicializar(arq);
+            QTest::qWait(AtrasoCurto + 10); // a conferência começou e está no meio
+            t.restart();
         }
         AguardarTarefas();
         const qint64 interrompida = t.elapsed();

@@ -87,15 +87,16 @@ private slots:
         QCOMPARE(p->FLbGrafico->text(), QStringLiteral("Total no período: R$ 150,00"));
     }
 
-    // As listas leem só dos índices: as próximas entregas só dos pedidos não entregues, os últimos
-    // orçamentos do índice da lista, do mais novo para trás, sem ordenar à parte.
+    // As listas leem só dos índices, já na ordem em que aparecem (sem ordenar à parte): as próximas
+    // entregas só dos pedidos não entregues, os últimos orçamentos do mais novo para trás.
     void listas_pelos_indices() {
         TLoja loja(QDate(2026, 3, 10));
         std::unique_ptr<TPagDashboard> p;
         const QStringList planos = PlanosDasConsultas([&p] { p = Pagina(); });
         const QString entregas = PlanoCom(planos, QStringLiteral("NOT IN ('Entregue', 'Cancelado')"));
-        QVERIFY2(entregas.contains(QStringLiteral("COVERING INDEX ix_documento_entregas (tipo=?)")),
+        QVERIFY2(entregas.contains(QStringLiteral("COVERING INDEX ix_documento_proximas_entregas (tipo=?)")),
                  qPrintable(entregas));
+        QVERIFY2(!entregas.contains(QStringLiteral("TEMP B-TREE")), qPrintable(entregas));
         const QString orcamentos = PlanoCom(planos, QStringLiteral("ORC-%04d"));
         QVERIFY2(orcamentos.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=?)")),
                  qPrintable(orcamentos));
