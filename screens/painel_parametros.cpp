@@ -138,10 +138,7 @@ void TPainelParametros::DefinirParams(const TParamsCusto& p, int materialId, int
     if (CbImpressora->currentIndex() < 0) CbImpressora->SelecionarId(0);
     EdPrecoKg->DefinirValor(p.PrecoKg);
     EdPeso->DefinirValor(p.PesoG);
-    // Em minutos inteiros, para 1,999 h virar 2 h 0 min e não 1 h 60 min.
-    const int64_t minutos = ArredondarPar(p.TempoH * 60);
-    EdHoras->DefinirValor(double(minutos / 60));
-    EdMinutos->DefinirValor(double(minutos % 60));
+    EscreverTempo(p.TempoH);
     EdQtd->DefinirValor(p.Quantidade > 1 ? p.Quantidade : 1);
     EdMaoObra->DefinirValor(p.MaoObraMin);
     EdExtras->DefinirValor(p.Extras);
@@ -149,6 +146,22 @@ void TPainelParametros::DefinirParams(const TParamsCusto& p, int materialId, int
     EdFalha->DefinirValor(p.TaxaFalhaPct);
     EdImpostos->DefinirValor(p.ImpostosPct);
     AtualizarCustoHora();
+}
+
+void TPainelParametros::DefinirPesoTempo(double gramas, double horas) {
+    {
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        EdPeso->DefinirValor(gramas);
+        EscreverTempo(horas);
+    }
+    Notificar();
+}
+
+void TPainelParametros::EscreverTempo(double horas) {
+    // Em minutos inteiros, para 1,999 h virar 2 h 0 min e não 1 h 60 min.
+    const int64_t minutos = ArredondarPar(horas * 60);
+    EdHoras->DefinirValor(double(minutos / 60));
+    EdMinutos->DefinirValor(double(minutos % 60));
 }
 
 TParamsCusto TPainelParametros::Params() const {

@@ -31,6 +31,8 @@ public:
     // Padrões da loja com o primeiro material e a primeira impressora.
     void AplicarPadroes();
     void DefinirParams(const TParamsCusto& p, int materialId, int impressoraId);
+    // Peso e tempo vindos de fora (o arquivo do fatiador): os dois campos e um aviso Mudou só.
+    void DefinirPesoTempo(double gramas, double horas);
     TParamsCusto Params() const;
 
     int MaterialId() const;   // 0 na entrada "nenhum"
@@ -65,6 +67,7 @@ private:
     void AoMudarMaterial();
     void AoMudarImpressora();
     void AtualizarCustoHora();
+    void EscreverTempo(double horas);
     void Notificar();
 
     TParamsCusto FBase;
