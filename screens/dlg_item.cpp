@@ -2,6 +2,7 @@
 
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "screens/importar_fatiador.h"
 #include "screens/painel_parametros.h"
 #include "screens/painel_resumo.h"
 #include "ui/caixa.h"
@@ -43,6 +44,8 @@ TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
     FResumo = new TPainelResumo(FCorpo);
     FResumo->setGeometry(EscalaDpi(560), EscalaDpi(16), EscalaDpi(372), EscalaDpi(490));
     FResumo->Construir();
+    FImportador = new TImportadorFatiador(this, FParams, EdDescricao);
+    BtFatiador = FImportador->AdicionarAoRodape(this);
 }
 
 bool TDlgItem::Executar(TItemDoc& item, bool novo) {

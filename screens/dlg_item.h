@@ -9,6 +9,7 @@
 class TCheckModerno;
 class TComboModerno;
 class TEditModerno;
+class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
 
@@ -32,6 +33,8 @@ public:
     TCheckModerno* CkManual;
     TEditModerno* EdPrecoManual;
     TPainelResumo* FResumo;
+    TBotao* BtFatiador;
+    TImportadorFatiador* FImportador;
 
 protected:
     bool Validar() override;

@@ -3,6 +3,7 @@
 #include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "screens/importar_fatiador.h"
 #include "screens/painel_parametros.h"
 #include "screens/painel_resumo.h"
 #include "ui/check_moderno.h"
@@ -32,6 +33,8 @@ TDlgProduto::TDlgProduto(QWidget* pai) : TDlgBase(pai) {
     FResumo = new TPainelResumo(FCorpo);
     FResumo->setGeometry(EscalaDpi(560), EscalaDpi(18), EscalaDpi(372), EscalaDpi(490));
     FResumo->Construir();
+    FImportador = new TImportadorFatiador(this, FParams, EdNome);
+    BtFatiador = FImportador->AdicionarAoRodape(this);
 }
 
 int TDlgProduto::Executar(int id) {

@@ -5,6 +5,7 @@
 
 class TCheckModerno;
 class TEditModerno;
+class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
 
@@ -28,6 +29,8 @@ public:
     TCheckModerno* CkAtivo;
     TPainelParametros* FParams;
     TPainelResumo* FResumo;
+    TBotao* BtFatiador;
+    TImportadorFatiador* FImportador;
 
 protected:
     bool Validar() override;

@@ -5,6 +5,7 @@
 #include "platform/sistema.h"
 #include "screens/dlg_documento.h"
 #include "screens/dlg_produto.h"
+#include "screens/importar_fatiador.h"
 #include "screens/painel_parametros.h"
 #include "screens/painel_resumo.h"
 #include "ui/card.h"
@@ -24,7 +25,8 @@ void TPagCalculadora::Construir() {
     CriarRotulo(FCard, 24, 46,
                 QStringLiteral("Informe os dados do fatiador (peso e tempo). O preço atualiza enquanto você digita."),
                 9, CorTextoSuave, false);
-    FDescricao = CriarEdit(FCard, 24, 76, 500, QStringLiteral("Descrição (opcional)"));
+    // Mais estreita que a linha: o botão do fatiador fica ao lado, na altura da caixa.
+    FDescricao = CriarEdit(FCard, 24, 76, 312, QStringLiteral("Descrição (opcional)"));
     FDescricao->setPlaceholderText(QStringLiteral("Ex.: Suporte de headset articulado"));
     FParams = new TPainelParametros(this);
     FParams->Construir(FCard, 24, 150);
@@ -41,6 +43,13 @@ void TPagCalculadora::Construir() {
     FResumo = new TPainelResumo(FCorpo);
     FResumo->setGeometry(EscalaDpi(604), 0, EscalaDpi(400), EscalaDpi(520));
     FResumo->Construir();
+
+    // Depois dos campos: o arquivo arrastado sobre eles também vale.
+    FImportador = new TImportadorFatiador(this, FParams, FDescricao);
+    BtFatiador = FImportador->CriarBotao(FCard);
+    BtFatiador->setGeometry(EscalaDpi(524) - BtFatiador->width(), EscalaDpi(98), BtFatiador->width(),
+                            EscalaDpi(40));
+    FImportador->CriarNota(FCard, 24, 512, 500);
 
     FParams->CarregarListas();
     FParams->AplicarPadroes();

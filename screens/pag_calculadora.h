@@ -4,6 +4,7 @@
 
 class TCard;
 class TEditModerno;
+class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
 
@@ -27,6 +28,8 @@ public:
     TPainelResumo* FResumo = nullptr;
     TBotao* BtOrcamento = nullptr;
     TBotao* BtProduto = nullptr;
+    TBotao* BtFatiador = nullptr;
+    TImportadorFatiador* FImportador = nullptr;
 
 protected:
     void Construir() override;

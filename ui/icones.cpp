@@ -31,6 +31,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE8BD, 0xE0B7, "chat"},          // WhatsApp
     {0xE8C7, 0xEF63, "payments"},      // Faturamento, Recebimentos, pagamento recebido
     {0xE8C8, 0xE14D, "content_copy"},  // Duplicar, Copiar código
+    {0xE8E5, 0xE9FC, "upload_file"},   // Importar do fatiador
     {0xE8EF, 0xEA5F, "calculate"},     // Calculadora, Calcular preço
     {0xE90F, 0xE869, "build"},         // Pedidos em andamento (produção)
     {0xE946, 0xE001, "error_outline"}, // aviso de erro no download
