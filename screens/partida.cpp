@@ -5,6 +5,7 @@
 #include "platform/sistema.h"
 #include "screens/captura_avisos.h"
 #include "screens/captura_dialogo.h"
+#include "screens/captura_fatiador.h"
 #include "screens/frm_principal.h"
 #include "screens/splash.h"
 #include "ui/aplicacao.h"
@@ -93,6 +94,7 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     if (!partida.Montar()) return 1;
     partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
     partida.Janela->show();
+    if (EhChaveFatiador(chave)) return CapturarFatiador(*partida.Janela, arquivo);
     if (EhChaveAviso(chave)) return CapturarAvisos(*partida.Janela, chave, arquivo);
     const int aba = AbrirAbaDaCaptura(*partida.Janela, chave);
     if (aba > 0) return aba;

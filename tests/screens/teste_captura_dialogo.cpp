@@ -40,6 +40,8 @@ private slots:
         QTest::newRow("material novo") << QStringLiteral("material:0") << 0 << 620 << 470 << QString();
         QTest::newRow("impressora semeada") << QStringLiteral("impressora:1") << 0 << 620 << 520 << QString();
         QTest::newRow("produto novo") << QStringLiteral("produto:0") << 0 << 960 << 680 << QString();
+        QTest::newRow("calculadora depois do fatiador")
+            << QStringLiteral("calculadora:fatiador") << 0 << 1360 << 860 << QString();
         QTest::newRow("cliente inexistente") << QStringLiteral("cliente:999") << 2 << 0 << 0
                                              << QStringLiteral("Não existe cliente com o id 999.");
         QTest::newRow("id não numérico")
