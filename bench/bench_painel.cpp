@@ -201,23 +201,8 @@ int main(int argc, char** argv) {
     TTelaBench tela(argc, argv);
     PastaDadosBench = qEnvironmentVariable("LOCALAPPDATA");
     TBanco banco;
-    ArquivoBanco = tela.Arquivo(QStringLiteral("DBFilavanto/banco.db"));
-    QDir().mkpath(QFileInfo(ArquivoBanco).absolutePath());
     // FILAVANTO_BENCH_BANCO: uma cópia dele (a página de orçamentos expira os vencidos).
-    const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
-    if (!existente.isEmpty() && !QFile::copy(existente, ArquivoBanco)) return 1;
-    banco.Inicializar(ArquivoBanco);
-    Banco = &banco;
-    if (existente.isEmpty()) {
-        TOpcoesDemonstracao op;
-        op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
-        if (op.Documentos <= 0) op.Documentos = 30000;
-        op.Clientes = std::max(op.Documentos / 15, 50);
-        // FILAVANTO_BENCH_MESES: por quantos meses as emissões se espalham (padrão 12)
-        if (const int meses = qEnvironmentVariableIntValue("FILAVANTO_BENCH_MESES"); meses > 0)
-            op.Meses = meses;
-        GerarDemonstracao(op);
-    }
+    ArquivoBanco = tela.AbrirBancoDemonstracao(banco);
     banco.Abrir(
         QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); // o shell e o programa leem o mesmo arquivo
     TTelaBench::Rodar(argc, argv);

@@ -6,6 +6,9 @@
 #include "data/banco.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
 
 class TTelaBench {
 public:
@@ -24,12 +27,17 @@ public:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     QString Arquivo(const QString& nome) const { return FPasta.filePath(nome); }
-    // Abre o banco de demonstração grande como o banco do programa e devolve o arquivo: o de
-    // FILAVANTO_BENCH_BANCO, já gerado (o benchmark pode alterá-lo), ou um novo na pasta temporária com
-    // FILAVANTO_BENCH_DOCUMENTOS documentos (30.000 sem a variável).
-    QString AbrirBancoDemonstracao(TBanco& banco) const {
+    // Abre o banco de demonstração grande como o banco do programa, em `nome` na pasta temporária, e
+    // devolve o arquivo: uma cópia de FILAVANTO_BENCH_BANCO, já gerado (o benchmark pode alterar a
+    // cópia, nunca o original), ou um novo com FILAVANTO_BENCH_DOCUMENTOS documentos (30.000 sem a
+    // variável) espalhados por FILAVANTO_BENCH_MESES meses (12 sem ela).
+    QString AbrirBancoDemonstracao(TBanco& banco,
+                                   const QString& nome = QStringLiteral("DBFilavanto/banco.db")) const {
         const QString existente = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
-        const QString arquivo = existente.isEmpty() ? Arquivo(QStringLiteral("banco.db")) : existente;
+        const QString arquivo = Arquivo(nome);
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        if (!existente.isEmpty() && !QFile::copy(existente, arquivo))
+            throw std::runtime_error("FILAVANTO_BENCH_BANCO não pôde ser copiado");
         banco.Inicializar(arquivo);
         Banco = &banco;
         if (existente.isEmpty()) {
@@ -37,6 +45,8 @@ public:
             op.Documentos = qEnvironmentVariableIntValue("FILAVANTO_BENCH_DOCUMENTOS");
             if (op.Documentos <= 0) op.Documentos = 30000;
             op.Clientes = std::max(op.Documentos / 15, 50);
+            if (const int meses = qEnvironmentVariableIntValue("FILAVANTO_BENCH_MESES"); meses > 0)
+                op.Meses = meses;
             GerarDemonstracao(op);
         }
         return arquivo;

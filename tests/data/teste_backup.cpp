@@ -16,13 +16,6 @@ QString Despejo(const QString& arquivo) {
     return SqlShell(arquivo, QStringLiteral(".dump"));
 }
 
-void Gravar(const QString& arquivo, const QByteArray& dados) {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
 // Um cliente com observação grande, para o banco ter algumas páginas a mais.
 void Crescer(const QString& nome) {
     Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, observacao) VALUES (:n, :o)"),
@@ -81,7 +74,7 @@ private slots:
         Crescer(QStringLiteral("Ana"));
         const QString pasta = b.Ambiente().Caminho(QStringLiteral("backups"));
         const QString destino = pasta + QStringLiteral("/loja.db");
-        Gravar(destino, "backup antigo");
+        GravarArquivo(destino, "backup antigo");
         // caminho relativo: a saída mostra o caminho completo
         QProcess p;
         const QStringList args = {QStringLiteral("--banco"), b.Arquivo(), QStringLiteral("backup"),

@@ -2,6 +2,7 @@
 // não se deixa ler.
 #include "fatiador/leitor_fatiador.h"
 #include "tests/fatiador/montador.h"
+#include "tests/suporte/ambiente.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,12 +17,6 @@ QByteArray Fixture(const QString& nome) {
     QFile f(QStringLiteral(FILAVANTO_FIXTURES "/fixtures/") + nome);
     if (!f.open(QIODevice::ReadOnly)) qFatal("fixture ausente: %s", qPrintable(nome));
     return f.readAll();
-}
-
-void Gravar(const QString& caminho, const QByteArray& dados) {
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(dados), dados.size());
 }
 
 // "13.68 PLA #F2F0E8 | 28.19 PLA #5FAA72": o que importa de cada filamento, numa linha.
@@ -74,14 +69,14 @@ class TesteFatiador : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(FPasta.isValid());
-        Gravar(FPasta.filePath(QStringLiteral("bambu.3mf")), ProjetoBambu());
-        Gravar(FPasta.filePath(QStringLiteral("orca.gcode.3mf")),
+        GravarArquivo(FPasta.filePath(QStringLiteral("bambu.3mf")), ProjetoBambu());
+        GravarArquivo(FPasta.filePath(QStringLiteral("orca.gcode.3mf")),
                MontarZip({{QStringLiteral("Metadata/slice_info.config"),
                            Fixture(QStringLiteral("slice_info_orca.config"))},
                           {QStringLiteral("Metadata/plate_1.gcode"),
                            Fixture(QStringLiteral("orca_plate_1.gcode"))}}));
-        Gravar(FPasta.filePath(QStringLiteral("prusa.bgcode")), Bgcode(true));
-        Gravar(FPasta.filePath(QStringLiteral("prusa_sem_compressao.bgcode")), Bgcode(false));
+        GravarArquivo(FPasta.filePath(QStringLiteral("prusa.bgcode")), Bgcode(true));
+        GravarArquivo(FPasta.filePath(QStringLiteral("prusa_sem_compressao.bgcode")), Bgcode(false));
     }
 
     void ler_data() {
@@ -238,7 +233,7 @@ private slots:
     void entrada_ruim() {
         QFETCH(QByteArray, conteudo);
         const QString caminho = FPasta.filePath(QStringLiteral("ruim.gcode"));
-        Gravar(caminho, conteudo);
+        GravarArquivo(caminho, conteudo);
         const qint64 antes = PicoMemoriaKb();
         try {
             LerArquivoFatiador(caminho);

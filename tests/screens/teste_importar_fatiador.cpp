@@ -39,12 +39,6 @@ QByteArray LerFixture(const QString& nome) {
     return f.readAll();
 }
 
-void Gravar(const QString& caminho, const QByteArray& dados) {
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(dados), dados.size());
-}
-
 // O arquivo como o gerenciador de arquivos o entrega: endereço e, como alguns, o caminho em texto
 // (que um campo de texto colaria se o arquivo não fosse visto antes).
 std::unique_ptr<QMimeData> Arquivos(const QList<QUrl>& urls) {
@@ -230,7 +224,7 @@ private slots:
         TBancoTeste b;
         TGravadorSistema g;
         const QString projeto = FPasta.Caminho(QStringLiteral("projeto.gcode.3mf"));
-        Gravar(projeto, MontarZip({{QStringLiteral("Metadata/slice_info.config"),
+        GravarArquivo(projeto, MontarZip({{QStringLiteral("Metadata/slice_info.config"),
                                     LerFixture(QStringLiteral("slice_info_bambu.config"))}}));
         TDlgProduto d;
         d.Preparar(0);
@@ -289,7 +283,7 @@ private slots:
         TGravadorSistema g;
         const QString caminho = FPasta.Caminho(QStringLiteral("ruim.gcode"));
         QFile::remove(caminho);
-        if (!conteudo.isEmpty()) Gravar(caminho, conteudo);
+        if (!conteudo.isEmpty()) GravarArquivo(caminho, conteudo);
         auto p = PaginaAtiva<TPagCalculadora>();
         QVERIFY(p);
         Digitar(p->FParams->EdPeso, QStringLiteral("10"));
@@ -330,7 +324,7 @@ private slots:
         QFETCH(QString, depois);
         TBancoTeste b;
         const QString caminho = FPasta.Caminho(arquivo);
-        Gravar(caminho, LerFixture(QStringLiteral("prusaslicer.gcode")));
+        GravarArquivo(caminho, LerFixture(QStringLiteral("prusaslicer.gcode")));
         auto p = PaginaAtiva<TPagCalculadora>();
         QVERIFY(p);
         p->FDescricao->setText(antes);

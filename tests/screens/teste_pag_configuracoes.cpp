@@ -76,13 +76,6 @@ void Preencher(TPagConfiguracoes& p, const QStringList& valores) {
     }
 }
 
-void GravarArquivo(const QString& arquivo, const QByteArray& dados) {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(dados);
-}
-
 QByteArray Png(const QColor& cor) {
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(cor);

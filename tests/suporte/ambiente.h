@@ -86,6 +86,8 @@ quint32 SementeDoExercicio();
 
 // O conteúdo do arquivo; vazio quando ele não abre.
 QByteArray LerArquivo(const QString& caminho);
+// Grava (substitui) o arquivo com `dados`, criando a pasta; o teste falha se não conseguir.
+void GravarArquivo(const QString& caminho, const QByteArray& dados);
 
 #if defined(Q_OS_UNIX)
 // Nenhum arquivo deste processo (nem dos filhos que ele abrir enquanto o objeto existir) passa de
