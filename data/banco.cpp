@@ -389,6 +389,11 @@ TValor TBanco::Escalar(const QString& sql, const TParametros& params) {
     return LerColuna(cmd.Stmt(), 0);
 }
 
+QString TBanco::MarcaDeMudanca() {
+    const int64_t outras = ValorParaInteiro(Escalar(QStringLiteral("PRAGMA data_version")));
+    return QString::number(outras) + QLatin1Char(':') + QString::number(sqlite3_total_changes64(FConn));
+}
+
 int64_t TBanco::UltimoId() {
     return ValorParaInteiro(Escalar(QStringLiteral("SELECT last_insert_rowid()")));
 }

@@ -47,6 +47,9 @@ public:
     int64_t Exec(const QString& sql, const TParametros& params = {});
     TValor Escalar(const QString& sql, const TParametros& params = {});
     int64_t UltimoId();
+    // Muda sempre que alguma linha do banco mudou: por esta conexão (sqlite3_total_changes) ou
+    // confirmada por outra, de outro processo (PRAGMA data_version). Igual, nada mudou.
+    QString MarcaDeMudanca();
 
     void IniciarTransacao();
     void Confirmar();

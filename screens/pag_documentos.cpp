@@ -108,6 +108,10 @@ void TPagDocumentos::DefinirColunas() {
                       Qt::AlignRight);
 }
 
+QString TPagDocumentos::ChaveDaCarga() const {
+    return QString::number(FCbStatus->currentIndex()) + QLatin1Char(':') + FCbStatus->currentText();
+}
+
 void TPagDocumentos::Carregar(const QString& filtro) {
     const bool pedido = FTipo == TipoPedido;
     TConsulta q = ListarDocumentos({FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro});

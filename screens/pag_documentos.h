@@ -38,6 +38,7 @@ protected:
     void Construir() override;
     void DefinirColunas() override;
     void Carregar(const QString& filtro) override;
+    QString ChaveDaCarga() const override;
     void Novo() override;
     void Editar(int id) override;
     void Excluir(int id) override;

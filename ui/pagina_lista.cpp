@@ -1,5 +1,7 @@
 #include "ui/pagina_lista.h"
 
+#include "data/banco.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
@@ -57,6 +59,16 @@ void TPaginaLista::Construir() {
 
 void TPaginaLista::Atualizar() {
     FTimerBusca.stop();
+    // Nada mudou desde a última carga (nem o banco, nem a busca, nem o filtro, nem o dia): a grade já
+    // mostra o que uma carga nova mostraria, e reler dezenas de milhares de documentos a cada visita
+    // da página é o que a troca de página mais custa.
+    // Sem banco (a galeria de controles), sempre recarrega.
+    const QString carga = !Banco
+                              ? QString()
+                              : Banco->MarcaDeMudanca() + QChar(0x1f) + FBusca->text().trimmed() +
+                                    QChar(0x1f) + ChaveDaCarga() + QChar(0x1f) + Hoje().toString(Qt::ISODate);
+    if (!carga.isEmpty() && carga == FCargaFeita) return;
+    FCargaFeita.clear();
     const int id = FGrade->IdSelecionado();
     {
         // Volta ao cursor normal também quando a carga falha; a falha segue para quem chamou.
@@ -65,6 +77,7 @@ void TPaginaLista::Atualizar() {
     }
     if (id > 0) FGrade->SelecionarId(id);
     FRodape->setText(TextoContador(FGrade->Quantidade()));
+    FCargaFeita = carga;
 }
 
 QString TPaginaLista::TextoRodape() const {

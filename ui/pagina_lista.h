@@ -41,6 +41,8 @@ protected:
     virtual void Excluir(int id) { Q_UNUSED(id); }
     virtual QString TextoNovo() const;
     virtual QString TextoContador(int quantidade) const;
+    // O que, além do banco, da busca e do dia, muda o que Carregar mostra (o filtro próprio da página).
+    virtual QString ChaveDaCarga() const { return {}; }
 
     TCard* FCard = nullptr;
     TPainel* FBarra = nullptr;
@@ -54,6 +56,7 @@ protected:
     QTimer FTimerBusca;
 
 private:
+    QString FCargaFeita; // o que a grade mostra (banco, busca, filtro, dia); vazio: recarregar
     void AgirNoSelecionado(void (TPaginaLista::*acao)(int), bool avisar);
     void AoTeclarNaGrade(int tecla);
 };

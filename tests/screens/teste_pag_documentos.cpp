@@ -77,6 +77,52 @@ class TestePagDocumentos : public QObject {
     Q_OBJECT
 
 private slots:
+    // Voltar à página sem nada mudado não relê a lista; qualquer mudança relê: do próprio programa,
+    // de outro processo, na busca, no filtro de situação ou no dia.
+    void so_rele_o_que_mudou() {
+        TLoja loja;
+        const int c = loja.Cliente(QStringLiteral("Ana"));
+        loja.Doc(TipoPedido, 1, c, QStringLiteral("Aguardando"));
+        auto p = Pagina<TPagPedidos>();
+        int leituras = 0;
+        (*loja.Banco).Rastrear([&leituras](const QString& sql) {
+            if (sql.contains(QLatin1String("FROM documento d"))) ++leituras;
+        });
+        p->Atualizar();
+        QCOMPARE(leituras, 1);
+        p->Atualizar();
+        QCOMPARE(leituras, 1);
+        QCOMPARE(Numeros(*p), QStringList{QStringLiteral("PED-0001")});
+
+        struct TMudanca {
+            const char* Nome;
+            std::function<void()> Fazer;
+            QStringList Depois;
+        };
+        const std::vector<TMudanca> mudancas = {
+            {"gravação do programa", [&] { loja.Doc(TipoPedido, 2, c, QStringLiteral("Aguardando")); },
+             {QStringLiteral("PED-0002"), QStringLiteral("PED-0001")}},
+            {"outro processo", [&] { loja.Sql(QStringLiteral("DELETE FROM documento WHERE numero = 1")); },
+             {QStringLiteral("PED-0002")}},
+            {"busca", [&] { p->Busca()->setText(QStringLiteral("0003")); }, {}},
+            {"busca desfeita", [&] { p->Busca()->setText(QString()); }, {QStringLiteral("PED-0002")}},
+            {"filtro de situação", [&] { p->CbStatus()->setCurrentIndex(p->CbStatus()->count() - 1); }, {}},
+            {"filtro desfeito", [&] { p->CbStatus()->setCurrentIndex(0); }, {QStringLiteral("PED-0002")}},
+            {"dia seguinte", [] { DefinirRelogio([] { return QDateTime(kHoje.addDays(1), QTime(0, 1)); }); },
+             {QStringLiteral("PED-0002")}},
+        };
+        for (const TMudanca& m : mudancas) {
+            const int antes = leituras;
+            m.Fazer();
+            p->Atualizar();
+            QVERIFY2(leituras == antes + 1, m.Nome);
+            QVERIFY2(Numeros(*p) == m.Depois, m.Nome);
+            p->Atualizar();
+            QVERIFY2(leituras == antes + 1, m.Nome);
+        }
+        (*loja.Banco).Rastrear({});
+    }
+
     // A cada recarga da página de orçamentos, os vencidos em "Rascunho" ou "Enviado" expiram.
     void expiracao_pelo_relogio() {
         TLoja loja;
