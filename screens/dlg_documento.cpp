@@ -34,6 +34,12 @@
 
 namespace {
 
+// O valor recebido como está gravado agora (a conferência pode ter lançado um pagamento).
+double ValorPagoGravado(int id) {
+    return ValorParaNumero(
+        Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {id}));
+}
+
 TEditModerno* CriarValor(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
     TEditModerno* e = CriarEdit(pai, x, y, largura, rotulo, true, {}, QStringLiteral("R$"));
     e->DefinirCasas(2);
@@ -383,8 +389,7 @@ void TDlgDocumento::Salvar() {
     if (FDoc.Id != 0) {
         // Um pagamento lançado por fora enquanto o diálogo estava aberto (a conferência de outro
         // processo): vale o do banco mais o que o usuário mudou no campo.
-        const double noBanco = ValorParaNumero(
-            Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {FDoc.Id}));
+        const double noBanco = ValorPagoGravado(FDoc.Id);
         if (ArredondarCentavos(noBanco - FPagoLido) != 0)
             FDoc.ValorPago = ArredondarCentavos(noBanco + FDoc.ValorPago - FPagoLido);
     }
@@ -426,8 +431,7 @@ void TDlgDocumento::AcaoPix() {
     if (!SalvarSeNecessario()) return;
     TDlgPix::Executar(FDoc, -1);
     const bool modificado = FModificado;
-    FDoc.ValorPago = ValorParaNumero(
-        Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {FDoc.Id}));
+    FDoc.ValorPago = ValorPagoGravado(FDoc.Id);
     FPagoLido = FDoc.ValorPago;
     if (EdRecebido) {
         QScopedValueRollback<bool> carregando(FCarregando, true);
