@@ -1,4 +1,5 @@
 #include "app/galeria.h"
+#include "platform/memoria.h"
 #include "screens/partida.h"
 #include "ui/aplicacao.h"
 #include "update/instalacao.h"
@@ -7,6 +8,7 @@
 
 // Só decide o modo: galeria de controles, captura da janela ou a partida normal.
 int main(int argc, char* argv[]) {
+    AjustarAlocador();
     TAplicacao app(argc, argv);
     const QStringList args = TAplicacao::arguments();
     QTextStream err(stderr);

@@ -41,6 +41,10 @@ void BM_AtualizarOrcamentos(benchmark::State& estado) {
     p.Busca()->setText(QString());
     p.Atualizar();
     for (auto _ : estado) {
+        // Sem mudança no banco a página não relê nada; a medida é a da recarga inteira.
+        estado.PauseTiming();
+        TocarBanco();
+        estado.ResumeTiming();
         p.Atualizar();
         p.Grade()->viewport()->repaint();
     }

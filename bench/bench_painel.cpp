@@ -64,6 +64,10 @@ void Recarga(benchmark::State& estado, const QString& pagina) {
     j.AbrirPagina(pagina);
     TPagina* p = j.Pagina(pagina);
     for (auto _ : estado) {
+        // As listas não releem um banco sem mudança; a medida é a da recarga inteira.
+        estado.PauseTiming();
+        TocarBanco();
+        estado.ResumeTiming();
         p->Atualizar();
         p->repaint();
     }
@@ -138,6 +142,27 @@ void BM_TrocaDePagina(benchmark::State& estado) {
     estado.SetLabel(destino.toStdString());
 }
 BENCHMARK(BM_TrocaDePagina)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// A mesma troca depois de uma gravação no banco (um documento salvo noutra página): as listas
+// releem tudo.
+void BM_TrocaDepoisDeGravar(benchmark::State& estado) {
+    static const QStringList paginas = {QStringLiteral("orcamentos"), QStringLiteral("pedidos"),
+                                        QStringLiteral("clientes"), QStringLiteral("produtos")};
+    TFrmPrincipal& j = Janela();
+    const QString destino = paginas.at(estado.range(0));
+    j.AbrirPagina(destino);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        j.AbrirPagina(QStringLiteral("dashboard"));
+        TocarBanco();
+        j.repaint();
+        estado.ResumeTiming();
+        j.AbrirPagina(destino);
+        j.repaint();
+    }
+    estado.SetLabel(destino.toStdString());
+}
+BENCHMARK(BM_TrocaDepoisDeGravar)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_TeclaNaCalculadora(benchmark::State& estado) {
     TFrmPrincipal& j = Janela();

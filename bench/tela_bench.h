@@ -4,6 +4,7 @@
 // pasta temporária e os números em pt-BR. Crie no começo do main, antes do banco.
 #include "core/demonstracao.h"
 #include "data/banco.h"
+#include "platform/memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,12 +60,20 @@ public:
 
 private:
     static void Preparar(const QTemporaryDir& pasta) {
+        AjustarAlocador(); // como o programa
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("LOCALAPPDATA", pasta.path().toUtf8());
     }
     QTemporaryDir FPasta; // antes da aplicação: o ambiente precisa estar pronto quando ela nasce
     QApplication FApp;
 };
+
+// Uma gravação que não muda nenhum valor mostrado, mas conta como mudança do banco: a página que
+// volta depois dela relê tudo, como depois de salvar um documento.
+inline void TocarBanco() {
+    Banco->Exec(QStringLiteral("UPDATE documento SET observacao = observacao WHERE id = (SELECT MAX(id) FROM "
+                               "documento)"));
+}
 
 // Uma tecla apertada e solta no controle, tratada agora (sem passar pela fila de eventos).
 inline void Tecla(QWidget* w, Qt::Key k, const QString& texto) {

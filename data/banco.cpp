@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 
 #include <atomic>
@@ -37,6 +38,40 @@ TValor LerColuna(sqlite3_stmt* stmt, int i) {
         return TValor(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
     }
     }
+}
+
+// Textos que se repetem numa coluna (a situação, as datas, o nome do cliente em cada documento) são
+// convertidos uma vez e compartilhados pelas linhas: numa lista de dezenas de milhares de linhas são
+// dezenas de milhares de alocações a menos. Numa coluna de textos quase todos diferentes a procura
+// não compensa e é desligada.
+class TTextosDaColuna {
+public:
+    QString Ler(const char* p, int n) {
+        if (FDesligada) return QString::fromUtf8(p, n);
+        ++FLidos;
+        if (const auto it = FVistos.constFind(QByteArray::fromRawData(p, n)); it != FVistos.cend()) return *it;
+        QString texto = QString::fromUtf8(p, n);
+        FVistos.insert(QByteArray(p, n), texto);
+        if (FLidos >= kAmostra && FVistos.size() * 4 > FLidos * 3) {
+            FDesligada = true;
+            FVistos.clear();
+        }
+        return texto;
+    }
+
+private:
+    static constexpr qsizetype kAmostra = 256;
+    QHash<QByteArray, QString> FVistos;
+    qsizetype FLidos = 0;
+    bool FDesligada = false;
+};
+
+TValor LerColuna(sqlite3_stmt* stmt, int i, TTextosDaColuna& textos) {
+    if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return TValor(textos.Ler(p, sqlite3_column_bytes(stmt, i)));
+    }
+    return LerColuna(stmt, i);
 }
 
 } // namespace
@@ -182,8 +217,10 @@ void TBanco::Conectar(const QString& caminho, int modo) {
     FCaminho = caminho.isEmpty() ? PastaDados() + QDir::separator() + QStringLiteral("banco.db") : caminho;
     Fechar();
     // Sem URI: o caminho é só um caminho. Travamento normal, para que outros programas leiam.
-    const int rc =
-        sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn, modo, nullptr);
+    // Sem a trava da conexão: esta é usada por uma thread só (as tarefas de fundo abrem a sua), e
+    // a trava custava travar e destravar um mutex a cada célula lida.
+    const int rc = sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn,
+                                   modo | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = MensagemSqlite(FConn, rc);
         Fechar();
@@ -231,14 +268,14 @@ void TBanco::Inicializar(const QString& caminho) {
 void TBanco::ConferirEmFundo() {
     auto promessa = std::make_shared<std::promise<bool>>();
     FConferencia = promessa->get_future().share();
-    auto fundo = std::make_shared<TConferenciaFundo>();
-    FFundo = fundo;
+    auto nova = std::make_shared<TConferenciaFundo>();
+    FFundo = nova;
     const QByteArray caminho = QDir::toNativeSeparators(FCaminho).toUtf8();
     const QString mensagem = MensagemDanificado();
     // O trabalho guarda a si mesmo só por ponteiro fraco: a tarefa não mantém viva a estrutura que a
     // inicia.
-    std::weak_ptr<TConferenciaFundo> fraco = fundo;
-    fundo->Trabalho = [promessa, fraco, caminho, mensagem] {
+    std::weak_ptr<TConferenciaFundo> fraco = nova;
+    nova->Trabalho = [promessa, fraco, caminho, mensagem] {
         const std::shared_ptr<TConferenciaFundo> fundo = fraco.lock();
         sqlite3* conn = nullptr;
         bool ok = false;
@@ -362,15 +399,15 @@ TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
     colunas.reserve(n);
     for (int i = 0; i < n; ++i)
         colunas << QString::fromUtf8(sqlite3_column_name(s, i));
-    std::vector<std::vector<TValor>> linhas;
+    std::vector<TTextosDaColuna> textos(static_cast<size_t>(n));
+    std::vector<TValor> celulas;
+    size_t linhas = 0;
     while (cmd.Passo()) {
-        std::vector<TValor> linha;
-        linha.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            linha.push_back(LerColuna(s, i));
-        linhas.push_back(std::move(linha));
+            celulas.push_back(LerColuna(s, i, textos[static_cast<size_t>(i)]));
+        ++linhas;
     }
-    return TConsulta(std::move(colunas), std::move(linhas));
+    return TConsulta(std::move(colunas), std::move(celulas), linhas);
 }
 
 int64_t TBanco::Exec(const QString& sql, const TParametros& params) {

@@ -3,6 +3,24 @@
 #include "platform/erro.h"
 #include "data/conversao.h"
 
+TConsulta::TConsulta(QStringList colunas, const std::vector<std::vector<TValor>>& linhas)
+    : FColunas(std::move(colunas)), FQuantidade(linhas.size()) {
+    const size_t largura = static_cast<size_t>(FColunas.size());
+    FCelulas.reserve(largura * linhas.size());
+    for (const std::vector<TValor>& l : linhas)
+        for (size_t i = 0; i < largura; ++i)
+            FCelulas.push_back(i < l.size() ? l[i] : TValor::Nulo());
+}
+
+TConsulta::TConsulta(QStringList colunas, std::vector<TValor> celulas, size_t linhas)
+    : FColunas(std::move(colunas)), FCelulas(std::move(celulas)), FQuantidade(linhas) {
+    if (FCelulas.size() != linhas * static_cast<size_t>(FColunas.size()))
+        throw EFilavanto(QStringLiteral("Consulta com %1 células para %2 linhas de %3 colunas.")
+                             .arg(FCelulas.size())
+                             .arg(linhas)
+                             .arg(FColunas.size()));
+}
+
 int TConsulta::Campo(const QString& nome) const {
     for (int i = 0; i < FColunas.size(); ++i)
         if (FColunas[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
@@ -13,14 +31,14 @@ const TValor& TConsulta::Celula(const QString& nome) const {
     const int i = Campo(nome);
     if (i < 0) throw EFilavanto(QStringLiteral("Campo não encontrado na consulta: %1").arg(nome));
     if (Fim()) throw EFilavanto(QStringLiteral("A consulta não tem linha atual."));
-    return FLinhas[FAtual][static_cast<size_t>(i)];
+    return FCelulas[FAtual * static_cast<size_t>(FColunas.size()) + static_cast<size_t>(i)];
 }
 
 const TValor& TConsulta::Celula(int coluna) const {
     if (coluna < 0 || coluna >= FColunas.size())
         throw EFilavanto(QStringLiteral("Coluna %1 fora da consulta.").arg(coluna));
     if (Fim()) throw EFilavanto(QStringLiteral("A consulta não tem linha atual."));
-    return FLinhas[FAtual][static_cast<size_t>(coluna)];
+    return FCelulas[FAtual * static_cast<size_t>(FColunas.size()) + static_cast<size_t>(coluna)];
 }
 
 TValor TConsulta::Valor(const QString& nome) const {

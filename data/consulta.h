@@ -11,15 +11,17 @@
 class TConsulta {
 public:
     TConsulta() = default;
-    TConsulta(QStringList colunas, std::vector<std::vector<TValor>> linhas)
-        : FColunas(std::move(colunas)), FLinhas(std::move(linhas)) {}
+    // Linhas com menos valores que colunas são completadas com nulos; os de sobra são descartados.
+    TConsulta(QStringList colunas, const std::vector<std::vector<TValor>>& linhas);
+    // As células já enfileiradas, linha após linha, uma por coluna (o que o banco lê).
+    TConsulta(QStringList colunas, std::vector<TValor> celulas, size_t linhas);
 
-    bool Fim() const { return FAtual >= FLinhas.size(); }
+    bool Fim() const { return FAtual >= FQuantidade; }
     void Primeiro() { FAtual = 0; }
     void Proximo() {
-        if (FAtual < FLinhas.size()) ++FAtual;
+        if (FAtual < FQuantidade) ++FAtual;
     }
-    size_t Quantidade() const { return FLinhas.size(); }
+    size_t Quantidade() const { return FQuantidade; }
 
     // -1 quando a coluna não existe (não falha).
     int Campo(const QString& nome) const;
@@ -42,6 +44,8 @@ private:
     const TValor& Celula(const QString& nome) const;
 
     QStringList FColunas;
-    std::vector<std::vector<TValor>> FLinhas;
+    // Num vetor só: uma consulta de dezenas de milhares de linhas não vira uma alocação por linha.
+    std::vector<TValor> FCelulas;
+    size_t FQuantidade = 0;
     size_t FAtual = 0;
 };

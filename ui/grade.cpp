@@ -71,6 +71,18 @@ void TGrade::AddLinha(int id, std::vector<TValor> valores) {
     FIds.push_back(id);
 }
 
+void TGrade::AddLinha(int id, std::initializer_list<TValor> valores) {
+    const size_t largura = Largura();
+    size_t n = 0;
+    for (const TValor& v : valores) {
+        if (n++ == largura) break;
+        FCelulas.push_back(v);
+    }
+    for (; n < largura; ++n)
+        FCelulas.push_back(TValor::Nulo());
+    FIds.push_back(id);
+}
+
 void TGrade::CarregarDataSet(TConsulta ds) {
     Limpar();
     ds.Primeiro();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 // Como os valores de uma coluna são escritos e com que letra.
@@ -51,6 +52,8 @@ public:
     void Limpar();
     // Valores na ordem das colunas; datas vão como texto "aaaa-mm-dd" (DataISO).
     void AddLinha(int id, std::vector<TValor> valores);
+    // A mesma, sem o vetor de passagem: as listas grandes chamam esta dezenas de milhares de vezes.
+    void AddLinha(int id, std::initializer_list<TValor> valores);
     // Troca as linhas por todos os registros da consulta e chama Finalizar.
     void CarregarDataSet(TConsulta ds);
     void Finalizar();

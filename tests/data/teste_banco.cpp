@@ -208,6 +208,48 @@ private slots:
             malicioso);
     }
 
+    void textos_repetidos_lidos_uma_vez() {
+        // Colunas de textos que se repetem, que nunca se repetem (a procura se desliga no meio) e que
+        // mudam de um para o outro, com vazio, nulo, número e acento: cada célula igual ao que o próprio
+        // SQLite diz dela (o tipo e o hex do texto).
+        TBancoTeste b;
+        b->Exec(QStringLiteral("CREATE TABLE t (r INTEGER PRIMARY KEY, poucos, unicos, mistura)"));
+        b->IniciarTransacao();
+        for (int i = 0; i < 1200; ++i) {
+            const TValor poucos = i % 7 == 0   ? TValor::Nulo()
+                                  : i % 7 == 1 ? TValor(QString())
+                                  : i % 7 == 2 ? TValor(i % 3)
+                                               : TValor(QStringLiteral("Situação %1").arg(i % 5));
+            const TValor mistura = i < 600 ? TValor(QStringLiteral("Pronto")) : TValor(QStringLiteral("n%1").arg(i));
+            b->Exec(QStringLiteral("INSERT INTO t VALUES (:r, :p, :u, :m)"),
+                    {i, poucos, QStringLiteral("Cliente nº %1").arg(i), mistura});
+        }
+        b->Confirmar();
+        TConsulta q = b->Abrir(QStringLiteral("SELECT poucos, unicos, mistura, typeof(poucos) AS tp, hex(poucos) AS hp, "
+                                              "hex(unicos) AS hu, hex(mistura) AS hm FROM t ORDER BY r"));
+        QCOMPARE(q.Quantidade(), size_t(1200));
+        const auto hex = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toHex().toUpper()); };
+        for (int i = 0; !q.Fim(); q.Proximo(), ++i) {
+            const TValor p = q.Valor(QStringLiteral("poucos"));
+            const QString tp = q.Texto(QStringLiteral("tp"));
+            QCOMPARE(p.Tipo(), tp == QLatin1String("null")      ? TTipoValor::tvNulo
+                               : tp == QLatin1String("integer") ? TTipoValor::tvInteiro
+                                                                : TTipoValor::tvTexto);
+            if (tp == QLatin1String("text")) QCOMPARE(hex(p.Texto()), q.Texto(QStringLiteral("hp")));
+            QCOMPARE(hex(q.Texto(QStringLiteral("unicos"))), q.Texto(QStringLiteral("hu")));
+            QCOMPARE(hex(q.Texto(QStringLiteral("mistura"))), q.Texto(QStringLiteral("hm")));
+        }
+        // Linhas montadas à mão: as curtas completadas com nulo, as longas cortadas.
+        const TConsulta m({QStringLiteral("a"), QStringLiteral("b")},
+                          {{TValor(1)}, {TValor(2), TValor(3), TValor(4)}});
+        QCOMPARE(m.Quantidade(), size_t(2));
+        QVERIFY(m.Nulo(QStringLiteral("b")));
+        TConsulta m2 = m;
+        m2.Proximo();
+        QCOMPARE(m2.Inteiro(QStringLiteral("b")), 3);
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, TConsulta({QStringLiteral("a")}, {TValor(1), TValor(2)}, 1));
+    }
+
     void config() {
         TBancoTeste b;
         TConfig c{1.5,
