@@ -44,6 +44,7 @@ TFrmPrincipal& Janela() {
 // Os comandos que a página roda ao recarregar, com os parâmetros já escritos, num script do shell.
 QString ScriptDaRecarga(TPagina* pagina) {
     QStringList comandos;
+    TocarBanco(); // sem mudança, uma lista não rodaria comando nenhum
     Banco->Rastrear([&comandos](const QString& sql) { comandos << sql + QLatin1Char(';'); });
     pagina->Atualizar();
     Banco->Rastrear({});
