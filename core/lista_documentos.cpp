@@ -42,8 +42,8 @@ TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f) {
     return p;
 }
 
-TConsulta ListarDocumentos(const TFiltroDocumentos& f) {
-    return Banco->Abrir(SqlListaDocumentos(f), ParametrosListaDocumentos(f));
+void PercorrerDocumentos(const TFiltroDocumentos& f, const std::function<void(const TConsulta& linha)>& aoLer) {
+    Banco->Percorrer(SqlListaDocumentos(f), ParametrosListaDocumentos(f), aoLer);
 }
 
 QString SqlExpirarOrcamentos() {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // As listas de orçamentos e de pedidos: a consulta com busca e filtro de status, a expiração dos
 // orçamentos vencidos e o estado do pagamento de cada linha.
 
@@ -26,7 +28,9 @@ QStringList OpcoesFiltroStatus(const QString& tipo);
 // O comando da lista e os seus parâmetros (o status escolhido vai como parâmetro, nunca no texto).
 QString SqlListaDocumentos(const TFiltroDocumentos& f);
 TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f);
-TConsulta ListarDocumentos(const TFiltroDocumentos& f);
+// Cada documento da lista, na ordem dela, para `aoLer`; a linha só vale durante a chamada.
+void PercorrerDocumentos(const TFiltroDocumentos& f,
+                         const std::function<void(const TConsulta& linha)>& aoLer);
 
 // Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;
 // devolve quantos mudaram. Um orçamento válido até hoje não expira.

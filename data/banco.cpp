@@ -49,7 +49,8 @@ public:
     QString Ler(const char* p, int n) {
         if (FDesligada) return QString::fromUtf8(p, n);
         ++FLidos;
-        if (const auto it = FVistos.constFind(QByteArray::fromRawData(p, n)); it != FVistos.cend()) return *it;
+        if (const auto it = FVistos.constFind(QByteArray::fromRawData(p, n)); it != FVistos.cend())
+            return *it;
         QString texto = QString::fromUtf8(p, n);
         FVistos.insert(QByteArray(p, n), texto);
         if (FLidos >= kAmostra && FVistos.size() * 4 > FLidos * 3) {
@@ -391,14 +392,37 @@ int TBanco::Versao() {
         ValorParaInteiro(Escalar(QStringLiteral("SELECT COALESCE(MAX(versao),0) FROM sistema"))));
 }
 
-TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
-    TComando cmd(*this, sql, params);
-    sqlite3_stmt* s = cmd.Stmt();
+namespace {
+
+QStringList NomesDasColunas(sqlite3_stmt* s) {
     const int n = sqlite3_column_count(s);
     QStringList colunas;
     colunas.reserve(n);
     for (int i = 0; i < n; ++i)
         colunas << QString::fromUtf8(sqlite3_column_name(s, i));
+    return colunas;
+}
+
+} // namespace
+
+void TBanco::Percorrer(const QString& sql, const TParametros& params,
+                       const std::function<void(const TConsulta& linha)>& aoLer) {
+    TComando cmd(*this, sql, params);
+    sqlite3_stmt* s = cmd.Stmt();
+    TConsulta linha(NomesDasColunas(s), std::vector<TValor>(static_cast<size_t>(sqlite3_column_count(s))), 1);
+    std::vector<TTextosDaColuna> textos(linha.FCelulas.size());
+    while (cmd.Passo()) {
+        for (size_t i = 0; i < linha.FCelulas.size(); ++i)
+            linha.FCelulas[i] = LerColuna(s, static_cast<int>(i), textos[i]);
+        aoLer(linha);
+    }
+}
+
+TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
+    TComando cmd(*this, sql, params);
+    sqlite3_stmt* s = cmd.Stmt();
+    QStringList colunas = NomesDasColunas(s);
+    const int n = static_cast<int>(colunas.size());
     std::vector<TTextosDaColuna> textos(static_cast<size_t>(n));
     std::vector<TValor> celulas;
     size_t linhas = 0;

@@ -44,6 +44,11 @@ public:
     void AbrirExistente(const QString& caminho = {});
 
     TConsulta Abrir(const QString& sql, const TParametros& params = {});
+    // As mesmas linhas, uma de cada vez, sem guardá-las: `aoLer` recebe uma consulta de uma linha só,
+    // a atual, válida só durante a chamada. Para listas de centenas de milhares de linhas que vão
+    // direto para a tela: a cópia inteira do resultado não chega a existir.
+    void Percorrer(const QString& sql, const TParametros& params,
+                   const std::function<void(const TConsulta& linha)>& aoLer);
     int64_t Exec(const QString& sql, const TParametros& params = {});
     TValor Escalar(const QString& sql, const TParametros& params = {});
     int64_t UltimoId();

@@ -41,6 +41,7 @@ public:
     const TValor& Celula(int coluna) const;
 
 private:
+    friend class TBanco; // TBanco::Percorrer troca as células da linha única a cada passo
     const TValor& Celula(const QString& nome) const;
 
     QStringList FColunas;

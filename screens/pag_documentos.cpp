@@ -114,22 +114,26 @@ QString TPagDocumentos::ChaveDaCarga() const {
 
 void TPagDocumentos::Carregar(const QString& filtro) {
     const bool pedido = FTipo == TipoPedido;
-    TConsulta q = ListarDocumentos({FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro});
-    // Posições procuradas uma vez: numa lista de 100 mil linhas o nome por célula pesa.
-    const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
-    const int cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
-              cCliente = campo("cliente"), cPrazo = campo("prazo"), cStatus = campo("status"),
-              cTotal = campo("total"), cPago = campo("valor_pago"), cItens = campo("itens");
+    // Posições procuradas uma vez, na primeira linha: numa lista de 100 mil linhas o nome por célula pesa.
+    int cId = -1, cNumero = -1, cEmissao = -1, cCliente = -1, cPrazo = -1, cStatus = -1, cTotal = -1,
+        cPago = -1, cItens = -1;
     FGrade->Limpar();
-    for (; !q.Fim(); q.Proximo()) {
-        const double total = ValorParaNumero(q.Celula(cTotal));
-        FGrade->AddLinha(static_cast<int>(ValorParaInteiro(q.Celula(cId))),
-                         {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
-                          q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
-                          pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago))))
-                                 : q.Celula(cItens),
-                          total});
-    }
+    PercorrerDocumentos(
+        {FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro}, [&](const TConsulta& q) {
+            if (cId < 0) {
+                const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
+                cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
+                cCliente = campo("cliente"), cPrazo = campo("prazo"), cStatus = campo("status"),
+                cTotal = campo("total"), cPago = campo("valor_pago"), cItens = campo("itens");
+            }
+            const double total = ValorParaNumero(q.Celula(cTotal));
+            FGrade->AddLinha(static_cast<int>(ValorParaInteiro(q.Celula(cId))),
+                             {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
+                              q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
+                              pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago))))
+                                     : q.Celula(cItens),
+                              total});
+        });
     FGrade->Finalizar();
 }
 

@@ -220,13 +220,15 @@ private slots:
                                   : i % 7 == 1 ? TValor(QString())
                                   : i % 7 == 2 ? TValor(i % 3)
                                                : TValor(QStringLiteral("Situação %1").arg(i % 5));
-            const TValor mistura = i < 600 ? TValor(QStringLiteral("Pronto")) : TValor(QStringLiteral("n%1").arg(i));
+            const TValor mistura =
+                i < 600 ? TValor(QStringLiteral("Pronto")) : TValor(QStringLiteral("n%1").arg(i));
             b->Exec(QStringLiteral("INSERT INTO t VALUES (:r, :p, :u, :m)"),
                     {i, poucos, QStringLiteral("Cliente nº %1").arg(i), mistura});
         }
         b->Confirmar();
-        TConsulta q = b->Abrir(QStringLiteral("SELECT poucos, unicos, mistura, typeof(poucos) AS tp, hex(poucos) AS hp, "
-                                              "hex(unicos) AS hu, hex(mistura) AS hm FROM t ORDER BY r"));
+        TConsulta q = b->Abrir(
+            QStringLiteral("SELECT poucos, unicos, mistura, typeof(poucos) AS tp, hex(poucos) AS hp, "
+                           "hex(unicos) AS hu, hex(mistura) AS hm FROM t ORDER BY r"));
         QCOMPARE(q.Quantidade(), size_t(1200));
         const auto hex = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toHex().toUpper()); };
         for (int i = 0; !q.Fim(); q.Proximo(), ++i) {
@@ -239,6 +241,31 @@ private slots:
             QCOMPARE(hex(q.Texto(QStringLiteral("unicos"))), q.Texto(QStringLiteral("hu")));
             QCOMPARE(hex(q.Texto(QStringLiteral("mistura"))), q.Texto(QStringLiteral("hm")));
         }
+        // Percorrer entrega as mesmas linhas, uma a uma; uma exceção no meio solta o comando (a
+        // transação seguinte confirma, e o mesmo comando roda de novo do começo).
+        const QString sql = QStringLiteral("SELECT r, poucos, mistura FROM t ORDER BY r");
+        TConsulta todas = b->Abrir(sql);
+        b->Percorrer(sql, {}, [&todas](const TConsulta& linha) {
+            QCOMPARE(linha.Quantidade(), size_t(1));
+            for (const QString& c :
+                 {QStringLiteral("r"), QStringLiteral("poucos"), QStringLiteral("mistura")})
+                QCOMPARE(linha.Valor(c), todas.Valor(c));
+            todas.Proximo();
+        });
+        QVERIFY(todas.Fim());
+        int lidas = 0;
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, b->Percorrer(sql, {}, [&lidas](const TConsulta&) {
+            if (++lidas == 3) throw EFilavanto(QStringLiteral("parou"));
+        }));
+        b->IniciarTransacao();
+        b->Exec(QStringLiteral("DELETE FROM t WHERE r >= 10"));
+        b->Confirmar();
+        lidas = 0;
+        b->Percorrer(sql, {}, [&lidas](const TConsulta& linha) {
+            QCOMPARE(linha.Inteiro(QStringLiteral("r")), lidas++);
+        });
+        QCOMPARE(lidas, 10);
+
         // Linhas montadas à mão: as curtas completadas com nulo, as longas cortadas.
         const TConsulta m({QStringLiteral("a"), QStringLiteral("b")},
                           {{TValor(1)}, {TValor(2), TValor(3), TValor(4)}});
