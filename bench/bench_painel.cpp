@@ -122,48 +122,42 @@ void BM_ClientesNoShell(benchmark::State& estado) {
 }
 BENCHMARK(BM_ClientesNoShell)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Um clique no menu: a página aparece atualizada e a janela inteira é repintada.
-void BM_TrocaDePagina(benchmark::State& estado) {
+const QStringList& PaginasDoMenu() {
     static const QStringList paginas = {QStringLiteral("dashboard"),  QStringLiteral("calculadora"),
                                         QStringLiteral("orcamentos"), QStringLiteral("pedidos"),
                                         QStringLiteral("clientes"),   QStringLiteral("produtos"),
                                         QStringLiteral("materiais"),  QStringLiteral("impressoras")};
+    return paginas;
+}
+
+// Um clique no menu: a página aparece atualizada e a janela inteira é repintada. Com `gravar`, o
+// banco muda enquanto outra página está aberta (um documento salvo ali), e as listas releem tudo.
+void MedirTroca(benchmark::State& estado, bool gravar) {
     TFrmPrincipal& j = Janela();
-    const QString destino = paginas.at(estado.range(0));
+    const QString destino = PaginasDoMenu().at(estado.range(0));
     j.AbrirPagina(destino); // a primeira visita constrói a página; a medida é das seguintes
-    const QString origem = destino == paginas.at(0) ? paginas.at(1) : paginas.at(0);
+    const QString origem = destino == PaginasDoMenu().at(0) ? PaginasDoMenu().at(1) : PaginasDoMenu().at(0);
     for (auto _ : estado) {
         estado.PauseTiming();
         j.AbrirPagina(origem);
+        if (gravar) TocarBanco();
         j.repaint();
         estado.ResumeTiming();
         j.AbrirPagina(destino);
         j.repaint();
     }
     estado.SetLabel(destino.toStdString());
+}
+
+void BM_TrocaDePagina(benchmark::State& estado) {
+    MedirTroca(estado, false);
 }
 BENCHMARK(BM_TrocaDePagina)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
-// A mesma troca depois de uma gravação no banco (um documento salvo noutra página): as listas
-// releem tudo.
 void BM_TrocaDepoisDeGravar(benchmark::State& estado) {
-    static const QStringList paginas = {QStringLiteral("orcamentos"), QStringLiteral("pedidos"),
-                                        QStringLiteral("clientes"), QStringLiteral("produtos")};
-    TFrmPrincipal& j = Janela();
-    const QString destino = paginas.at(estado.range(0));
-    j.AbrirPagina(destino);
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        j.AbrirPagina(QStringLiteral("dashboard"));
-        TocarBanco();
-        j.repaint();
-        estado.ResumeTiming();
-        j.AbrirPagina(destino);
-        j.repaint();
-    }
-    estado.SetLabel(destino.toStdString());
+    MedirTroca(estado, true);
 }
-BENCHMARK(BM_TrocaDepoisDeGravar)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrocaDepoisDeGravar)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 
 void BM_TeclaNaCalculadora(benchmark::State& estado) {
     TFrmPrincipal& j = Janela();
