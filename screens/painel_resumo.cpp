@@ -49,8 +49,9 @@ struct TBaseResumo {
 };
 constexpr TBaseResumo kBasePlena = {256, 358, 374, 394, 448, 446, 478};
 // Abaixo desta altura a linha da margem (que pode ocupar duas linhas num prejuízo) não caberia:
-// as linhas ficam 26 em vez de 28 apart e o bloco do preço sobe.
-constexpr int kAlturaPlena = 524;
+// as linhas ficam 26 em vez de 28 apart e o bloco do preço sobe. O card da calculadora (520) ainda
+// usa as posições plenas: a margem em duas linhas termina perto de 508.
+constexpr int kAlturaPlena = 520;
 constexpr TBaseResumo kBaseCompacta = {238, 330, 342, 360, 412, 410, 440};
 constexpr int kLinhaLucro = 7;
 

@@ -413,6 +413,44 @@ private slots:
         QVERIFY(PixelsDaCor(t.Resumo->Barra(), CoresComposicao[6]) > 0);
     }
 
+    // Linhas do resumo pela altura do card: o da calculadora (520) nas posições plenas, o dos
+    // diálogos de item e produto (490) nas compactas; nos dois um prejuízo grande, com a linha da
+    // margem em duas linhas, cabe inteiro dentro do card.
+    void disposicaoDoResumo_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("altura");
+        QTest::addColumn<QList<int>>("ys"); // Material, Custo unitário, preço, total, margem
+        QTest::newRow("calculadora") << 400 << 520 << QList<int>{84, 268, 394, 446, 478};
+        QTest::newRow("dialogos") << 372 << 490 << QList<int>{80, 248, 360, 410, 440};
+    }
+    void disposicaoDoResumo() {
+        QFETCH(int, largura);
+        QFETCH(int, altura);
+        QFETCH(QList<int>, ys);
+        QWidget janela;
+        janela.resize(EscalaDpi(largura + 20), EscalaDpi(altura + 20));
+        auto* resumo = new TPainelResumo(&janela);
+        resumo->setGeometry(0, 0, EscalaDpi(largura), EscalaDpi(altura));
+        resumo->Construir();
+        janela.show();
+        TResultadoCusto r;
+        r.Material = 48000;
+        r.CustoUnit = 72000.55;
+        r.Lucro = -7247.64;
+        r.Impostos = 1200;
+        r.PrecoUnit = 65952.91;
+        r.Quantidade = 1000;
+        resumo->Exibir(r);
+        QApplication::processEvents();
+        QCOMPARE(resumo->Valor(0)->y(), EscalaDpi(ys[0]));
+        QCOMPARE(resumo->Valor(6)->y(), EscalaDpi(ys[1]));
+        QCOMPARE(resumo->Preco()->y(), EscalaDpi(ys[2]));
+        QCOMPARE(resumo->Total()->y(), EscalaDpi(ys[3]));
+        QCOMPARE(resumo->Margem()->y(), EscalaDpi(ys[4]));
+        QVERIFY2(resumo->Margem()->text().contains(QLatin1Char('\n')), qPrintable(resumo->Margem()->text()));
+        QVERIFY(resumo->Margem()->geometry().bottom() < resumo->height());
+    }
+
     // Posições e tamanhos das caixas e listas (a 96 DPI, relativas ao painel de 500 × 372).
     void disposicao() {
         TBancoTeste banco;
