@@ -40,6 +40,7 @@ const TDefKpi kKpis[] = {
 constexpr int kEspaco = 20;
 constexpr int kAlturaKpi = 128;
 constexpr int kAlturaMeio = 262;
+constexpr int kAlturaFaixa = 56; // faixa do título dos cards de lista
 
 void Posicionar(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(x, y, std::max(largura, 0), std::max(altura, 0));
@@ -116,13 +117,14 @@ void TPagDashboard::Construir() {
 TCard* TPagDashboard::CriarCardLista(const QString& titulo, const QString& chave, TGrade*& grade) {
     auto* card = new TCard(FCorpo);
     DefinirMargemInterna(card, 1, 1, 1, 10);
-    auto* faixa = new TPainel(card, TAlinhamento::alTopo, CorNenhuma, 56);
+    auto* faixa = new TPainel(card, TAlinhamento::alTopo, CorNenhuma, kAlturaFaixa);
     CriarRotulo(faixa, 20, 17, titulo, 11, CorTexto, true);
     auto* grupo = new TGrupoBotoes(faixa, TAlinhamento::alDireita, 0, 10, true);
     DefinirMargemExterna(grupo, 0, 0, 12, 0);
-    grupo->Adicionar(QStringLiteral("Ver todos"), QString(), TEstiloBotao::ebFantasma, [this, chave] {
-        AbrirPagina(chave);
-    });
+    TBotao* verTodos = grupo->Adicionar(QStringLiteral("Ver todos"), QString(), TEstiloBotao::ebFantasma,
+                                        [this, chave] { AbrirPagina(chave); });
+    // 10 acima e 10 abaixo: o botão fica centrado na faixa, com a altura que sobra.
+    verTodos->resize(verTodos->width(), EscalaDpi(kAlturaFaixa - 10 - 10));
     grade = new TGrade(card);
     Encaixar(grade, TAlinhamento::alCliente);
     grade->DefinirAlturaLinha(42);

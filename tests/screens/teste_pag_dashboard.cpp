@@ -132,6 +132,28 @@ private slots:
         QTest::mouseClick(p->AcoesRapidas[0], Qt::LeftButton);
         QCOMPARE(pedida, QStringLiteral("calculadora"));
     }
+
+    // "Ver todos" de cada lista: na faixa de 56 do card, 10 abaixo do topo e 10 acima da grade,
+    // 12 da borda direita; o clique pede a página da lista.
+    void ver_todos() {
+        TLoja loja(QDate(2026, 3, 10));
+        auto p = Pagina();
+        QString pedida;
+        p->OnAbrirPagina = [&](const QString& k) { pedida = k; };
+        for (const auto& [card, chave] : {std::pair{p->FCardEntregas, QStringLiteral("pedidos")},
+                                          std::pair{p->FCardOrcamentos, QStringLiteral("orcamentos")}}) {
+            TBotao* bt = nullptr;
+            for (TBotao* b : card->findChildren<TBotao*>())
+                if (b->Caption() == QStringLiteral("Ver todos")) bt = b;
+            QVERIFY2(bt, qPrintable(chave));
+            const QRect r(bt->mapTo(card, QPoint(0, 0)), bt->size());
+            QCOMPARE(r.top(), 1 + 10);
+            QCOMPARE(r.bottom() + 1, 1 + 56 - 10);
+            QCOMPARE(card->width() - 1 - (r.right() + 1), 12);
+            QTest::mouseClick(bt, Qt::LeftButton);
+            QCOMPARE(pedida, chave);
+        }
+    }
 };
 
 QTEST_MAIN(TestePagDashboard)
