@@ -5,14 +5,14 @@
 
 namespace {
 
-// Meses por faixa de datas (data_emissao >= início e < fim) em vez de strftime sobre cada linha:
-// o mesmo resultado para datas "aaaa-mm-dd", e a consulta pode usar o índice por tipo, situação e
-// emissão.
-const QString kMeses = QStringLiteral(
-    "SELECT substr(data_emissao, 1, 7) AS mes, COALESCE(SUM(total), 0) AS faturamento, "
-    "COALESCE(SUM(total - frete - custo_total), 0) AS lucro FROM documento "
-    "WHERE tipo = 'P' AND status <> 'Cancelado' AND data_emissao >= :inicio AND data_emissao < :fim "
-    "GROUP BY mes");
+// Um mês por faixa de datas (data_emissao >= início e < fim) em vez de strftime sobre cada linha: o
+// mesmo resultado para datas "aaaa-mm-dd", e a consulta lê só o trecho do mês no índice por tipo e
+// emissão. Um comando por mês, como os seis números do gráfico: agrupar os seis meses numa consulta
+// só obrigaria a ordenar as linhas numa árvore temporária, o triplo do tempo.
+const QString kMes = QStringLiteral(
+    "SELECT COALESCE(SUM(total), 0) AS faturamento, COALESCE(SUM(total - frete - custo_total), 0) AS lucro "
+    "FROM documento WHERE tipo = 'P' AND status <> 'Cancelado' AND data_emissao >= :inicio AND "
+    "data_emissao < :fim");
 
 const QString kAndamento = QStringLiteral(
     "SELECT COUNT(*) AS n, COALESCE(SUM(data_entrega <> '' AND data_entrega < :hoje), 0) AS atrasados "
@@ -42,14 +42,10 @@ TResumoPainel CarregarResumoPainel(const QDate& hoje) {
     for (int i = 0; i < 6; ++i)
         r.Meses[static_cast<size_t>(i)].Inicio = mes.addMonths(i - 5);
 
-    for (TConsulta q = Banco->Abrir(kMeses, {DataISO(r.Meses[0].Inicio), DataISO(mes.addMonths(1))});
-         !q.Fim(); q.Proximo()) {
-        const QString chave = q.Texto(QStringLiteral("mes"));
-        for (TMesPainel& m : r.Meses)
-            if (chave == m.Inicio.toString(QStringLiteral("yyyy-MM"))) {
-                m.Faturamento = q.Numero(QStringLiteral("faturamento"));
-                if (m.Inicio == mes) r.LucroMes = q.Numero(QStringLiteral("lucro"));
-            }
+    for (TMesPainel& m : r.Meses) {
+        const TConsulta q = Banco->Abrir(kMes, {DataISO(m.Inicio), DataISO(m.Inicio.addMonths(1))});
+        m.Faturamento = q.Numero(QStringLiteral("faturamento"));
+        if (m.Inicio == mes) r.LucroMes = q.Numero(QStringLiteral("lucro"));
     }
     r.FaturamentoMes = r.Meses[5].Faturamento;
     r.FaturamentoAnterior = r.Meses[4].Faturamento;

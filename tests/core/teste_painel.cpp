@@ -116,13 +116,22 @@ private slots:
     // receber só dos documentos com saldo.
     void numeros_pelos_indices() {
         const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(kHoje); });
-        QCOMPARE(planos.size(), 4);
+        QCOMPARE(planos.size(), 9);
+        // Os seis meses do gráfico, cada um só no seu trecho do índice e sem ordenar nada.
+        int meses = 0;
+        for (const QString& plano : planos)
+            if (plano.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("AS lucro"))) {
+                ++meses;
+                QVERIFY2(plano.contains(QLatin1String("COVERING INDEX ix_documento_emissao (tipo=? AND "
+                                                      "data_emissao>? AND data_emissao<?)")),
+                         qPrintable(plano));
+                QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE")), qPrintable(plano));
+            }
+        QCOMPARE(meses, 6);
         const struct {
             const char* Trecho;
             const char* Passo;
         } casos[] = {
-            {"GROUP BY mes",
-             "COVERING INDEX ix_documento_emissao (tipo=? AND data_emissao>? AND data_emissao<?)"},
             {"AS atrasados", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
             {"AS valor", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
             {"total > valor_pago", "COVERING INDEX ix_documento_a_receber (tipo=?)"},
