@@ -25,21 +25,6 @@ QString MensagemSqlite(sqlite3* conn, int codigo) {
     return QString::fromUtf8(msg ? msg : sqlite3_errstr(codigo));
 }
 
-TValor LerColuna(sqlite3_stmt* stmt, int i) {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return TValor(static_cast<long long>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return TValor(sqlite3_column_double(stmt, i));
-    case SQLITE_NULL:
-        return TValor::Nulo();
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return TValor(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
-    }
-    }
-}
-
 // Textos que se repetem numa coluna (a situação, as datas, o nome do cliente em cada documento) são
 // convertidos uma vez e compartilhados pelas linhas: numa lista de dezenas de milhares de linhas são
 // dezenas de milhares de alocações a menos. Numa coluna de textos quase todos diferentes a procura
@@ -67,12 +52,21 @@ private:
     bool FDesligada = false;
 };
 
-TValor LerColuna(sqlite3_stmt* stmt, int i, TTextosDaColuna& textos) {
-    if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+// Com `textos`, um texto já visto nesta coluna vem compartilhado (as consultas de muitas linhas).
+TValor LerColuna(sqlite3_stmt* stmt, int i, TTextosDaColuna* textos = nullptr) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return TValor(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return TValor(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        return TValor::Nulo();
+    default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return TValor(textos.Ler(p, sqlite3_column_bytes(stmt, i)));
+        const int n = sqlite3_column_bytes(stmt, i);
+        return TValor(textos ? textos->Ler(p, n) : QString::fromUtf8(p, n));
     }
-    return LerColuna(stmt, i);
+    }
 }
 
 } // namespace
@@ -409,11 +403,12 @@ void TBanco::Percorrer(const QString& sql, const TParametros& params,
                        const std::function<void(const TConsulta& linha)>& aoLer) {
     TComando cmd(*this, sql, params);
     sqlite3_stmt* s = cmd.Stmt();
-    TConsulta linha(NomesDasColunas(s), std::vector<TValor>(static_cast<size_t>(sqlite3_column_count(s))), 1);
+    TConsulta linha =
+        TConsulta::DeCelulas(NomesDasColunas(s), std::vector<TValor>(static_cast<size_t>(sqlite3_column_count(s))));
     std::vector<TTextosDaColuna> textos(linha.FCelulas.size());
     while (cmd.Passo()) {
         for (size_t i = 0; i < linha.FCelulas.size(); ++i)
-            linha.FCelulas[i] = LerColuna(s, static_cast<int>(i), textos[i]);
+            linha.FCelulas[i] = LerColuna(s, static_cast<int>(i), &textos[i]);
         aoLer(linha);
     }
 }
@@ -425,13 +420,10 @@ TConsulta TBanco::Abrir(const QString& sql, const TParametros& params) {
     const int n = static_cast<int>(colunas.size());
     std::vector<TTextosDaColuna> textos(static_cast<size_t>(n));
     std::vector<TValor> celulas;
-    size_t linhas = 0;
-    while (cmd.Passo()) {
+    while (cmd.Passo())
         for (int i = 0; i < n; ++i)
-            celulas.push_back(LerColuna(s, i, textos[static_cast<size_t>(i)]));
-        ++linhas;
-    }
-    return TConsulta(std::move(colunas), std::move(celulas), linhas);
+            celulas.push_back(LerColuna(s, i, &textos[static_cast<size_t>(i)]));
+    return TConsulta::DeCelulas(std::move(colunas), std::move(celulas));
 }
 
 int64_t TBanco::Exec(const QString& sql, const TParametros& params) {

@@ -1,10 +1,10 @@
 #include "data/consulta.h"
 
-#include "platform/erro.h"
 #include "data/conversao.h"
+#include "platform/erro.h"
 
 TConsulta::TConsulta(QStringList colunas, const std::vector<std::vector<TValor>>& linhas)
-    : FColunas(std::move(colunas)), FQuantidade(linhas.size()) {
+    : FColunas(std::move(colunas)) {
     const size_t largura = static_cast<size_t>(FColunas.size());
     FCelulas.reserve(largura * linhas.size());
     for (const std::vector<TValor>& l : linhas)
@@ -12,13 +12,11 @@ TConsulta::TConsulta(QStringList colunas, const std::vector<std::vector<TValor>>
             FCelulas.push_back(i < l.size() ? l[i] : TValor::Nulo());
 }
 
-TConsulta::TConsulta(QStringList colunas, std::vector<TValor> celulas, size_t linhas)
-    : FColunas(std::move(colunas)), FCelulas(std::move(celulas)), FQuantidade(linhas) {
-    if (FCelulas.size() != linhas * static_cast<size_t>(FColunas.size()))
-        throw EFilavanto(QStringLiteral("Consulta com %1 células para %2 linhas de %3 colunas.")
-                             .arg(FCelulas.size())
-                             .arg(linhas)
-                             .arg(FColunas.size()));
+TConsulta TConsulta::DeCelulas(QStringList colunas, std::vector<TValor> celulas) {
+    TConsulta q;
+    q.FColunas = std::move(colunas);
+    q.FCelulas = std::move(celulas);
+    return q;
 }
 
 int TConsulta::Campo(const QString& nome) const {

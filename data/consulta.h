@@ -13,15 +13,12 @@ public:
     TConsulta() = default;
     // Linhas com menos valores que colunas são completadas com nulos; os de sobra são descartados.
     TConsulta(QStringList colunas, const std::vector<std::vector<TValor>>& linhas);
-    // As células já enfileiradas, linha após linha, uma por coluna (o que o banco lê).
-    TConsulta(QStringList colunas, std::vector<TValor> celulas, size_t linhas);
-
-    bool Fim() const { return FAtual >= FQuantidade; }
+    bool Fim() const { return FAtual >= Quantidade(); }
     void Primeiro() { FAtual = 0; }
     void Proximo() {
-        if (FAtual < FQuantidade) ++FAtual;
+        if (FAtual < Quantidade()) ++FAtual;
     }
-    size_t Quantidade() const { return FQuantidade; }
+    size_t Quantidade() const { return FColunas.isEmpty() ? 0 : FCelulas.size() / size_t(FColunas.size()); }
 
     // -1 quando a coluna não existe (não falha).
     int Campo(const QString& nome) const;
@@ -41,12 +38,14 @@ public:
     const TValor& Celula(int coluna) const;
 
 private:
-    friend class TBanco; // TBanco::Percorrer troca as células da linha única a cada passo
+    // O que o banco lê: as células enfileiradas, linha após linha, uma por coluna (linhas sempre
+    // inteiras). TBanco::Percorrer também troca as células da linha única a cada passo.
+    friend class TBanco;
+    static TConsulta DeCelulas(QStringList colunas, std::vector<TValor> celulas);
     const TValor& Celula(const QString& nome) const;
 
     QStringList FColunas;
     // Num vetor só: uma consulta de dezenas de milhares de linhas não vira uma alocação por linha.
     std::vector<TValor> FCelulas;
-    size_t FQuantidade = 0;
     size_t FAtual = 0;
 };

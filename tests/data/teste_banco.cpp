@@ -274,7 +274,6 @@ private slots:
         TConsulta m2 = m;
         m2.Proximo();
         QCOMPARE(m2.Inteiro(QStringLiteral("b")), 3);
-        QVERIFY_THROWS_EXCEPTION(EFilavanto, TConsulta({QStringLiteral("a")}, {TValor(1), TValor(2)}, 1));
     }
 
     void config() {
