@@ -1,6 +1,7 @@
 #include "ui/grade.h"
 
 #include "core/formatacao.h"
+#include "data/conversao.h"
 #include "ui/desenho.h"
 #include "ui/icones.h"
 #include "ui/painel.h"
@@ -64,39 +65,35 @@ void TGrade::Limpar() {
     FIds.clear();
 }
 
-void TGrade::AddLinha(int id, std::vector<TValor> valores) {
-    // Valores que faltam ficam nulos; além das colunas, não há onde mostrar.
-    valores.resize(Largura(), TValor::Nulo());
-    std::move(valores.begin(), valores.end(), std::back_inserter(FCelulas));
-    FIds.push_back(id);
-}
-
 void TGrade::AddLinha(int id, std::initializer_list<TValor> valores) {
-    const size_t largura = Largura();
-    size_t n = 0;
+    const size_t inicio = FCelulas.size();
+    // Além das colunas, não há onde mostrar.
     for (const TValor& v : valores) {
-        if (n++ == largura) break;
+        if (FCelulas.size() - inicio == Largura()) break;
         FCelulas.push_back(v);
     }
-    for (; n < largura; ++n)
-        FCelulas.push_back(TValor::Nulo());
+    FecharLinha(id, inicio);
+}
+
+void TGrade::FecharLinha(int id, size_t inicio) {
+    // Valores que faltam ficam nulos.
+    FCelulas.resize(inicio + Largura(), TValor::Nulo());
     FIds.push_back(id);
 }
 
 void TGrade::CarregarDataSet(TConsulta ds) {
     Limpar();
     ds.Primeiro();
-    // Campo procurado pelo nome, sem diferença de caixa; o que a consulta não tem fica nulo.
-    std::vector<QString> nomes;
+    // Posição de cada campo procurada uma vez, sem diferença de caixa; o que a consulta não tem fica nulo.
+    std::vector<int> campos;
     for (const TColunaGrade& c : FColunas)
-        nomes.push_back(ds.Campo(c.Campo) >= 0 ? c.Campo : QString());
-    const bool temId = ds.Campo(QStringLiteral("id")) >= 0;
+        campos.push_back(ds.Campo(c.Campo));
+    const int cId = ds.Campo(QStringLiteral("id"));
     for (; !ds.Fim(); ds.Proximo()) {
-        std::vector<TValor> linha;
-        linha.reserve(nomes.size());
-        for (const QString& n : nomes)
-            linha.push_back(n.isEmpty() ? TValor::Nulo() : ds.Valor(n));
-        AddLinha(temId ? int(ds.Inteiro(QStringLiteral("id"))) : 0, std::move(linha));
+        const size_t inicio = FCelulas.size();
+        for (const int i : campos)
+            FCelulas.push_back(i < 0 ? TValor::Nulo() : ds.Celula(i));
+        FecharLinha(cId < 0 ? 0 : int(ValorParaInteiro(ds.Celula(cId))), inicio);
     }
     Finalizar();
 }

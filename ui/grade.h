@@ -51,8 +51,6 @@ public:
     // Limpar e AddLinha não repintam; Finalizar ajusta a grade aos dados.
     void Limpar();
     // Valores na ordem das colunas; datas vão como texto "aaaa-mm-dd" (DataISO).
-    void AddLinha(int id, std::vector<TValor> valores);
-    // A mesma, sem o vetor de passagem: as listas grandes chamam esta dezenas de milhares de vezes.
     void AddLinha(int id, std::initializer_list<TValor> valores);
     // Troca as linhas por todos os registros da consulta e chama Finalizar.
     void CarregarDataSet(TConsulta ds);
@@ -106,6 +104,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void FecharLinha(int id, size_t inicio); // completa a linha começada em `inicio` e guarda o id
     void CalcularLarguras();
     void AtualizarRolagem();
     void DefinirTopo(int linha);
