@@ -4,6 +4,7 @@
 #include "payments/cobranca.h"
 #include "screens/aviso_atualizacao.h"
 #include "screens/aviso_pagamento.h"
+#include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 
 #include <QApplication>
@@ -85,9 +86,5 @@ int CapturarAvisos(TFrmPrincipal& janela, const QString& chave, const QString& a
         if (comPagamento) janela.ReceberPagamentos(PagamentosDeExemplo(1));
     }
     QApplication::processEvents();
-    if (!janela.grab().save(arquivo, "PNG")) {
-        QTextStream(stderr) << QStringLiteral("Não foi possível gravar %1").arg(arquivo) << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return GravarCaptura(&janela, arquivo);
 }

@@ -124,7 +124,12 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     dlg->setModal(false);
     dlg->show();
     QApplication::processEvents();
-    if (!dlg->grab().save(arquivo, "PNG"))
+    return GravarCaptura(dlg.get(), arquivo);
+}
+
+int GravarCaptura(QWidget* janela, const QString& arquivo) {
+    const char* formato = arquivo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
+    if (!janela->grab().save(arquivo, formato))
         return Falhar(1, QStringLiteral("Não foi possível gravar %1").arg(arquivo));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QWidget;
 class TFrmPrincipal;
 
 // Captura de um diálogo sobre o banco já aberto: "cliente:ID", "material:ID", "impressora:ID",
@@ -17,3 +18,7 @@ bool EhChaveDialogo(const QString& chave);
 // Página com aba, "configuracoes:N" (N de 0 a 3): abre a página de configurações na aba N. Saída: 0 abriu,
 // 2 quando N não serve (a razão vai para o stderr), -1 quando a chave não é dessas.
 int AbrirAbaDaCaptura(TFrmPrincipal& janela, const QString& chave);
+
+// A imagem da janela no arquivo: PNG, ou BMP sem compressão quando o nome termina em ".bmp" (quem
+// mede a partida não quer medir o zlib). Saída: 0 gravou, 1 não (a razão vai para o stderr).
+int GravarCaptura(QWidget* janela, const QString& arquivo);

@@ -1,5 +1,6 @@
 #include "screens/captura_fatiador.h"
 
+#include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 #include "screens/importar_fatiador.h"
 #include "screens/pag_calculadora.h"
@@ -52,7 +53,5 @@ int CapturarFatiador(TFrmPrincipal& janela, const QString& arquivo) {
     if (!pagina || !pagina->FImportador->Importar(gcode))
         return Falhar(QStringLiteral("A calculadora não importou o G-code de exemplo."));
     QApplication::processEvents();
-    if (!janela.grab().save(arquivo, "PNG"))
-        return Falhar(QStringLiteral("Não foi possível gravar %1").arg(arquivo));
-    return 0;
+    return GravarCaptura(&janela, arquivo);
 }

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -102,12 +101,5 @@ int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
     // A janela abre no painel, já carregado: abri-lo de novo leria tudo duas vezes.
     if (aba < 0 && chave != partida.Janela->Atual()) partida.Janela->AbrirPagina(chave);
     QApplication::processEvents();
-    // PNG; ".bmp" grava sem compressão (quem mede a partida não quer medir o zlib).
-    const char* formato = arquivo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
-    const bool gravou = partida.Janela->grab().save(arquivo, formato);
-    if (!gravou) {
-        QTextStream(stderr) << QStringLiteral("Não foi possível gravar %1").arg(arquivo) << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return GravarCaptura(partida.Janela.get(), arquivo);
 }
