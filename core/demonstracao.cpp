@@ -1,6 +1,7 @@
 #include "core/demonstracao.h"
 
 #include "core/catalogo.h"
+#include "core/cpf_cnpj.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
@@ -123,6 +124,18 @@ QString Cpf(TSorteio& s) {
     return t;
 }
 
+// CNPJ de empresa com verificadores válidos: metade aberta depois de julho de 2026, com letras na
+// raiz. Sorteia tantos números quanto o CPF, para o resto do banco sair igual ao de antes.
+QString Cnpj(TSorteio& s) {
+    const bool alfanumerico = s.Chance(0.5);
+    static const QString simbolos = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString base;
+    for (int i = 0; i < 8; ++i)
+        base += simbolos.at(s.Inteiro(0, alfanumerico ? 35 : 9));
+    base += QStringLiteral("0001");
+    return base + DigitosCnpj(base);
+}
+
 QString SemAcento(QString t) {
     const QString de = U(u"áàâãéêíóôõúüçÁÉÍÓÚÇ");
     const QString para = QStringLiteral("aaaaeeiooouucAEIOUC");
@@ -225,7 +238,7 @@ std::vector<int> InserirClientes(TSorteio& s, int quantidade) {
             QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
                            "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
                            ":c, :uf, :o)"),
-            {nome, FormatarCpfCnpj(Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
+            {nome, FormatarCpfCnpj(empresa ? Cnpj(s) : Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
              comEndereco ? QStringLiteral("%1%2-%3")
                                .arg(U(cid.CepBase))
                                .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))

@@ -102,7 +102,9 @@ QString FormatarMoeda(double valor) {
     return QStringLiteral("R$ ") + FormatarMascara(valor, 2, 2, true);
 }
 
-QString FormatarQuantidade(double q) { return FormatarMascara(q, 0, 2, false); }
+QString FormatarQuantidade(double q) {
+    return FormatarMascara(q, 0, 2, false);
+}
 
 QString FormatarPercentual(double valor) {
     return FormatarMascara(valor, 0, 1, false) + QLatin1Char('%');
@@ -151,17 +153,6 @@ QString SomenteDigitos(const QString& texto) {
     for (QChar c : texto)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
     return d;
-}
-
-QString FormatarCpfCnpj(const QString& texto) {
-    const QString d = SomenteDigitos(texto);
-    if (d.size() == 11)
-        return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) +
-               QLatin1Char('-') + d.mid(9, 2);
-    if (d.size() == 14)
-        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) +
-               QLatin1Char('/') + d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
-    return texto.trimmed();
 }
 
 QString FormatarTelefone(const QString& texto) {

@@ -8,13 +8,13 @@
 #include <cstdint>
 
 // Como o programa escreve e lê números, dinheiro, percentuais, durações, pesos, datas, códigos
-// de documento, CPF/CNPJ e telefones. Sempre no padrão pt-BR ("," decimal, "." milhar),
+// de documento e telefones (CPF/CNPJ em core/cpf_cnpj.h). Sempre no padrão pt-BR ("," decimal, "." milhar),
 // qualquer que seja o idioma da máquina.
 
-QString FormatarNumero(double valor, int casas);             // "#,##0.00..." com `casas` decimais
-QString FormatarMoeda(double valor);                         // "R$ 1.234,50"
-QString FormatarPercentual(double valor);           // "12,5%"
-QString FormatarQuantidade(double q);               // "0.##": "2", "1,5"
+QString FormatarNumero(double valor, int casas); // "#,##0.00..." com `casas` decimais
+QString FormatarMoeda(double valor);             // "R$ 1.234,50"
+QString FormatarPercentual(double valor);        // "12,5%"
+QString FormatarQuantidade(double q);            // "0.##": "2", "1,5"
 // Máscara geral: de minCasas a maxCasas decimais (zeros à direita só até minCasas), com ou sem
 // separador de milhar.
 QString FormatarMascara(double valor, int minCasas, int maxCasas, bool agrupar);
@@ -24,7 +24,6 @@ QString DataISO(const QDate& data);                          // "2024-03-05"; va
 QString FormatarData(const QDate& data);                     // "05/03/2024"; "—" sem data
 QString FormatarCodigo(const QString& tipo, int64_t numero); // "PED-0007", "ORC-0001"
 QString SomenteDigitos(const QString& texto);
-QString FormatarCpfCnpj(const QString& texto);
 QString FormatarTelefone(const QString& texto);
 
 inline QString SeTexto(bool condicao, const QString& a, const QString& b) {

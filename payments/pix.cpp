@@ -1,5 +1,6 @@
 #include "payments/pix.h"
 
+#include "core/cpf_cnpj.h"
 #include "core/custo.h"
 #include "core/formatacao.h"
 
@@ -51,7 +52,8 @@ QString RemoverAcentos(const QString& texto) {
 
 QString NormalizarChavePix(const QString& tipo, const QString& chave) {
     const QString t = chave.trimmed();
-    if (tipo == TiposChavePix().at(0)) return SomenteDigitos(t);
+    // CNPJ com letras vai no código como está, em maiúsculas e sem pontuação.
+    if (tipo == TiposChavePix().at(0)) return NormalizarCpfCnpj(t);
     if (tipo == TiposChavePix().at(1)) {
         QString d = SomenteDigitos(t);
         // Sem o código do país (DDD + número): o Pix quer "+55".
@@ -66,8 +68,8 @@ bool ValidarChavePix(const QString& tipo, const QString& chave, QString& erro) {
     const QString n = NormalizarChavePix(tipo, chave);
     if (chave.trimmed().isEmpty())
         erro = QStringLiteral("Informe a chave Pix.");
-    else if (tipo == TiposChavePix().at(0) && n.size() != 11 && n.size() != 14)
-        erro = QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.");
+    else if (tipo == TiposChavePix().at(0))
+        ValidarCpfCnpj(n, erro, true);
     else if (tipo == TiposChavePix().at(1) && n.size() != 14)
         erro = QStringLiteral("Informe o celular com DDD (ex.: 48 99999-9999).");
     else if (tipo == TiposChavePix().at(2) &&

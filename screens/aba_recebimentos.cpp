@@ -1,5 +1,6 @@
 #include "screens/aba_recebimentos.h"
 
+#include "core/cpf_cnpj.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "payments/mercadopago.h"
@@ -292,6 +293,7 @@ bool TAbaRecebimentos::Validar() {
     const double sinal = EdSinal->Valor();
     if (!(sinal >= 0 && sinal < 100))
         return Avisar(QStringLiteral("A entrada deve ser um percentual entre 0 e 99%."), EdSinal);
+    if (!ValidarCpfCnpj(EdTedDoc->text(), erro)) return Avisar(erro, EdTedDoc);
     if (!RbPixAuto->isChecked()) return true;
     const double taxa = EdMpTaxa->Valor();
     if (!(taxa >= 0 && taxa < 50))

@@ -1,6 +1,7 @@
 #include "screens/dlg_cliente.h"
 
 #include "core/catalogo.h"
+#include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "ui/combo_moderno.h"
@@ -74,12 +75,12 @@ void TDlgCliente::Carregar() {
 }
 
 bool TDlgCliente::Validar() {
-    const qsizetype digitos = SomenteDigitos(EdDocumento->text()).size();
+    QString erroDocumento;
+    const bool documentoValido = ValidarCpfCnpj(EdDocumento->text(), erroDocumento);
     const QString email = EdEmail->text().trimmed();
     return Exigir(!EdNome->text().trimmed().isEmpty(), QStringLiteral("Informe o nome do cliente."),
                   EdNome) &&
-           Exigir(digitos == 0 || digitos == 11 || digitos == 14,
-                  QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos."), EdDocumento) &&
+           Exigir(documentoValido, erroDocumento, EdDocumento) &&
            // Só a posição do "@": qualquer uma depois do primeiro caractere serve.
            Exigir(email.isEmpty() || email.indexOf(QLatin1Char('@'), 1) > 0,
                   QStringLiteral("Informe um e-mail válido."), EdEmail);

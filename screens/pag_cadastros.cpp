@@ -1,6 +1,7 @@
 #include "screens/pag_cadastros.h"
 
 #include "core/catalogo.h"
+#include "core/cpf_cnpj.h"
 #include "core/custo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -17,6 +18,13 @@ QString PadraoBusca(const QString& filtro) {
     return QLatin1Char('%') + filtro + QLatin1Char('%');
 }
 
+// O CPF/CNPJ é achado por qualquer trecho, com ou sem a pontuação: "ABC345" acha 12.ABC.345/01DE-35.
+// Busca sem letra nem dígito não procura no documento (senão "%%" acharia todos).
+TValor PadraoDocumento(const QString& filtro) {
+    const QString n = NormalizarCpfCnpj(filtro);
+    return n.isEmpty() ? TValor::Nulo() : TValor(PadraoBusca(n));
+}
+
 QString Situacao(const TConsulta& q) {
     return q.Inteiro(QStringLiteral("ativo")) == 1 ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
 }
@@ -27,7 +35,8 @@ QString Situacao(const TConsulta& q) {
 
 void TPagClientes::Construir() {
     TPaginaLista::Construir();
-    DefinirTitulo(QStringLiteral("Clientes"), QStringLiteral("Cadastro de clientes com histórico de compras"));
+    DefinirTitulo(QStringLiteral("Clientes"),
+                  QStringLiteral("Cadastro de clientes com histórico de compras"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar por nome, telefone, documento ou cidade..."));
 }
 
@@ -38,20 +47,25 @@ void TPagClientes::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Cidade"), QStringLiteral("cidade_uf"), TTipoColuna::tcSuave, 14);
     FGrade->AddColuna(QStringLiteral("Pedidos"), QStringLiteral("pedidos"), TTipoColuna::tcInteiro, 8,
                       Qt::AlignHCenter);
-    FGrade->AddColuna(QStringLiteral("Total comprado"), QStringLiteral("total"), TTipoColuna::tcMoedaForte, 13,
-                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Total comprado"), QStringLiteral("total"), TTipoColuna::tcMoedaForte,
+                      13, Qt::AlignRight);
 }
 
 void TPagClientes::Carregar(const QString& filtro) {
     FGrade->CarregarDataSet(Banco->Abrir(
         QStringLiteral(
-            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN COALESCE(c.uf, '') "
+            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
+            "COALESCE(c.uf, '') "
             "<> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM documento d WHERE "
             "d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, (SELECT "
-            "COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status "
-            "<> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b OR c.documento "
-            "LIKE :b OR c.cidade LIKE :b ORDER BY c.nome COLLATE NOCASE"),
-        {PadraoBusca(filtro)}));
+            "COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND "
+            "d.status "
+            "<> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b OR "
+            "c.documento "
+            "LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', "
+            "'') "
+            "LIKE :d ORDER BY c.nome COLLATE NOCASE"),
+        {PadraoBusca(filtro), PadraoDocumento(filtro)}));
 }
 
 void TPagClientes::Excluir(int id) {
@@ -79,27 +93,33 @@ QString TPagClientes::TextoContador(int quantidade) const {
 
 void TPagProdutos::Construir() {
     TPaginaLista::Construir();
-    DefinirTitulo(QStringLiteral("Produtos"), QStringLiteral("Catálogo de peças com preço sugerido sempre atualizado"));
+    DefinirTitulo(QStringLiteral("Produtos"),
+                  QStringLiteral("Catálogo de peças com preço sugerido sempre atualizado"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar produto..."));
-    BtOrcar = AdicionarBotaoBarra(QStringLiteral("Orçar"), Glifo(0xE8A5), TEstiloBotao::ebSuave, [this] { Orcar(); });
+    BtOrcar = AdicionarBotaoBarra(QStringLiteral("Orçar"), Glifo(0xE8A5), TEstiloBotao::ebSuave,
+                                  [this] { Orcar(); });
 }
 
 void TPagProdutos::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Produto"), QStringLiteral("nome"), TTipoColuna::tcForte, 26);
     FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("material"), TTipoColuna::tcSuave, 16);
-    FGrade->AddColuna(QStringLiteral("Peso"), QStringLiteral("peso"), TTipoColuna::tcTexto, 9, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Tempo"), QStringLiteral("tempo"), TTipoColuna::tcTexto, 9, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Custo"), QStringLiteral("custo"), TTipoColuna::tcMoeda, 11, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Preço sugerido"), QStringLiteral("preco"), TTipoColuna::tcMoedaForte, 13,
+    FGrade->AddColuna(QStringLiteral("Peso"), QStringLiteral("peso"), TTipoColuna::tcTexto, 9,
                       Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Tempo"), QStringLiteral("tempo"), TTipoColuna::tcTexto, 9,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Custo"), QStringLiteral("custo"), TTipoColuna::tcMoeda, 11,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Preço sugerido"), QStringLiteral("preco"), TTipoColuna::tcMoedaForte,
+                      13, Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
 }
 
 void TPagProdutos::Carregar(const QString& filtro) {
-    TConsulta q = Banco->Abrir(QStringLiteral("SELECT p.*, m.nome AS material FROM produto p LEFT JOIN material m ON "
-                                              "m.id = p.material_id WHERE p.nome LIKE :b OR p.descricao LIKE :b "
-                                              "ORDER BY p.ativo DESC, p.nome COLLATE NOCASE"),
-                               {PadraoBusca(filtro)});
+    TConsulta q =
+        Banco->Abrir(QStringLiteral("SELECT p.*, m.nome AS material FROM produto p LEFT JOIN material m ON "
+                                    "m.id = p.material_id WHERE p.nome LIKE :b OR p.descricao LIKE :b "
+                                    "ORDER BY p.ativo DESC, p.nome COLLATE NOCASE"),
+                     {PadraoBusca(filtro)});
     FGrade->Limpar();
     for (; !q.Fim(); q.Proximo()) {
         const TProdutoInfo p = LerProduto(q);
@@ -112,8 +132,9 @@ void TPagProdutos::Carregar(const QString& filtro) {
 }
 
 void TPagProdutos::Excluir(int id) {
-    if (!Perguntar(QStringLiteral("Excluir o produto selecionado?\nOrçamentos e pedidos já emitidos não serão "
-                                  "alterados.")))
+    if (!Perguntar(
+            QStringLiteral("Excluir o produto selecionado?\nOrçamentos e pedidos já emitidos não serão "
+                           "alterados.")))
         return;
     Banco->Exec(QStringLiteral("DELETE FROM produto WHERE id = :id"), {id});
     Atualizar();
@@ -124,8 +145,9 @@ QString TPagProdutos::TextoNovo() const {
 }
 
 QString TPagProdutos::TextoContador(int quantidade) const {
-    return QStringLiteral("%1 produto(s)  \u00B7  preços recalculados com os custos atuais de material, máquina e "
-                          "configuração")
+    return QStringLiteral(
+               "%1 produto(s)  \u00B7  preços recalculados com os custos atuais de material, máquina e "
+               "configuração")
         .arg(quantidade);
 }
 
@@ -154,7 +176,8 @@ void TPagProdutos::Orcar() {
 
 void TPagMateriais::Construir() {
     TPaginaLista::Construir();
-    DefinirTitulo(QStringLiteral("Materiais"), QStringLiteral("Filamentos e resinas com preço por kg e estoque"));
+    DefinirTitulo(QStringLiteral("Materiais"),
+                  QStringLiteral("Filamentos e resinas com preço por kg e estoque"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar por nome, tipo, marca ou cor..."));
 }
 
@@ -165,15 +188,18 @@ void TPagMateriais::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 11);
     FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 11,
                       Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 10, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Estoque"), QStringLiteral("estoque"), TTipoColuna::tcTexto, 10, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 10,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Estoque"), QStringLiteral("estoque"), TTipoColuna::tcTexto, 10,
+                      Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
 }
 
 void TPagMateriais::Carregar(const QString& filtro) {
-    TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM material WHERE nome LIKE :b OR tipo LIKE :b OR marca "
-                                              "LIKE :b OR cor LIKE :b ORDER BY ativo DESC, nome COLLATE NOCASE"),
-                               {PadraoBusca(filtro)});
+    TConsulta q =
+        Banco->Abrir(QStringLiteral("SELECT * FROM material WHERE nome LIKE :b OR tipo LIKE :b OR marca "
+                                    "LIKE :b OR cor LIKE :b ORDER BY ativo DESC, nome COLLATE NOCASE"),
+                     {PadraoBusca(filtro)});
     FGrade->Limpar();
     for (; !q.Fim(); q.Proximo()) {
         const double precoKg = q.Numero(QStringLiteral("preco_kg"));
@@ -187,8 +213,9 @@ void TPagMateriais::Carregar(const QString& filtro) {
 }
 
 void TPagMateriais::Excluir(int id) {
-    if (!Perguntar(QStringLiteral("Excluir o material selecionado?\nProdutos que o utilizam ficarão sem material "
-                                  "definido.")))
+    if (!Perguntar(
+            QStringLiteral("Excluir o material selecionado?\nProdutos que o utilizam ficarão sem material "
+                           "definido.")))
         return;
     ExcluirMaterial(id);
     Atualizar();
@@ -210,9 +237,12 @@ void TPagImpressoras::Construir() {
 void TPagImpressoras::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Impressora"), QStringLiteral("nome"), TTipoColuna::tcForte, 22);
     FGrade->AddColuna(QStringLiteral("Modelo"), QStringLiteral("modelo"), TTipoColuna::tcSuave, 15);
-    FGrade->AddColuna(QStringLiteral("Potência"), QStringLiteral("potencia"), TTipoColuna::tcTexto, 10, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Valor"), QStringLiteral("valor"), TTipoColuna::tcMoeda, 12, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Vida útil"), QStringLiteral("vida"), TTipoColuna::tcTexto, 10, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Potência"), QStringLiteral("potencia"), TTipoColuna::tcTexto, 10,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Valor"), QStringLiteral("valor"), TTipoColuna::tcMoeda, 12,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Vida útil"), QStringLiteral("vida"), TTipoColuna::tcTexto, 10,
+                      Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Custo/hora"), QStringLiteral("custo_h"), TTipoColuna::tcMoedaForte, 12,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
@@ -220,20 +250,22 @@ void TPagImpressoras::DefinirColunas() {
 
 void TPagImpressoras::Carregar(const QString& filtro) {
     const double custoKwh = Banco->Config().CustoKwh;
-    TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE nome LIKE :b OR modelo LIKE :b ORDER "
-                                              "BY ativo DESC, nome COLLATE NOCASE"),
-                               {PadraoBusca(filtro)});
+    TConsulta q =
+        Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE nome LIKE :b OR modelo LIKE :b ORDER "
+                                    "BY ativo DESC, nome COLLATE NOCASE"),
+                     {PadraoBusca(filtro)});
     FGrade->Limpar();
     for (; !q.Fim(); q.Proximo()) {
         const double potencia = q.Numero(QStringLiteral("potencia_w"));
         const double valor = q.Numero(QStringLiteral("valor"));
         const double vida = q.Numero(QStringLiteral("vida_util_h"));
-        FGrade->AddLinha(static_cast<int>(q.Inteiro(QStringLiteral("id"))),
-                         {q.Texto(QStringLiteral("nome")), q.Texto(QStringLiteral("modelo")),
-                          QString(FormatarNumero(potencia, 0) + QStringLiteral(" W")), valor,
-                          QString(FormatarNumero(vida, 0) + QStringLiteral(" h")),
-                          CustoHoraImpressora(potencia, custoKwh, valor, vida, q.Numero(QStringLiteral("manutencao_h"))),
-                          Situacao(q)});
+        FGrade->AddLinha(
+            static_cast<int>(q.Inteiro(QStringLiteral("id"))),
+            {q.Texto(QStringLiteral("nome")), q.Texto(QStringLiteral("modelo")),
+             QString(FormatarNumero(potencia, 0) + QStringLiteral(" W")), valor,
+             QString(FormatarNumero(vida, 0) + QStringLiteral(" h")),
+             CustoHoraImpressora(potencia, custoKwh, valor, vida, q.Numero(QStringLiteral("manutencao_h"))),
+             Situacao(q)});
     }
     FGrade->Finalizar();
 }

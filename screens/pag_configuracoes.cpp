@@ -1,6 +1,7 @@
 #include "screens/pag_configuracoes.h"
 
 #include "core/catalogo.h"
+#include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "data/backup.h"
 #include "data/banco.h"
@@ -300,6 +301,10 @@ void TPagConfiguracoes::AvisarCampo(int aba, const QString& mensagem, QWidget* c
 bool TPagConfiguracoes::Validar() {
     if (EdNome->text().trimmed().isEmpty()) {
         AvisarCampo(1, QStringLiteral("Informe o nome fantasia da empresa."), EdNome);
+        return false;
+    }
+    if (QString erro; !ValidarCpfCnpj(EdCnpj->text(), erro)) {
+        AvisarCampo(1, erro, EdCnpj);
         return false;
     }
     if (!(EdImpostos->Valor() < 95)) {

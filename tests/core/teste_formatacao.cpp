@@ -1,3 +1,4 @@
+#include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "platform/pastas.h"
 #include "tests/suporte/ambiente.h"
@@ -75,13 +76,6 @@ private slots:
         QTest::newRow("codigo orc") << FormatarCodigo(QStringLiteral("O"), 1) << QStringLiteral("ORC-0001");
         QTest::newRow("codigo tipo vazio") << FormatarCodigo(QString(), 1) << QStringLiteral("ORC-0001");
         QTest::newRow("digitos") << SomenteDigitos(QStringLiteral("(11) 9a8-7")) << QStringLiteral("11987");
-        QTest::newRow("cpf") << FormatarCpfCnpj(QStringLiteral("12345678909"))
-                             << QStringLiteral("123.456.789-09");
-        QTest::newRow("cnpj") << FormatarCpfCnpj(QStringLiteral("12.345.678/0001-95"))
-                              << QStringLiteral("12.345.678/0001-95");
-        QTest::newRow("cnpj cru") << FormatarCpfCnpj(QStringLiteral("12345678000195"))
-                                  << QStringLiteral("12.345.678/0001-95");
-        QTest::newRow("cpf curto") << FormatarCpfCnpj(QStringLiteral(" 123 ")) << QStringLiteral("123");
         QTest::newRow("celular") << FormatarTelefone(QStringLiteral("11987654321"))
                                  << QStringLiteral("(11) 98765-4321");
         QTest::newRow("fixo") << FormatarTelefone(QStringLiteral("1134567890"))
@@ -195,6 +189,63 @@ private slots:
         QFETCH(TValor, v);
         QFETCH(QDate, data);
         QCOMPARE(ValorParaData(v), data);
+    }
+
+    // Cada número digitado: aceito ou não (com a frase), guardado e mostrado.
+    void cpf_cnpj_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("normalizado");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<QString>("formatado");
+        const QString tamanho = QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.");
+        const QString cnpj =
+            QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores.");
+        const QString cpf = QStringLiteral("CPF inválido: confira os dígitos verificadores.");
+        auto linha = [](const char* nome, const char* d, const char* n, const QString& e, const char* f) {
+            QTest::newRow(nome) << QString::fromUtf8(d) << QString::fromUtf8(n) << e << QString::fromUtf8(f);
+        };
+        linha("exemplo da Receita", "12.ABC.345/01DE-35", "12ABC34501DE35", {}, "12.ABC.345/01DE-35");
+        linha("sem pontuação", "12ABC34501DE35", "12ABC34501DE35", {}, "12.ABC.345/01DE-35");
+        linha("minúsculas", " 12.abc.345/01de-35 ", "12ABC34501DE35", {}, "12.ABC.345/01DE-35");
+        linha("espaços no meio", "12 ABC 345 01DE 35", "12ABC34501DE35", {}, "12.ABC.345/01DE-35");
+        linha("dígito errado", "12.ABC.345/01DE-36", "12ABC34501DE36", cnpj, "12.ABC.345/01DE-36");
+        linha("letra trocada", "12.ABD.345/01DE-35", "12ABD34501DE35", cnpj, "12.ABD.345/01DE-35");
+        linha("letra no verificador", "12ABC34501DE3A", "12ABC34501DE3A", cnpj, "12ABC34501DE3A");
+        linha("letra acentuada", "12ÇBC34501DE35", "12ÇBC34501DE35", cnpj, "12ÇBC34501DE35");
+        linha("numérico antigo", "12.345.678/0001-95", "12345678000195", {}, "12.345.678/0001-95");
+        linha("numérico cru", "12345678000195", "12345678000195", {}, "12.345.678/0001-95");
+        linha("numérico errado", "12345678000194", "12345678000194", cnpj, "12.345.678/0001-94");
+        linha("cnpj repetido", "00000000000000", "00000000000000", cnpj, "00.000.000/0000-00");
+        linha("cpf", "123.456.789-09", "12345678909", {}, "123.456.789-09");
+        linha("cpf cru", "12345678909", "12345678909", {}, "123.456.789-09");
+        linha("cpf errado", "123.456.789-08", "12345678908", cpf, "123.456.789-08");
+        linha("cpf repetido", "111.111.111-11", "11111111111", cpf, "111.111.111-11");
+        linha("cpf com letra", "1234567890A", "1234567890A", tamanho, "1234567890A");
+        linha("13 caracteres", "12ABC34501DE3", "12ABC34501DE3", tamanho, "12ABC34501DE3");
+        linha("15 caracteres", "12ABC34501DE350", "12ABC34501DE350", tamanho, "12ABC34501DE350");
+        linha("curto", " 123 ", "123", tamanho, "123");
+        linha("vazio", "  ", "", {}, "");
+    }
+    void cpf_cnpj() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, normalizado);
+        QFETCH(QString, erro);
+        QFETCH(QString, formatado);
+        QCOMPARE(NormalizarCpfCnpj(digitado), normalizado);
+        QString e = QStringLiteral("sobra de antes");
+        QCOMPARE(ValidarCpfCnpj(digitado, e), erro.isEmpty());
+        QCOMPARE(e, erro);
+        QCOMPARE(FormatarCpfCnpj(digitado), formatado);
+        // o formatado é lido de volta como o mesmo número
+        if (erro.isEmpty()) QCOMPARE(NormalizarCpfCnpj(formatado), normalizado);
+    }
+
+    // Os verificadores saem da base em qualquer combinação de letras e dígitos.
+    void digitos_cnpj() {
+        QCOMPARE(DigitosCnpj(QStringLiteral("12ABC34501DE")), QStringLiteral("35"));
+        QCOMPARE(DigitosCnpj(QStringLiteral("123456780001")), QStringLiteral("95"));
+        QCOMPARE(DigitosCnpj(QStringLiteral("12abc34501de")), QString());
+        QCOMPARE(DigitosCnpj(QStringLiteral("12ABC34501D")), QString());
     }
 
     void pastas() {

@@ -7,6 +7,10 @@
 namespace {
 
 const QString kChave = QStringLiteral("123e4567-e89b-12d3-a456-426614174000");
+// O código de R$ 150,00 para a chave CNPJ 12.ABC.345/01DE-35 (exemplo da Receita).
+const QString kCodigoCnpj = QStringLiteral(
+    "00020126360014br.gov.bcb.pix011412ABC34501DE355204000053039865406150.005802BR5921Oficina Impressoes 3D"
+    "6013Florianopolis62110507PED00126304E720");
 
 // Lê os campos de primeiro nível do código conferindo cada tamanho: um tamanho errado
 // desalinha o resto e a leitura falha.
@@ -81,7 +85,7 @@ private slots:
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("normalizada");
         QTest::addColumn<QString>("erro");
-        const QString cpfCnpj = QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.");
+        const QString cpfCnpj = QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.");
         const QString celular = QStringLiteral("Informe o celular com DDD (ex.: 48 99999-9999).");
         const QString email = QStringLiteral("E-mail inválido.");
         const QString aleatoria = QStringLiteral(
@@ -100,6 +104,15 @@ private slots:
             << cpf << QStringLiteral("1234567890") << QStringLiteral("1234567890") << cpfCnpj;
         QTest::newRow("cnpj 12 dígitos")
             << cpf << QStringLiteral("123456789012") << QStringLiteral("123456789012") << cpfCnpj;
+        QTest::newRow("cnpj com letras, minúsculo")
+            << cpf << QStringLiteral("12.abc.345/01de-35") << QStringLiteral("12ABC34501DE35") << QString();
+        QTest::newRow("cnpj com letras, verificador errado")
+            << cpf << QStringLiteral("12ABC34501DE36") << QStringLiteral("12ABC34501DE36")
+            << QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores.");
+        QTest::newRow("cpf com verificador errado")
+            << cpf << QStringLiteral("123.456.789-08") << QStringLiteral("12345678908")
+            << QStringLiteral("CPF inválido: confira os dígitos verificadores.");
+        QTest::newRow("cpf só pontuação") << cpf << QStringLiteral(" ./- ") << QString() << cpfCnpj;
         QTest::newRow("vazia tem prioridade") << cpf << QStringLiteral("   ") << QString() << vazia;
         QTest::newRow("celular com DDD")
             << cel << QStringLiteral("(48) 99999-9999") << QStringLiteral("+5548999999999") << QString();
@@ -162,6 +175,24 @@ private slots:
                 QStringLiteral("0014br.gov.bcb.pix01%1").arg(normalizada.size(), 2, 10, QLatin1Char('0')) +
                     normalizada);
         }
+    }
+
+    // A chave CNPJ com letras vai no campo 26 com os 14 caracteres em maiúsculas; o código inteiro
+    // (com o CRC) foi calculado à parte, por outra implementação do CRC-16/CCITT.
+    void cnpj_alfanumerico() {
+        const QString chave =
+            NormalizarChavePix(QStringLiteral("CPF/CNPJ"), QStringLiteral("12.abc.345/01DE-35"));
+        const QString codigo =
+            GerarPayloadPix(chave, QStringLiteral("Oficina Impressões 3D"), QStringLiteral("Florianópolis"),
+                            QStringLiteral("PED0012"), 150);
+        QCOMPARE(codigo, kCodigoCnpj);
+        const QMap<QString, QString> c = LerCampos(codigo);
+        const QMap<QString, QString> conta = LerCampos(c.value(QStringLiteral("26")));
+        QCOMPARE(conta.value(QStringLiteral("00")), QStringLiteral("br.gov.bcb.pix"));
+        QCOMPARE(conta.value(QStringLiteral("01")), QStringLiteral("12ABC34501DE35"));
+        QCOMPARE(c.value(QStringLiteral("54")), QStringLiteral("150.00"));
+        QCOMPARE(c.value(QStringLiteral("63")),
+                 QStringLiteral("%1").arg(CRC16Pix(codigo.chopped(4)), 4, 16, QLatin1Char('0')).toUpper());
     }
 
     void chave_longa_demais_nao_vira_codigo() {
@@ -281,7 +312,16 @@ private slots:
         QTest::newRow("chave inválida")
             << QStringList{QStringLiteral("--tipo"), QStringLiteral("CPF/CNPJ"), QStringLiteral("--chave"),
                            QStringLiteral("123")}
-            << 2 << QString() << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.\n");
+            << 2 << QString() << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.\n");
+        // CNPJ aberto depois de julho de 2026, digitado com pontuação e em minúsculas
+        QTest::newRow("cnpj com letras")
+            << QStringList{QStringLiteral("--tipo"),          QStringLiteral("CPF/CNPJ"),
+                           QStringLiteral("--chave"),         QStringLiteral("12.abc.345/01de-35"),
+                           QStringLiteral("--nome"),          QStringLiteral("Oficina Impressões 3D"),
+                           QStringLiteral("--cidade"),        QStringLiteral("Florianópolis"),
+                           QStringLiteral("--identificador"), QStringLiteral("PED-0012"),
+                           QStringLiteral("--valor"),         QStringLiteral("150,00")}
+            << 0 << kCodigoCnpj + QLatin1Char('\n') << QString();
         QTest::newRow("sem chave") << QStringList{QStringLiteral("--tipo"), QStringLiteral("E-mail")} << 2
                                    << QString() << QString();
         QTest::newRow("chave com acento")

@@ -90,6 +90,12 @@ private slots:
         QTest::newRow("106 bytes, sem versão") << Texto(106) << 6;
         QTest::newRow("107 bytes, com versão") << Texto(107) << 7;
         QTest::newRow("exemplo Pix") << ExemploPix() << 9;
+        QTest::newRow("Pix com CNPJ de letras")
+            << GerarPayloadPix(
+                   NormalizarChavePix(QStringLiteral("CPF/CNPJ"), QStringLiteral("12.abc.345/01de-35")),
+                   QStringLiteral("Oficina Impressões 3D"), QStringLiteral("Florianópolis"),
+                   QStringLiteral("PED0012"), 150)
+            << 8;
         QTest::newRow("enche a versão 9") << Texto(180) << 9;
         QTest::newRow("contagem de 16 bits") << Texto(181) << 10;
         QTest::newRow("versão 21") << Texto(700) << 21;

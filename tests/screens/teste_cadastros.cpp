@@ -50,8 +50,12 @@ private slots:
         QTest::newRow("12 dígitos") << QStringList{QStringLiteral("Ana"),
                                                    QStringLiteral("123.456.789-012"),
                                                    {}}
-                                    << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 dígitos.")
+                                    << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.")
                                     << QStringLiteral("EdDocumento");
+        QTest::newRow("CNPJ com letras e verificador errado")
+            << QStringList{QStringLiteral("Ana"), QStringLiteral("12.ABC.345/01DE-53"), {}}
+            << QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores.")
+            << QStringLiteral("EdDocumento");
         QTest::newRow("e-mail com @ no começo")
             << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("@ana.com")}
             << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
@@ -60,7 +64,7 @@ private slots:
             << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
         QTest::newRow("@ depois do primeiro")
             << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b")} << QString() << QString();
-        QTest::newRow("CNPJ") << QStringList{QStringLiteral("Loja"), QStringLiteral("12345678000199"), {}}
+        QTest::newRow("CNPJ") << QStringList{QStringLiteral("Loja"), QStringLiteral("12345678000195"), {}}
                               << QString() << QString();
     }
     void cliente_validacao() {
@@ -104,7 +108,7 @@ private slots:
             QCOMPARE(d.CbUf->currentText(), QString());
             QCOMPARE(d.CbUf->count(), 28);
             d.EdNome->setText(QStringLiteral("  Ana Souza "));
-            d.EdDocumento->setText(QStringLiteral("123.456.789-01"));
+            d.EdDocumento->setText(QStringLiteral("12abc34501de35")); // CNPJ com letras, sem máscara
             d.EdTelefone->setText(QStringLiteral("11987654321"));
             d.EdEmail->setText(QStringLiteral(" ana@exemplo.com "));
             d.EdCidade->setText(QStringLiteral("Campinas"));
@@ -116,13 +120,13 @@ private slots:
         }
         QCOMPARE(Sql(banco, QStringLiteral("SELECT nome, documento, telefone, email, cidade, uf, observacao, "
                                            "rua FROM cliente")),
-                 QStringLiteral("Ana Souza|123.456.789-01|(11) 98765-4321|ana@exemplo.com|Campinas|SP| "
+                 QStringLiteral("Ana Souza|12.ABC.345/01DE-35|(11) 98765-4321|ana@exemplo.com|Campinas|SP| "
                                 "entrega à tarde |"));
         {
             TDlgCliente d;
             d.Preparar(id);
             QCOMPARE(d.windowTitle(), QStringLiteral("Editar cliente"));
-            QCOMPARE(d.EdDocumento->text(), QStringLiteral("123.456.789-01"));
+            QCOMPARE(d.EdDocumento->text(), QStringLiteral("12.ABC.345/01DE-35"));
             QCOMPARE(d.CbUf->currentText(), QStringLiteral("SP"));
             d.EdDocumento->clear();
             d.CbUf->setCurrentIndex(0);

@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(p->TextoRodape(), QStringLiteral("4 cliente(s)"));
     }
 
+    // O CPF/CNPJ é achado por qualquer trecho, com ou sem a pontuação e em minúsculas; busca só de
+    // pontuação não acha todos os clientes pelo documento.
+    void busca_por_documento_data() {
+        QTest::addColumn<QString>("busca");
+        QTest::addColumn<QStringList>("achados");
+        QTest::newRow("trecho com letras, sem pontuação") << QStringLiteral("abc345") << L({"Empresa Nova"});
+        QTest::newRow("trecho com a pontuação") << QStringLiteral("ABC.345/01") << L({"Empresa Nova"});
+        QTest::newRow("verificadores") << QStringLiteral("01de-35") << L({"Empresa Nova"});
+        QTest::newRow("inteiro sem máscara") << QStringLiteral("12ABC34501DE35") << L({"Empresa Nova"});
+        QTest::newRow("cnpj numérico") << QStringLiteral("12345678000195") << L({"Empresa Antiga"});
+        QTest::newRow("cpf em trecho") << QStringLiteral("456789") << L({"Pessoa"});
+        QTest::newRow("só pontuação") << QStringLiteral("./") << L({});
+        QTest::newRow("nome") << QStringLiteral("empresa") << L({"Empresa Antiga", "Empresa Nova"});
+    }
+    void busca_por_documento() {
+        QFETCH(QString, busca);
+        QFETCH(QStringList, achados);
+        TLoja loja;
+        loja.Inserir(QStringLiteral(
+            "INSERT INTO cliente (nome, documento) VALUES ('Empresa Nova', '12.ABC.345/01DE-35'), "
+            "('Empresa Antiga', '12.345.678/0001-95'), ('Pessoa', '123.456.789-09'), ('Sem documento', "
+            "NULL)"));
+        auto p = Pagina<TPagClientes>();
+        p->Busca()->setText(busca);
+        p->Atualizar();
+        QCOMPARE(Coluna(*p, 0), achados);
+    }
+
     // Os pedidos e o total de cada cliente saem do índice por cliente e tipo (cada cliente lê só os
     // próprios documentos), nunca de uma passada pelos pedidos de todos a cada cliente.
     void numeros_do_cliente_pelo_indice() {

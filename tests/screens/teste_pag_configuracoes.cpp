@@ -236,28 +236,49 @@ private slots:
             QStringLiteral("Ateliê 3D|(48) 99999-0000|(48) 3333-4444|Joinville|SC"));
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT ted_documento FROM recebimento")),
                  QStringLiteral("123.456.789-09"));
+        // o titular da conta passa pela mesma regra do CPF/CNPJ
+        p->FRecebimentos->EdTedDoc->setText(QStringLiteral("12.abc.345/01de-34"));
+        QVERIFY(!p->SalvarConfiguracoes(false));
+        QCOMPARE(g.Mensagens.last().Texto,
+                 QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores."));
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT ted_documento FROM recebimento")),
+                 QStringLiteral("123.456.789-09"));
     }
 
+    // O número da empresa passa pela mesma regra do cliente: recusado, nada é gravado e o aviso diz por quê.
     void cnpj_data() {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("guardado");
-        QTest::newRow("14 dígitos") << QStringLiteral("12345678000195")
-                                    << QStringLiteral("12.345.678/0001-95");
-        QTest::newRow("13 dígitos, como digitado")
-            << QStringLiteral("  12.345.678/0001-9 ") << QStringLiteral("12.345.678/0001-9");
-        QTest::newRow("CPF") << QStringLiteral("123 456 789 09") << QStringLiteral("123.456.789-09");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("14 dígitos") << QStringLiteral("12345678000195") << QStringLiteral("12.345.678/0001-95")
+                                    << QString();
+        QTest::newRow("com letras, minúsculo")
+            << QStringLiteral(" 12.abc.345/01de-35 ") << QStringLiteral("12.ABC.345/01DE-35") << QString();
+        QTest::newRow("CPF") << QStringLiteral("123 456 789 09") << QStringLiteral("123.456.789-09") << QString();
+        QTest::newRow("13 caracteres") << QStringLiteral("  12.345.678/0001-9 ") << QString()
+                                       << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.");
+        QTest::newRow("verificador errado")
+            << QStringLiteral("12.ABC.345/01DE-34") << QString()
+            << QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores.");
     }
     void cnpj() {
         QFETCH(QString, digitado);
         QFETCH(QString, guardado);
+        QFETCH(QString, aviso);
         TBancoTeste b;
         TGravadorSistema g;
         auto p = PaginaAtiva<TPagConfiguracoes>();
         QVERIFY(p);
         p->EdCnpj->setText(digitado);
-        QVERIFY(p->SalvarConfiguracoes(false));
-        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT cnpj FROM empresa")), guardado);
-        QCOMPARE(p->EdCnpj->text(), guardado); // a página mostra o que ficou guardado
+        QCOMPARE(p->SalvarConfiguracoes(false), aviso.isEmpty());
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT COALESCE(cnpj, '') FROM empresa")), guardado);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p->EdCnpj->text(), guardado); // a página mostra o que ficou guardado
+        } else {
+            QVERIFY(!g.Mensagens.isEmpty());
+            QCOMPARE(g.Mensagens.last().Texto, aviso);
+            QVERIFY(p->EdCnpj->hasFocus() || !p->isVisible());
+        }
     }
 
     // Sair da página e voltar (pelo menu da janela) descarta o que não foi salvo, também um logotipo
