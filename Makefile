@@ -1,7 +1,8 @@
 # Os comandos do projeto. Veja o README.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz pacote capturas
+.PHONY: run test bench deps build-release build-teste format clean resiliencia tsan fuzz pacote capturas \
+  assinar-versao
 
 deps:
 	./scripts/dependencias.sh test
@@ -71,6 +72,12 @@ bench:
 	cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILAVANTO_TESTES=OFF -DFILAVANTO_BENCH=ON
 	cmake --build build/bench-release -j $(JOBS)
 	./scripts/bench.sh build/bench-release build/bench
+
+# Assina o arquivo de versão a publicar com a chave privada de quem publica (guardada fora do
+# repositório): make assinar-versao CHAVE=chave.pem VERSAO=versao.json [SAIDA=versao-assinada.json]
+SAIDA ?= versao-assinada.json
+assinar-versao:
+	./scripts/assinar_versao.sh "$(CHAVE)" "$(VERSAO)" "$(SAIDA)"
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,13 +1,18 @@
-// filavanto-atualizar: instala a atualização que o Filavanto baixou e conferiu (SHA-256).
+// filavanto-atualizar: instala a atualização que o Filavanto baixou e conferiu.
 //
-//   filavanto-atualizar [--pid PID] [--programa CAMINHO] [--espera SEGUNDOS] ARQUIVO.deb
+//   filavanto-atualizar [--pid PID] [--programa CAMINHO] [--espera SEGUNDOS] --sha256 RESUMO
+//                       --versao VERSAO ARQUIVO.deb
 //
-// Espera o processo PID sair, confere que ARQUIVO é um pacote do Filavanto inteiro, instala com
-// "pkexec apt-get install -y --reinstall ARQUIVO" (a senha pedida pela própria área de trabalho) e
-// abre CAMINHO de novo, com o resultado ("--atualizacao RESULTADO ARQUIVO") para o programa avisar o
-// usuário. Sem pkexec, ou com a senha recusada, entrega o pacote ao instalador de programas da área
-// de trabalho (xdg-open). Cada programa recebe uma lista de argumentos, nunca uma linha de shell.
-// Saída: 0 instalado ou entregue ao instalador de programas, 1 falha, 2 uso inválido.
+// Espera o processo PID sair, confere que ARQUIVO é um pacote do Filavanto inteiro e pede, pelo
+// pkexec (a senha pedida pela própria área de trabalho), que ele mesmo rode como administrador com
+// "--instalar": nessa etapa o pacote é copiado para uma pasta só do administrador e a cópia é conferida
+// de novo (SHA-256 e versão do arquivo de versão assinado, nome "filavanto", versão mais nova que a
+// instalada) antes do "apt-get install". Depois abre CAMINHO de novo, com o resultado
+// ("--atualizacao RESULTADO ARQUIVO") para o programa avisar o usuário. Sem pkexec, ou com a senha
+// recusada, entrega o pacote ao instalador de programas da área de trabalho (xdg-open). Cada programa
+// é chamado pelo caminho absoluto, com uma lista de argumentos, nunca por uma linha de shell.
+// Saída: 0 instalado ou entregue ao instalador de programas, 1 falha, 2 uso inválido, 3 (da etapa de
+// administrador) pacote recusado.
 #include "atualizador/pacote_deb.h"
 #include "update/instalacao.h"
 
@@ -16,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 
@@ -27,39 +33,60 @@ namespace {
 // pôde ser obtida.
 constexpr int kPkexecRecusado = 126;
 constexpr int kPkexecSemAutorizacao = 127;
+constexpr int kPacoteRecusado = 3;
 constexpr int kEsperaPadraoS = 60;
 
 struct TOpcoes {
     qint64 Pid = 0;
     QString Programa; // vazio: não abre nada no fim
     int EsperaS = kEsperaPadraoS;
+    bool Instalar = false; // a etapa de administrador
+    QString Sha256;
+    QString Versao;
     QString Arquivo;
 };
 
-const QString kUso = QStringLiteral(
-    "uso: filavanto-atualizar [--pid PID] [--programa CAMINHO] [--espera SEGUNDOS] ARQUIVO.deb");
+const QString kUso =
+    QStringLiteral("uso: filavanto-atualizar [--pid PID] [--programa CAMINHO] [--espera SEGUNDOS] "
+                   "--sha256 RESUMO --versao VERSAO ARQUIVO.deb");
+
+bool ResumoValido(const QString& s) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    return hex.match(s).hasMatch();
+}
+
+// Como o Debian escreve versões: nada que uma opção ou um caminho possam ser.
+bool VersaoValida(const QString& v) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9][0-9A-Za-z.+~:-]{0,63}$"));
+    return forma.match(v).hasMatch();
+}
 
 std::optional<TOpcoes> LerOpcoes(QStringList args) {
     TOpcoes o;
+    static const QStringList comValor = {QStringLiteral("--pid"), QStringLiteral("--programa"),
+                                         QStringLiteral("--espera"), QStringLiteral("--sha256"),
+                                         QStringLiteral("--versao")};
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        const bool comValor =
-            a == QLatin1String("--pid") || a == QLatin1String("--programa") || a == QLatin1String("--espera");
-        if (comValor) {
+        if (comValor.contains(a)) {
             if (args.isEmpty()) return std::nullopt;
             const QString v = args.takeFirst();
             bool ok = true;
             if (a == QLatin1String("--pid")) o.Pid = v.toLongLong(&ok);
             if (a == QLatin1String("--espera")) o.EsperaS = v.toInt(&ok);
             if (a == QLatin1String("--programa")) o.Programa = v;
+            if (a == QLatin1String("--sha256")) o.Sha256 = v;
+            if (a == QLatin1String("--versao")) o.Versao = v;
             if (!ok || o.Pid < 0 || o.EsperaS < 0) return std::nullopt;
+        } else if (a == QLatin1String("--instalar")) {
+            o.Instalar = true;
         } else if (a.startsWith(QLatin1Char('-')) || !o.Arquivo.isEmpty()) {
             return std::nullopt;
         } else {
             o.Arquivo = a;
         }
     }
-    if (o.Arquivo.isEmpty()) return std::nullopt;
+    if (o.Arquivo.isEmpty() || !ResumoValido(o.Sha256) || !VersaoValida(o.Versao)) return std::nullopt;
     return o;
 }
 
@@ -84,8 +111,9 @@ bool EsperarSair(qint64 pid, int segundos) {
     return true;
 }
 
-// Instala e diz como terminou; o motivo de cada falha vai para o stderr.
-TResultadoInstalacao Instalar(const QString& arquivo, QTextStream& err) {
+// A etapa sem privilégios: confere, pede a etapa de administrador e diz como terminou; o motivo de
+// cada falha vai para o stderr.
+TResultadoInstalacao PedirInstalacao(const TOpcoes& o, const QString& arquivo, QTextStream& err) {
     if (const QString motivo = ConferirPacoteDeb(arquivo); !motivo.isEmpty()) {
         err << QStringLiteral("O arquivo não é um pacote do Filavanto legível: %1\n%2\nNada foi instalado.")
                    .arg(arquivo, motivo)
@@ -94,21 +122,31 @@ TResultadoInstalacao Instalar(const QString& arquivo, QTextStream& err) {
     }
     QProcess pkexec;
     pkexec.setProcessChannelMode(QProcess::ForwardedChannels);
-    pkexec.start(QStringLiteral("pkexec"), {QStringLiteral("apt-get"), QStringLiteral("install"),
-                                            QStringLiteral("-y"), QStringLiteral("--reinstall"), arquivo});
+    pkexec.start(ProgramaDoSistema(QStringLiteral("pkexec")),
+                 {QCoreApplication::applicationFilePath(), QStringLiteral("--instalar"),
+                  QStringLiteral("--sha256"), o.Sha256, QStringLiteral("--versao"), o.Versao, arquivo});
     const bool partiu = pkexec.waitForStarted();
     if (partiu) pkexec.waitForFinished(-1);
     const int codigo = partiu && pkexec.exitStatus() == QProcess::NormalExit ? pkexec.exitCode() : -1;
     if (partiu && codigo == 0) return TResultadoInstalacao::riInstalada;
+    if (partiu && codigo == kPacoteRecusado) return TResultadoInstalacao::riInvalido;
     if (partiu && codigo != kPkexecRecusado && codigo != kPkexecSemAutorizacao) {
-        err << QStringLiteral("A instalação falhou (pkexec apt-get saiu com %1).").arg(codigo) << Qt::endl;
+        err << QStringLiteral("A instalação falhou (saída %1).").arg(codigo) << Qt::endl;
         return TResultadoInstalacao::riFalhou;
     }
     err << (partiu ? QStringLiteral("Autorização recusada") : QStringLiteral("pkexec não encontrado"))
         << QStringLiteral(": o pacote vai para o instalador de programas do sistema (xdg-open).") << Qt::endl;
-    if (QProcess::startDetached(QStringLiteral("xdg-open"), {arquivo})) return TResultadoInstalacao::riManual;
+    if (QProcess::startDetached(ProgramaDoSistema(QStringLiteral("xdg-open")), {arquivo}))
+        return TResultadoInstalacao::riManual;
     err << QStringLiteral("xdg-open não encontrado: instale o pacote à mão.") << Qt::endl;
     return TResultadoInstalacao::riFalhou;
+}
+
+int Sair(const TOpcoes& o, TResultadoInstalacao r, const QString& arquivo, QTextStream& err) {
+    if (!o.Programa.isEmpty() &&
+        !QProcess::startDetached(o.Programa, ArgumentosResultadoInstalacao(r, arquivo)))
+        err << QStringLiteral("Não foi possível abrir %1 de novo.").arg(o.Programa) << Qt::endl;
+    return r == TResultadoInstalacao::riInstalada || r == TResultadoInstalacao::riManual ? 0 : 1;
 }
 
 } // namespace
@@ -121,6 +159,14 @@ int main(int argc, char** argv) {
         err << kUso << Qt::endl;
         return 2;
     }
+    const QString arquivo = QFileInfo(o->Arquivo).absoluteFilePath();
+    if (o->Instalar) {
+        const TInstalacaoConferida r = InstalarPacoteConferido(arquivo, {o->Sha256, o->Versao});
+        if (!r.Motivo.isEmpty()) err << r.Motivo << Qt::endl;
+        return r.Fim == TFimInstalacao::fiInstalado  ? 0
+               : r.Fim == TFimInstalacao::fiRecusado ? kPacoteRecusado
+                                                     : 1;
+    }
     if (o->Pid > 0 && !EsperarSair(o->Pid, o->EsperaS)) {
         // Ele continua aberto: não há o que abrir de novo.
         err << QStringLiteral("O Filavanto (processo %1) não fechou em %2 s; a atualização foi cancelada.")
@@ -129,10 +175,5 @@ int main(int argc, char** argv) {
             << Qt::endl;
         return 1;
     }
-    const QString arquivo = QFileInfo(o->Arquivo).absoluteFilePath();
-    const TResultadoInstalacao r = Instalar(arquivo, err);
-    if (!o->Programa.isEmpty() &&
-        !QProcess::startDetached(o->Programa, ArgumentosResultadoInstalacao(r, arquivo)))
-        err << QStringLiteral("Não foi possível abrir %1 de novo.").arg(o->Programa) << Qt::endl;
-    return r == TResultadoInstalacao::riInstalada || r == TResultadoInstalacao::riManual ? 0 : 1;
+    return Sair(*o, PedirInstalacao(*o, arquivo, err), arquivo, err);
 }

@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "data/conversao.h"
 #include "platform/ao_sair.h"
+#include "platform/pastas.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,8 @@ void FazerBackup(const QString& destino) {
         } catch (...) {
         }
     });
+    // A cópia leva o token e os clientes: nasce só do dono (o VACUUM INTO aceita um arquivo vazio).
+    CriarArquivoPrivado(temporario);
     try {
         Banco->Exec(QStringLiteral("VACUUM INTO :arquivo"), {QDir::toNativeSeparators(temporario)});
     } catch (const EBanco& e) {

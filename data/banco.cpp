@@ -214,6 +214,11 @@ void TBanco::Conectar(const QString& caminho, int modo) {
     // Sem URI: o caminho é só um caminho. Travamento normal, para que outros programas leiam.
     // Sem a trava da conexão: esta é usada por uma thread só (as tarefas de fundo abrem a sua), e
     // a trava custava travar e destravar um mutex a cada célula lida.
+    // O banco guarda o token do Mercado Pago e os dados dos clientes: só o dono lê. O SQLite cria o
+    // WAL e o SHM com as permissões do banco; um banco de antes (0644) é fechado aqui, com os dois.
+    if (modo & SQLITE_OPEN_CREATE) CriarArquivoPrivado(FCaminho);
+    for (const char* sufixo : {"", "-wal", "-shm"})
+        TornarPrivado(FCaminho + QLatin1String(sufixo));
     const int rc = sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn,
                                    modo | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

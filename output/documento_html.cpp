@@ -240,9 +240,16 @@ QByteArray TipoImagemLogo(const QString& arquivo) {
     return {};
 }
 
+// Um link de pagamento só entra na página como https: "javascript:" ou um http que qualquer um na
+// rede troca não vão para o cliente clicar.
+bool LinkSeguro(const QString& link) {
+    return link.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 // O logo como "data:" URI em bytes (ASCII), para entrar na página sem conversões.
 QByteArray LerLogoDataUri(const QString& arquivo) {
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) return {};
+    const QFileInfo info(arquivo);
+    if (arquivo.isEmpty() || !info.isFile() || info.size() > TamanhoMaximoLogo) return {};
     const QByteArray tipo = TipoImagemLogo(arquivo);
     if (tipo.isEmpty()) return {};
     QFile f(arquivo);
@@ -298,7 +305,7 @@ void EscreverBlocoPagamento(TSaidaHtml& h, const TDocumento& doc, const TRecebim
     } else if (forma == QStringLiteral("Cartão de crédito")) {
         h << linha << "<b>";
         h << Esc(TextoCartao(r)) << "</b></div>";
-        if (!r.CreditoLink.isEmpty()) {
+        if (LinkSeguro(r.CreditoLink)) {
             h << "<div class=\"lin\">Pague online: <a href=\"";
             h << Esc(r.CreditoLink) << "\">";
             h << Esc(r.CreditoLink) << "</a></div>";
@@ -310,7 +317,7 @@ void EscreverBlocoPagamento(TSaidaHtml& h, const TDocumento& doc, const TRecebim
         h << Esc(TextoBoleto(r)) << "</b></div>";
         if (!r.BoletoInstrucoes.isEmpty())
             h << "<div class=\"lin muted small\">" << Esc(r.BoletoInstrucoes) << "</div>";
-        if (!r.BoletoLink.isEmpty()) {
+        if (LinkSeguro(r.BoletoLink)) {
             h << "<div class=\"lin\">Boleto / pagamento online: <a href=\"";
             h << Esc(r.BoletoLink) << "\">";
             h << Esc(r.BoletoLink) << "</a></div>";
@@ -501,7 +508,10 @@ QByteArray MontarDocumentoHtml(const TDadosPagina& d) {
 void GravarDocumentoHtml(const QString& caminho, const QByteArray& pagina) {
     // Grava num arquivo temporário e troca no fim: um erro no meio não deixa página pela metade.
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pagina) != pagina.size() || !arquivo.commit())
+    // A página traz os dados do cliente: só o dono lê (a cópia temporária já nasce assim).
+    if (!arquivo.open(QIODevice::WriteOnly) ||
+        !arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        arquivo.write(pagina) != pagina.size() || !arquivo.commit())
         throw EFilavanto(QStringLiteral("Não foi possível gravar o documento em %1: %2")
                              .arg(caminho, arquivo.errorString()));
 }

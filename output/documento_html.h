@@ -9,6 +9,10 @@
 // A página HTML de um orçamento ou pedido: um A4 autossuficiente (logo e QR embutidos) que o
 // cliente recebe em PDF, salvo na pasta de documentos e aberto no navegador.
 
+// Acima disso o logotipo não entra na página (nem é aceito nas configurações): cada página e cada
+// PDF levam a imagem inteira.
+constexpr qint64 TamanhoMaximoLogo = 2 * 1024 * 1024;
+
 struct TEmpresa {
     QString Nome, Razao, Cnpj, Telefone, Whatsapp, Email, Instagram, Site, Endereco, Logo, Pix;
 };

@@ -46,6 +46,20 @@ const QStringList& ProvedoresBoleto() {
     return provedores;
 }
 
+namespace {
+
+// Um token em texto claro (de um banco antigo ou editado à mão) é protegido na primeira leitura. Só se
+// ninguém o trocou nesse meio tempo; falhando, fica para a próxima leitura.
+void ProtegerTokenGuardado(const QString& claro) {
+    try {
+        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_token = :novo WHERE id = 1 AND mp_token = :antigo"),
+                    {ProtegerToken(claro.trimmed()), claro});
+    } catch (const EFilavanto&) {
+    }
+}
+
+} // namespace
+
 TRecebimento CarregarRecebimento() {
     TRecebimento r;
     const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM recebimento WHERE id = 1"));
@@ -88,6 +102,7 @@ TRecebimento CarregarRecebimento() {
     r.MpTokenIlegivel = r.MpToken.isEmpty() && !guardado.trimmed().isEmpty();
     r.MpConta = LerTexto(q, QStringLiteral("mp_conta"));
     r.MpTaxa = LerNumero(q, QStringLiteral("mp_taxa"));
+    if (!r.MpToken.isEmpty() && !guardado.startsWith(kPrefixoToken)) ProtegerTokenGuardado(guardado);
     return r;
 }
 

@@ -14,12 +14,15 @@ QString ExtensaoInstalador() {
 #endif
 }
 
-bool EntregarInstalador(const QString& arquivo, const QStringList& argumentosWindows) {
+bool EntregarInstalador(const QString& arquivo, const TInstaladorEsperado& esperado,
+                        const QStringList& argumentosWindows) {
 #if defined(Q_OS_WIN)
+    (void)esperado;
     return IniciarExecutavel(arquivo, argumentosWindows);
 #else
     (void)argumentosWindows;
-    return IniciarAjudanteInstalacao(AjudanteInstalacao(QCoreApplication::applicationDirPath()), arquivo);
+    return IniciarAjudanteInstalacao(AjudanteInstalacao(QCoreApplication::applicationDirPath()), arquivo,
+                                     esperado);
 #endif
 }
 
@@ -39,11 +42,17 @@ QString AjudanteInstalacao(const QString& pastaPrograma) {
     return QDir::cleanPath(pastaPrograma + QStringLiteral("/../lib/filavanto/filavanto-atualizar"));
 }
 
-bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo) {
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo, const TInstaladorEsperado& esperado) {
     const QFileInfo pacote(arquivo);
     if (!pacote.isFile() || !QFileInfo(ajudante).isExecutable()) return false;
-    const QStringList argumentos = {
-        QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
-        QStringLiteral("--programa"), QCoreApplication::applicationFilePath(), pacote.absoluteFilePath()};
+    const QStringList argumentos = {QStringLiteral("--pid"),
+                                    QString::number(QCoreApplication::applicationPid()),
+                                    QStringLiteral("--programa"),
+                                    QCoreApplication::applicationFilePath(),
+                                    QStringLiteral("--sha256"),
+                                    esperado.Sha256,
+                                    QStringLiteral("--versao"),
+                                    esperado.Versao,
+                                    pacote.absoluteFilePath()};
     return QProcess::startDetached(ajudante, argumentos);
 }

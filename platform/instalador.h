@@ -11,9 +11,17 @@
 // local com essa extensão).
 QString ExtensaoInstalador();
 
+// O que o arquivo de versão assinado diz do instalador: quem instala confere de novo, já com os
+// privilégios de administrador, que o arquivo é esse.
+struct TInstaladorEsperado {
+    QString Sha256; // hexadecimal, 64 caracteres
+    QString Versao; // "2.4.0"
+};
+
 // Entrega o instalador verificado, sem esperar por ele. `argumentosWindows` só valem para o programa
 // instalador do Windows. Falso quando nada pôde ser iniciado. Quem chama fecha o programa em seguida.
-bool EntregarInstalador(const QString& arquivo, const QStringList& argumentosWindows);
+bool EntregarInstalador(const QString& arquivo, const TInstaladorEsperado& esperado,
+                        const QStringList& argumentosWindows);
 
 // Inicia o programa sem esperar por ele (nem apagar o arquivo). Falso quando não foi possível iniciá-lo.
 // Os argumentos vão como lista, nunca por um shell.
@@ -23,6 +31,7 @@ bool IniciarExecutavel(const QString& arquivo, const QStringList& argumentos);
 // filavanto-atualizar (no pacote, /usr/bin e /usr/lib/filavanto).
 QString AjudanteInstalacao(const QString& pastaPrograma);
 
-// Inicia o `ajudante` desanexado com "--pid PID --programa PROGRAMA ARQUIVO": este processo, o
-// programa a abrir de novo e o pacote, com caminho absoluto. Falso sem pacote ou sem ajudante.
-bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo);
+// Inicia o `ajudante` desanexado com "--pid PID --programa PROGRAMA --sha256 RESUMO --versao VERSAO
+// ARQUIVO": este processo, o programa a abrir de novo, o que o pacote tem de ser e o pacote, com
+// caminho absoluto. Falso sem pacote ou sem ajudante.
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo, const TInstaladorEsperado& esperado);

@@ -1,5 +1,7 @@
 #include "platform/instancia.h"
 
+#include "platform/pastas.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -52,9 +54,12 @@ void PedirAtivacao(const QString& canal) {
 QString NomeCanalInstancia() {
     const QString nome = QStringLiteral("Filavanto.Instancia-") + IdUsuario();
 #if defined(Q_OS_UNIX)
-    // Na pasta de execução da sessão (só do usuário), quando existe; senão o padrão do Qt (/tmp).
+    // Na pasta de execução da sessão (só do usuário), quando existe; senão na pasta de cache do
+    // programa, também só do usuário. Na pasta temporária, que todos veem, outro usuário poderia criar
+    // antes a trava com este nome e impedir o programa de abrir.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists()) return QDir(runtime).filePath(nome);
+    return QDir(PastaCache()).filePath(nome);
 #endif
     return nome;
 }

@@ -1,6 +1,8 @@
 #include "platform/pastas.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -16,12 +18,40 @@ QString Criada(const QString& caminho) {
     return QDir::cleanPath(caminho);
 }
 
+// Criada e só do dono; uma pasta de antes (0755) é fechada também.
+QString CriadaPrivada(const QString& caminho) {
+    const QString pasta = Criada(caminho);
+    TornarPrivado(pasta);
+    return pasta;
+}
+
 } // namespace
 
 QString PastaDados() {
     QString base = qEnvironmentVariable("LOCALAPPDATA");
     if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return Criada(ComSeparador(base) + QStringLiteral("DBFilavanto"));
+    return CriadaPrivada(ComSeparador(base) + QStringLiteral("DBFilavanto"));
+}
+
+QString PastaCache() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) base = PastaDados();
+    return CriadaPrivada(ComSeparador(base) + QStringLiteral("Filavanto"));
+}
+
+bool TornarPrivado(const QString& caminho) {
+    const QFileInfo info(caminho);
+    // Um atalho não é seguido: a permissão seria a do arquivo apontado, que não é nosso.
+    if (info.isSymLink() || !info.exists()) return false;
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (info.isDir()) p |= QFileDevice::ExeOwner;
+    return QFile::setPermissions(caminho, p);
+}
+
+void CriarArquivoPrivado(const QString& caminho) {
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        f.close();
 }
 
 QString PastaDocumentos() {

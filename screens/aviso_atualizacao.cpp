@@ -236,7 +236,7 @@ void TAvisoAtualizacao::Instalar() {
                            "mantidos.\r\n\r\nDeseja instalar agora?")
                 .arg(FInfo.Versao)))
         return;
-    if (IniciarInstalador(FArquivo)) {
+    if (IniciarInstalador(FArquivo, FInfo)) {
         if (QWidget* janela = window(); janela && janela != this) janela->close();
         return;
     }

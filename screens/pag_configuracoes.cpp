@@ -5,6 +5,7 @@
 #include "core/formatacao.h"
 #include "data/backup.h"
 #include "data/banco.h"
+#include "output/documento_html.h"
 #include "payments/recebimento.h"
 #include "platform/pastas.h"
 #include "platform/relogio.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,6 +49,7 @@ const TAba kAbas[] = {{u"Precificação e documentos", 0xE8EF},
 
 constexpr int kLarguraConteudo = 1020;
 constexpr int kMargemFinal = 24; // painel em branco abaixo do último card
+constexpr int kLarguraMaximaLogo = 600;
 
 QString ExtensaoLogo(const QString& arquivo) {
     return QFileInfo(arquivo).suffix().toLower();
@@ -384,17 +387,27 @@ void TPagConfiguracoes::SelecionarLogo() {
             return;
         }
     }
+    if (QFileInfo(origem).size() > TamanhoMaximoLogo) {
+        MostrarAviso(QStringLiteral("O logotipo pode ter no máximo 2 MB. Escolha uma imagem menor."));
+        return;
+    }
     // Só uma imagem que abre vira logotipo: o documento não ganha uma figura quebrada.
-    if (QImageReader(origem).read().isNull()) {
+    const QImage imagem = QImageReader(origem).read();
+    if (imagem.isNull()) {
         MostrarAviso(
             QStringLiteral("Não foi possível abrir a imagem escolhida:\n%1\n\nEscolha um arquivo PNG, "
                            "JPEG, GIF ou BMP.")
                 .arg(QDir::toNativeSeparators(origem)));
         return;
     }
-    const QString destino = ArquivoLogoNovo(extensao);
+    // Mais larga que o cabeçalho da página, a imagem só pesaria em cada PDF: vai reduzida, em PNG.
+    const bool reduzir = imagem.width() > kLarguraMaximaLogo;
+    const QString destino = ArquivoLogoNovo(reduzir ? QStringLiteral("png") : extensao);
     QFile::remove(destino);
-    if (!QFile::copy(origem, destino)) {
+    const bool gravou = reduzir ? imagem.scaledToWidth(kLarguraMaximaLogo, Qt::SmoothTransformation)
+                                      .save(destino, "PNG")
+                                : QFile::copy(origem, destino);
+    if (!gravou) {
         MostrarAviso(QStringLiteral("Não foi possível copiar o logotipo para %1.")
                          .arg(QDir::toNativeSeparators(PastaDados())));
         return;

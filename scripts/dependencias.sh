@@ -4,7 +4,7 @@ set -euo pipefail
 
 base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
-teste=(zbar-tools libzbar-dev poppler-utils chromium librsvg2-bin)
+teste=(zbar-tools libzbar-dev poppler-utils chromium librsvg2-bin openssl)
 # montar o pacote Debian (dpkg-shlibdeps) e os juízes dele; o make test também monta e confere
 pacote=(dpkg-dev lintian desktop-file-utils appstream)
 bench=(libbenchmark-dev libqrencode-dev)

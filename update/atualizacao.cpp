@@ -1,6 +1,8 @@
 #include "update/atualizacao.h"
 
 #include "platform/instalador.h"
+#include "platform/pastas.h"
+#include "update/assinatura.h"
 #include "platform/tarefas.h"
 
 #include <QCryptographicHash>
@@ -12,6 +14,7 @@
 namespace {
 
 const QString kUrlPadrao = QStringLiteral("https://filavanto.com.br/versao.json");
+constexpr qint64 TamanhoMaximoArquivoVersao = 64 * 1024;
 const QString kServidorRespondeu = QStringLiteral("O servidor respondeu %1.");
 const QString kCorrompido =
     QStringLiteral("O arquivo baixado não confere com a versão publicada (pode ter sido "
@@ -46,10 +49,11 @@ TInfoVersao ConsultarVersao(const TLimitesTempo& limites) {
     TClienteHttp::TResposta resposta;
     {
         const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
+        cliente->DefinirTamanhoMaximo(TamanhoMaximoArquivoVersao);
         resposta = cliente->Obter(QUrl(url));
     }
     if (resposta.Status != 200) throw EAtualizacao(kServidorRespondeu.arg(resposta.Status));
-    return LerInfoVersao(QString::fromUtf8(resposta.Corpo));
+    return LerVersaoPublicada(resposta.Corpo);
 }
 
 // Baixa para `destino` e confere o resumo; lança na falha (o arquivo fica para quem chamou apagar).
@@ -59,9 +63,12 @@ void BaixarInstalador(const TInfoVersao& info, const QString& destino, TRelatori
         QFile antigo(destino);
         if (!antigo.remove()) throw EAtualizacao(antigo.errorString());
     }
+    // O tamanho vem do arquivo de versão assinado: o servidor não manda mais do que isso para o disco.
+    if (info.Tamanho <= 0) throw EAtualizacao(QStringLiteral("Arquivo de versão incompleto."));
     {
         const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
         cliente->DefinirTempoResposta(limites.DownloadMs);
+        cliente->DefinirTamanhoMaximo(info.Tamanho);
         // Arquivo novo de fato (falha se alguém o criou no meio tempo, mesmo como atalho) e só do dono.
         QFile arquivo(destino);
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
@@ -76,21 +83,33 @@ void BaixarInstalador(const TInfoVersao& info, const QString& destino, TRelatori
         if (status != 200) throw EAtualizacao(kServidorRespondeu.arg(status));
     }
     relatorio.Concluir();
-    if (Sha256DoArquivo(destino).compare(info.Sha256, Qt::CaseInsensitive) != 0)
-        throw EAtualizacao(kCorrompido);
+    if (!InstaladorConfere(destino, info.Sha256)) throw EAtualizacao(kCorrompido);
 }
 
 } // namespace
 
 QString UrlAtualizacao() {
+#ifdef FILAVANTO_TESTES
+    // Os testes apontam para o servidor falso deles; o programa que se instala só fala com o site.
     const QString url = qEnvironmentVariable("FILAVANTO_URL_ATUALIZACAO");
     return url.isEmpty() ? kUrlPadrao : url;
+#else
+    return kUrlPadrao;
+#endif
 }
 
 QString AcrescentarMarcaTempo(const QString& url, quint64 marca) {
     const QLatin1String separador =
         url.contains(QLatin1Char('?')) ? QLatin1String("&t=") : QLatin1String("?t=");
     return url + separador + QString::number(marca);
+}
+
+TInfoVersao LerVersaoPublicada(const QByteArray& corpo) {
+    return LerInfoVersao(QString::fromUtf8(AbrirVersaoAssinada(corpo)));
+}
+
+bool InstaladorConfere(const QString& arquivo, const QString& sha256) {
+    return Sha256DoArquivo(arquivo).compare(sha256, Qt::CaseInsensitive) == 0;
 }
 
 QString ArquivoInstalador(const QString& versao) {
@@ -103,9 +122,9 @@ QString ArquivoInstalador(const QString& versao) {
                                c == QLatin1Char('-') || c == QLatin1Char('_');
         if (!permitido) c = QLatin1Char('_');
     }
-    QString pasta = QFileInfo(QDir::tempPath()).canonicalFilePath();
-    if (pasta.isEmpty()) pasta = QDir::tempPath();
-    return QDir(pasta).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoInstalador());
+    // Na pasta de cache só do usuário: na temporária, que todos veem, outro usuário poderia trocar o
+    // arquivo entre a conferência e a instalação.
+    return QDir(PastaCache()).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoInstalador());
 }
 
 void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites) {
@@ -149,9 +168,15 @@ void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBai
         "Atualizacao");
 }
 
-bool IniciarInstalador(const QString& arquivo) {
+bool IniciarInstalador(const QString& arquivo, const TInfoVersao& info) {
     static const QStringList argumentos = {QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
                                            QStringLiteral("/NORESTART"), QStringLiteral("/SP-"),
                                            QStringLiteral("/ATUALIZAR=1")};
-    return EntregarInstalador(arquivo, argumentos);
+    // Entre o download e o "Instalar agora" podem passar horas: o arquivo é conferido de novo.
+    try {
+        if (!InstaladorConfere(arquivo, info.Sha256)) return false;
+    } catch (const EAtualizacao&) {
+        return false;
+    }
+    return EntregarInstalador(arquivo, {info.Sha256, info.Versao}, argumentos);
 }

@@ -23,15 +23,16 @@ using TAoVerificar = std::function<void(TResultadoVerificacao, const TInfoVersao
 // (sucesso, caminho completo do instalador, mensagem de erro). Na falha o caminho vem, mas o arquivo não.
 using TAoBaixar = std::function<void(bool, const QString&, const QString&)>;
 
-// Endereço do arquivo de versão: FILAVANTO_URL_ATUALIZACAO quando definida e não vazia; senão o do site.
+// Endereço do arquivo de versão: o do site. Nos builds de teste, FILAVANTO_URL_ATUALIZACAO quando
+// definida e não vazia.
 QString UrlAtualizacao();
 
 // Acrescenta "?t=" (ou "&t=", quando o endereço já tem consulta) e o número, para escapar de caches.
 QString AcrescentarMarcaTempo(const QString& url, quint64 marca);
 
-// Onde o instalador da versão é baixado: a pasta temporária + "Filavanto-Setup-" + versão + ".exe" no
-// Windows ou ".deb" (o pacote Debian) nos demais. Só letras, dígitos, ".", "-" e "_" da versão entram no
-// nome; o resto vira "_".
+// Onde o instalador da versão é baixado: a pasta de cache só do usuário (PastaCache) +
+// "Filavanto-Setup-" + versão + ".exe" no Windows ou ".deb" (o pacote Debian) nos demais. Só letras,
+// dígitos, ".", "-" e "_" da versão entram no nome; o resto vira "_".
 QString ArquivoInstalador(const QString& versao);
 
 // Busca o arquivo de versão numa thread nova e volta na hora; `aoTerminar` roda uma vez, depois, na
@@ -39,12 +40,21 @@ QString ArquivoInstalador(const QString& versao);
 void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites = {});
 
 // Baixa o instalador de `info` numa thread nova e volta na hora. O arquivo é gravado à medida que chega,
-// relido para o SHA-256 e comparado ao publicado; em qualquer falha ele é apagado. `aoProgresso` roda
+// nunca além do tamanho publicado, relido para o SHA-256 e comparado ao publicado; em qualquer falha ele
+// é apagado. `aoProgresso` roda
 // zero ou mais vezes e `aoTerminar` uma vez, todos na thread da interface, nessa ordem.
 void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
                        const TLimitesTempo& limites = {});
 
-// Entrega o instalador verificado, sem esperar por ele: no Windows ele parte em modo silencioso; no
-// Linux o ajudante do pacote espera o programa fechar, instala e o abre de novo. Verdadeiro quando
-// partiu; quem chama fecha o programa em seguida.
-bool IniciarInstalador(const QString& arquivo);
+// Entrega o instalador baixado de `info`, sem esperar por ele, depois de conferir de novo o SHA-256 (o
+// arquivo pode ter mudado desde o download): no Windows ele parte em modo silencioso; no Linux o
+// ajudante do pacote espera o programa fechar, confere o pacote outra vez com os privilégios de
+// administrador, instala e o abre de novo. Verdadeiro quando partiu; quem chama fecha o programa em
+// seguida.
+bool IniciarInstalador(const QString& arquivo, const TInfoVersao& info);
+
+// O arquivo de versão publicado: o envelope assinado (update/assinatura.h) lido como TInfoVersao.
+TInfoVersao LerVersaoPublicada(const QByteArray& corpo);
+
+// O arquivo tem o SHA-256 esperado? EAtualizacao quando não pode ser lido.
+bool InstaladorConfere(const QString& arquivo, const QString& sha256);

@@ -16,6 +16,11 @@ namespace {
 constexpr qint64 kBufferLeitura = 256 * 1024;
 constexpr qsizetype kBloco = 64 * 1024;
 
+QString GrandeDemais(qint64 maximo) {
+    return QStringLiteral("O servidor mandou mais do que os %1 bytes esperados; nada foi aproveitado.")
+        .arg(maximo);
+}
+
 QString NomeSistema() {
     const QString nucleo = QSysInfo::kernelType();
     if (nucleo == QLatin1String("winnt")) return QStringLiteral("Windows");
@@ -65,7 +70,15 @@ int TClienteHttp::Status(QNetworkReply& resposta) {
 
 TClienteHttp::TResposta TClienteHttp::Obter(const QUrl& url) {
     std::unique_ptr<QNetworkReply> r(FRede.get(Requisicao(url)));
+    bool grandeDemais = false;
+    QObject::connect(r.get(), &QNetworkReply::downloadProgress, r.get(), [&](qint64 recebidos, qint64 total) {
+        if (FMaximo >= 0 && (recebidos > FMaximo || total > FMaximo)) {
+            grandeDemais = true;
+            r->abort();
+        }
+    });
     Esperar(*r);
+    if (grandeDemais) throw EAtualizacao(GrandeDemais(FMaximo));
     TResposta resposta;
     resposta.Status = Status(*r);
     resposta.Corpo = r->readAll();
@@ -88,6 +101,11 @@ int TClienteHttp::Baixar(const QUrl& url, QIODevice& destino,
             const qint64 n = r->read(bloco.data(), bloco.size());
             if (n <= 0) break;
             if (!erroEscrita.isEmpty() || !aceita) continue;
+            if (FMaximo >= 0 && gravados + n > FMaximo) {
+                erroEscrita = GrandeDemais(FMaximo);
+                r->abort();
+                return;
+            }
             if (destino.write(bloco.constData(), n) != n) {
                 erroEscrita = destino.errorString();
                 r->abort();

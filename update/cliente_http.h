@@ -37,6 +37,8 @@ public:
     TClienteHttp& operator=(const TClienteHttp&) = delete;
 
     void DefinirTempoResposta(int ms) { FRespostaMs = ms; }
+    // Acima de `bytes` no corpo a resposta é interrompida e vira EAtualizacao; -1, sem limite.
+    void DefinirTamanhoMaximo(qint64 bytes) { FMaximo = bytes; }
 
     // GET com o corpo inteiro na memória (respostas pequenas).
     TResposta Obter(const QUrl& url);
@@ -54,6 +56,7 @@ private:
     QNetworkAccessManager FRede;
     int FConexaoMs;
     int FRespostaMs;
+    qint64 FMaximo = -1;
 };
 
 std::unique_ptr<TClienteHttp> CriarClienteHttp(const TLimitesTempo& limites = {});

@@ -41,7 +41,7 @@ qint64 ComoInteiro(const QJsonValue& v) {
     return 0;
 }
 
-bool ServidorLocal(const QUrl& url) {
+[[maybe_unused]] bool ServidorLocal(const QUrl& url) {
     const QString host = url.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
     const QHostAddress endereco(host);
@@ -52,8 +52,12 @@ bool ServidorLocal(const QUrl& url) {
 
 bool EnderecoInstaladorAceito(const QString& url) {
     if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return true;
+#ifdef FILAVANTO_TESTES
     if (qEnvironmentVariable("FILAVANTO_ATUALIZACAO_HTTP_LOCAL") != QLatin1String("1")) return false;
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) && ServidorLocal(QUrl(url));
+#else
+    return false;
+#endif
 }
 
 TInfoVersao LerInfoVersao(const QString& json) {

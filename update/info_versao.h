@@ -32,7 +32,7 @@ TInfoVersao LerInfoVersao(const QString& json);
 
 // O endereço do instalador é aceito? Só https (maiúsculas ou minúsculas).
 //
-// Exceção só para testes: com FILAVANTO_ATUALIZACAO_HTTP_LOCAL=1 no ambiente, aceita também http quando
-// o servidor é o próprio computador (127.0.0.0/8, ::1, localhost), onde os testes sobem seu servidor
-// falso. Nenhum endereço de fora passa por http, com ou sem a variável.
+// Exceção só nos builds de teste: com FILAVANTO_ATUALIZACAO_HTTP_LOCAL=1 no ambiente, aceita também http
+// quando o servidor é o próprio computador (127.0.0.0/8, ::1, localhost), onde os testes sobem seu
+// servidor falso. O programa que se instala não tem essa exceção.
 bool EnderecoInstaladorAceito(const QString& url);

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <memory>
@@ -75,11 +77,27 @@ private slots:
     }
 
     void nome_por_usuario() {
-        qputenv("XDG_RUNTIME_DIR", "/caminho/que/nao/existe");
-        QVERIFY(NomeCanalInstancia().startsWith(QStringLiteral("Filavanto.Instancia-")));
         TAmbienteTeste amb;
         qputenv("XDG_RUNTIME_DIR", amb.Pasta().toUtf8());
         QVERIFY(NomeCanalInstancia().startsWith(amb.Pasta() + QStringLiteral("/Filavanto.Instancia-")));
+    }
+
+    // Sem a pasta de execução da sessão, o canal e a trava ficam na pasta de cache, só do usuário:
+    // uma trava com o mesmo nome na pasta temporária (de outro usuário, que não dá para pegar) não
+    // impede o programa de abrir.
+    void sem_pasta_de_sessao() {
+        TAmbienteTeste amb;
+        qputenv("XDG_RUNTIME_DIR", "/caminho/que/nao/existe");
+        const QString canal = NomeCanalInstancia();
+        const QString pasta = amb.Pasta() + QStringLiteral("/cache/Filavanto");
+        QVERIFY2(canal.startsWith(pasta + QStringLiteral("/Filavanto.Instancia-")), qPrintable(canal));
+        QCOMPARE(ModoArquivo(pasta), 0700);
+        const QString alheia = QDir(QDir::tempPath()).filePath(QFileInfo(canal).fileName() + QStringLiteral(".trava"));
+        const bool criada = QDir().mkdir(alheia); // uma pasta no lugar da trava: nunca se pega
+        TInstanciaUnica primeira;
+        QVERIFY(primeira.Primeira());
+        if (criada) QDir().rmdir(alheia);
+        qunsetenv("XDG_RUNTIME_DIR");
     }
 };
 

@@ -1,8 +1,11 @@
 // O ajudante que instala a atualização (filavanto-atualizar), rodado de verdade com substitutos de
-// pkexec, apt-get e xdg-open à frente no PATH, um pacote .deb feito pelo dpkg-deb e um "programa"
-// que só anota com que argumentos foi aberto de novo.
+// pkexec, apt-get, dpkg-query e xdg-open na pasta dos programas do sistema (FILAVANTO_TESTE_PROGRAMAS,
+// só dos builds de teste), um pacote .deb feito pelo dpkg-deb e um "programa" que só anota com que
+// argumentos foi aberto de novo. O pkexec substituto roda o ajudante de novo, como faria o de verdade,
+// e a etapa de administrador confere a cópia do pacote.
 #include "tests/suporte/ambiente.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,12 +25,14 @@ public:
         d.mkpath(QStringLiteral("bin"));
         d.mkpath(QStringLiteral("registro"));
         // O PATH do ajudante é só bin/: um pkexec de verdade na máquina não pode ser achado.
-        for (const char* real : {"dpkg-deb", "tar"}) {
+        for (const char* real : {"dpkg-deb", "tar", "dpkg"}) {
             const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(real));
             QVERIFY2(!caminho.isEmpty(), real);
             QVERIFY(QFile::link(caminho, Bin(QString::fromLatin1(real))));
         }
         Substituto(QStringLiteral("programa"), QString());
+        // nenhum Filavanto instalado, salvo quando o teste diz outra coisa
+        Substituto(QStringLiteral("dpkg-query"), QStringLiteral("exit 1"));
     }
 
     QString Pasta() const { return FPasta.path(); }
@@ -87,7 +92,24 @@ public:
     QProcessEnvironment Ambiente() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), FPasta.filePath(QStringLiteral("bin")));
+        env.insert(QStringLiteral("FILAVANTO_TESTE_PROGRAMAS"), FPasta.filePath(QStringLiteral("bin")));
+        env.insert(QStringLiteral("TMPDIR"), FPasta.path());
         return env;
+    }
+
+    // O que o arquivo de versão assinado diz do pacote: o resumo dele e a versão.
+    static QStringList Esperado(const QString& deb, const QString& versao = QStringLiteral("9.9.9")) {
+        QFile f(deb);
+        QByteArray dados;
+        if (f.open(QIODevice::ReadOnly)) dados = f.readAll();
+        return {QStringLiteral("--sha256"),
+                QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex()),
+                QStringLiteral("--versao"), versao};
+    }
+
+    // As pastas de cópia da etapa de administrador que sobraram.
+    QStringList CopiasQueSobraram() const {
+        return QDir(FPasta.path()).entryList({QStringLiteral("filavanto-instalar-*")}, QDir::Dirs);
     }
 
     TResultadoProcesso Rodar(const QStringList& args) const {
@@ -123,34 +145,45 @@ private slots:
         QTest::addColumn<QString>("resultado");
         QTest::addColumn<int>("codigo");
         QTest::addColumn<bool>("aptGetChamado");
+        QTest::addColumn<QString>("versao");    // a do arquivo de versão; o pacote é 9.9.9
+        QTest::addColumn<QString>("instalada"); // o que o dpkg-query diz; vazio: nada instalado
+        QTest::addColumn<bool>("outroResumo");  // o resumo publicado é o de outro arquivo
+        QTest::addColumn<QString>("motivo");    // o que a etapa de administrador diz ao recusar
 
         const QString repassa = QStringLiteral("exec \"$@\"");
         const QString recusa = QStringLiteral("exit 126");
         const QString semAutorizacao = QStringLiteral("exit 127");
-        QTest::newRow("instala") << taPacote << repassa << 0 << true << QStringLiteral("instalada") << 0
-                                 << true;
-        QTest::newRow("sem pkexec") << taPacote << QString() << 0 << true << QStringLiteral("manual") << 0
-                                    << false;
-        QTest::newRow("senha recusada")
-            << taPacote << recusa << 0 << true << QStringLiteral("manual") << 0 << false;
-        QTest::newRow("sem autorização")
-            << taPacote << semAutorizacao << 0 << true << QStringLiteral("manual") << 0 << false;
-        QTest::newRow("apt-get falha")
-            << taPacote << repassa << 100 << true << QStringLiteral("falhou") << 1 << true;
-        QTest::newRow("sem pkexec nem xdg-open")
-            << taPacote << QString() << 0 << false << QStringLiteral("falhou") << 1 << false;
-        QTest::newRow("não é pacote")
-            << taTexto << repassa << 0 << true << QStringLiteral("invalido") << 1 << false;
-        QTest::newRow("download cortado")
-            << taCortado << repassa << 0 << true << QStringLiteral("invalido") << 1 << false;
-        QTest::newRow("pacote de outro programa")
-            << taOutroPacote << repassa << 0 << true << QStringLiteral("invalido") << 1 << false;
-        QTest::newRow("arquivo que não existe")
-            << taInexistente << repassa << 0 << true << QStringLiteral("invalido") << 1 << false;
-        QTest::newRow("atalho para o pacote")
-            << taAtalho << repassa << 0 << true << QStringLiteral("invalido") << 1 << false;
-        QTest::newRow("nome com caracteres de shell")
-            << taNomeDeShell << repassa << 0 << true << QStringLiteral("instalada") << 0 << true;
+        const QString v = QStringLiteral("9.9.9");
+        auto linha = [&](const char* nome, TArquivo arquivo, const QString& pkexec, int apt, bool xdg,
+                         const char* resultado, int codigo, bool aptChamado, const QString& versao = {},
+                         const QString& instalada = {}, bool outroResumo = false, const QString& motivo = {}) {
+            QTest::newRow(nome) << arquivo << pkexec << apt << xdg << QString::fromLatin1(resultado) << codigo
+                                << aptChamado << (versao.isEmpty() ? v : versao) << instalada << outroResumo
+                                << motivo;
+        };
+        linha("instala", taPacote, repassa, 0, true, "instalada", 0, true);
+        linha("instalada mais antiga", taPacote, repassa, 0, true, "instalada", 0, true, v,
+              QStringLiteral("2.3.2"));
+        linha("sem pkexec", taPacote, QString(), 0, true, "manual", 0, false);
+        linha("senha recusada", taPacote, recusa, 0, true, "manual", 0, false);
+        linha("sem autorização", taPacote, semAutorizacao, 0, true, "manual", 0, false);
+        linha("apt-get falha", taPacote, repassa, 100, true, "falhou", 1, true);
+        linha("sem pkexec nem xdg-open", taPacote, QString(), 0, false, "falhou", 1, false);
+        linha("não é pacote", taTexto, repassa, 0, true, "invalido", 1, false);
+        linha("download cortado", taCortado, repassa, 0, true, "invalido", 1, false);
+        linha("pacote de outro programa", taOutroPacote, repassa, 0, true, "invalido", 1, false);
+        linha("arquivo que não existe", taInexistente, repassa, 0, true, "invalido", 1, false);
+        linha("atalho para o pacote", taAtalho, repassa, 0, true, "invalido", 1, false);
+        linha("nome com caracteres de shell", taNomeDeShell, repassa, 0, true, "instalada", 0, true);
+        // a etapa de administrador confere a cópia com o que o arquivo de versão assinado diz
+        linha("resumo de outro arquivo", taPacote, repassa, 0, true, "invalido", 1, false, v, {}, true,
+              QStringLiteral("não confere com o resumo"));
+        linha("versão diferente da publicada", taPacote, repassa, 0, true, "invalido", 1, false,
+              QStringLiteral("9.9.10"), {}, false, QStringLiteral("é da versão 9.9.9, não da 9.9.10"));
+        linha("a mesma já instalada", taPacote, repassa, 0, true, "invalido", 1, false, v, v, false,
+              QStringLiteral("não é mais nova que a instalada (9.9.9)"));
+        linha("mais antiga que a instalada", taPacote, repassa, 0, true, "invalido", 1, false, v,
+              QStringLiteral("10.0"), false, QStringLiteral("não é mais nova que a instalada (10.0)"));
     }
     void instalacao() {
         QFETCH(TArquivo, arquivo);
@@ -160,11 +193,22 @@ private slots:
         QFETCH(QString, resultado);
         QFETCH(int, codigo);
         QFETCH(bool, aptGetChamado);
+        QFETCH(QString, versao);
+        QFETCH(QString, instalada);
+        QFETCH(bool, outroResumo);
+        QFETCH(QString, motivo);
 
         TCenarioAjudante c;
         if (!pkexec.isNull()) c.Substituto(QStringLiteral("pkexec"), pkexec);
-        c.Substituto(QStringLiteral("apt-get"), QStringLiteral("exit %1").arg(saidaAptGet));
+        // o apt-get anota também o resumo do que recebeu: tem de ser o pacote conferido
+        c.Substituto(QStringLiteral("apt-get"),
+                     QStringLiteral("sha256sum \"$4\" | cut -c1-64 > '%1'\nexit %2")
+                         .arg(c.Registro(QStringLiteral("apt-get-resumo")))
+                         .arg(saidaAptGet));
+        if (!instalada.isEmpty()) c.Substituto(QStringLiteral("dpkg-query"), QStringLiteral("echo %1").arg(instalada));
         if (xdgOpen) c.Substituto(QStringLiteral("xdg-open"), QString());
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sha256sum")), c.Bin(QStringLiteral("sha256sum"))));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("cut")), c.Bin(QStringLiteral("cut"))));
 
         QString deb;
         switch (arquivo) {
@@ -197,28 +241,42 @@ private slots:
             break;
         }
         }
+        QStringList esperado = TCenarioAjudante::Esperado(deb, versao);
+        if (outroResumo) esperado[1] = QString(64, QLatin1Char('a'));
 
         const TResultadoProcesso s =
-            c.Rodar({QStringLiteral("--programa"), c.Bin(QStringLiteral("programa")), deb});
+            c.Rodar(QStringList{QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} + esperado + QStringList{deb});
         QVERIFY2(s.Codigo == codigo, qPrintable(s.Erro));
         // O programa abre de novo em todo caso, com o resultado e o pacote.
         QCOMPARE(c.ProgramaReaberto(), (QStringList{QStringLiteral("--atualizacao"), resultado, deb}));
 
-        const QStringList instalar = {QStringLiteral("install"), QStringLiteral("-y"),
-                                      QStringLiteral("--reinstall"), deb};
         QCOMPARE(c.Chamado(QStringLiteral("apt-get")), aptGetChamado);
+        const QStringList etapaAdministrador =
+            QStringList{QStringLiteral(FILAVANTO_ATUALIZADOR), QStringLiteral("--instalar")} + esperado + QStringList{deb};
+        if (c.Chamado(QStringLiteral("pkexec"))) QCOMPARE(c.Argumentos(QStringLiteral("pkexec")), etapaAdministrador);
         if (aptGetChamado) {
-            QCOMPARE(c.Argumentos(QStringLiteral("pkexec")),
-                     QStringList{QStringLiteral("apt-get")} + instalar);
-            QCOMPARE(c.Argumentos(QStringLiteral("apt-get")), instalar);
+            // a cópia conferida, numa pasta só de quem instala, não o arquivo que o usuário pode trocar
+            const QStringList apt = c.Argumentos(QStringLiteral("apt-get"));
+            const QStringList instalar{QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("--reinstall")};
+            QCOMPARE(apt.mid(0, 3), instalar);
+            QVERIFY2(apt.value(3).startsWith(c.Pasta() + QStringLiteral("/filavanto-instalar-")),
+                     qPrintable(apt.value(3)));
+            QCOMPARE(QString::fromLatin1(LerArquivo(c.Registro(QStringLiteral("apt-get-resumo")))).trimmed(),
+                     esperado[1]);
         }
+        QVERIFY(c.CopiasQueSobraram().isEmpty());
         const bool entregue = resultado == QLatin1String("manual");
         QCOMPARE(c.Chamado(QStringLiteral("xdg-open")), entregue);
         if (entregue) QCOMPARE(c.Argumentos(QStringLiteral("xdg-open")), QStringList{deb});
-        if (resultado == QLatin1String("invalido")) {
+        if (resultado == QLatin1String("invalido") && motivo.isEmpty()) {
             // nada pede senha com um arquivo ruim, e o motivo é dito
             QVERIFY(!c.Chamado(QStringLiteral("pkexec")));
             QVERIFY2(s.Erro.contains(QStringLiteral("não é um pacote do Filavanto legível")),
+                     qPrintable(s.Erro));
+        }
+        if (!motivo.isEmpty()) {
+            QVERIFY(c.Chamado(QStringLiteral("pkexec")));
+            QVERIFY2(s.Erro.contains(motivo) && s.Erro.contains(QStringLiteral("Nada foi instalado.")),
                      qPrintable(s.Erro));
         }
         QVERIFY(!QFile::exists(c.Pasta() + QStringLiteral("/pwned")));
@@ -237,8 +295,9 @@ private slots:
         QProcess ajudante;
         ajudante.setProcessEnvironment(c.Ambiente());
         ajudante.start(QStringLiteral(FILAVANTO_ATUALIZADOR),
-                       {QStringLiteral("--pid"), QString::number(programa.processId()),
-                        QStringLiteral("--programa"), c.Bin(QStringLiteral("programa")), deb});
+                       QStringList{QStringLiteral("--pid"), QString::number(programa.processId()),
+                                   QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} +
+                           TCenarioAjudante::Esperado(deb) + QStringList{deb});
         QVERIFY(ajudante.waitForStarted());
         QTest::qWait(1000);
         QCOMPARE(programa.state(), QProcess::Running);
@@ -262,8 +321,9 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         const TResultadoProcesso s = c.Rodar(
-            {QStringLiteral("--pid"), QString::number(programa.processId()), QStringLiteral("--espera"),
-             QStringLiteral("1"), QStringLiteral("--programa"), c.Bin(QStringLiteral("programa")), deb});
+            QStringList{QStringLiteral("--pid"), QString::number(programa.processId()), QStringLiteral("--espera"),
+                        QStringLiteral("1"), QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} +
+            TCenarioAjudante::Esperado(deb) + QStringList{deb});
         programa.kill();
         programa.waitForFinished();
         QCOMPARE(s.Codigo, 1);
@@ -276,14 +336,26 @@ private slots:
 
     void uso_invalido_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("sem arquivo") << QStringList{};
+        const QString resumo = QString(64, QLatin1Char('a'));
+        const QStringList esperado{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"),
+                                   QStringLiteral("2.4.0")};
+        QTest::newRow("sem arquivo") << esperado;
+        QTest::newRow("sem resumo nem versão") << QStringList{QStringLiteral("a.deb")};
+        QTest::newRow("resumo curto") << QStringList{QStringLiteral("--sha256"), resumo.left(63),
+                                                     QStringLiteral("--versao"), QStringLiteral("2.4.0"),
+                                                     QStringLiteral("a.deb")};
+        QTest::newRow("versão que parece opção")
+            << QStringList{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"), QStringLiteral("-1"),
+                           QStringLiteral("a.deb")};
+        QTest::newRow("versão com barra")
+            << QStringList{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"),
+                           QStringLiteral("2.4/../../x"), QStringLiteral("a.deb")};
         QTest::newRow("pid que não é número")
-            << QStringList{QStringLiteral("--pid"), QStringLiteral("x"), QStringLiteral("a.deb")};
-        QTest::newRow("opção sem valor")
-            << QStringList{QStringLiteral("a.deb"), QStringLiteral("--programa")};
-        QTest::newRow("dois arquivos") << QStringList{QStringLiteral("a.deb"), QStringLiteral("b.deb")};
+            << esperado + QStringList{QStringLiteral("--pid"), QStringLiteral("x"), QStringLiteral("a.deb")};
+        QTest::newRow("opção sem valor") << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("--programa")};
+        QTest::newRow("dois arquivos") << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("b.deb")};
         QTest::newRow("opção desconhecida")
-            << QStringList{QStringLiteral("--shell"), QStringLiteral("a.deb")};
+            << esperado + QStringList{QStringLiteral("--shell"), QStringLiteral("a.deb")};
     }
     void uso_invalido() {
         QFETCH(QStringList, args);

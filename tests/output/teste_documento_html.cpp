@@ -161,6 +161,14 @@ private slots:
         QVERIFY(QFile::remove(caminho));
         QCOMPARE(LogoDataUri(caminho), QString());
         QCOMPARE(LogoDataUri(QString()), QString());
+        // acima de 2 MB (um caminho editado à mão no banco) não entra na página
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        QVERIFY(f.resize(TamanhoMaximoLogo + 1));
+        f.close();
+        QCOMPARE(LogoDataUri(caminho), QString());
+        QVERIFY(f.resize(TamanhoMaximoLogo));
+        QCOMPARE(LogoDataUri(caminho).isEmpty(), tipo.isEmpty());
     }
 
     void texto_cartao_data() {
@@ -353,6 +361,26 @@ private slots:
                    "dia(s)</b></div>"
                    "<div class=\"lin\">Boleto / pagamento online: <a href=\"https://boleto.exemplo/1\">"
                    "https://boleto.exemplo/1</a></div></div></div>");
+        // só https vira link para o cliente clicar: "javascript:" e http ficam de fora
+        QTest::newRow("crédito com link javascript")
+            << QStringLiteral("Cartão de crédito") << 0.0 << TAjusteRecebimento([](TRecebimento& r) {
+                   r.CreditoParcelas = 1;
+                   r.CreditoLink = QStringLiteral("javascript:alert(1)");
+               })
+            << total << r200 << false
+            << QStringLiteral("<div class=\"lin\" style=\"margin-top:6px\"><b>Cartão de crédito à vista</b>"
+                              "</div></div></div>");
+        QTest::newRow("boleto com link http")
+            << QStringLiteral("Boleto") << 0.0 << TAjusteRecebimento([](TRecebimento& r) {
+                   r.BoletoVencimento = 5;
+                   r.BoletoLink = QStringLiteral("http://boleto.exemplo/1");
+               })
+            << total << r200 << false
+            << QStringLiteral(
+                   "<div class=\"lin\" style=\"margin-top:6px\"><b>Boleto bancário com vencimento em 5 "
+                   "dia(s)</b></div>"
+                   "<div class=\"lin muted small\">O boleto será enviado separadamente após a "
+                   "confirmação.</div></div></div>");
         QTest::newRow("dinheiro, aceito")
             << QStringLiteral("Dinheiro") << 0.0
             << TAjusteRecebimento([](TRecebimento& r) { r.DinheiroAtivo = true; }) << total << r200 << false

@@ -166,6 +166,16 @@ private slots:
         // e pelo banco, como o programa lê
         b->Exec(QStringLiteral("UPDATE recebimento SET mp_token = :t"), {guardado});
         QCOMPARE(CarregarRecebimento().MpToken, token);
+        // lido uma vez, o token em claro fica guardado protegido; o que não abre fica como estava
+        const QString depois = SqlShell(b.Arquivo(), QStringLiteral("SELECT COALESCE(mp_token, '') FROM recebimento"));
+        if (guardado.startsWith(QLatin1String("dpapi:")) || token.isEmpty()) {
+            QCOMPARE(depois, guardado);
+        } else {
+            QVERIFY2(depois.startsWith(QLatin1String("dpapi:")), qPrintable(depois));
+            QVERIFY(!depois.contains(token));
+            QCOMPARE(DesprotegerToken(depois), token);
+        }
+        QCOMPARE(CarregarRecebimento().MpToken, token);
     }
 
     void token_protegido() {

@@ -19,6 +19,7 @@
 #include "screens/painel_parametros.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/versao_assinada.h"
 #include "tests/suporte/gravador.h"
 #include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
@@ -93,14 +94,14 @@ private slots:
         servidor.Responder("GET", "/filavanto_9.9.0_amd64.deb", TRespostaHttp::Texto(200, instalador));
         servidor.Responder(
             "GET", "/versao.json",
-            TRespostaHttp::Json(
+            TRespostaHttp::Json(AssinarVersao(
                 QStringLiteral("{\"versao\":\"9.9.0\",\"url\":\"%1\",\"sha256\":\"%2\",\"tamanho\":%3,"
                                "\"novidades\":[\"Importação do fatiador\"]}")
                     .arg(servidor.Endereco(QStringLiteral("/filavanto_9.9.0_amd64.deb")),
                          QString::fromLatin1(
                              QCryptographicHash::hash(instalador, QCryptographicHash::Sha256).toHex()))
                     .arg(instalador.size())
-                    .toUtf8()));
+                    .toUtf8())));
         qputenv("FILAVANTO_URL_ATUALIZACAO", servidor.Endereco(QStringLiteral("/versao.json")).toUtf8());
         qputenv("FILAVANTO_ATUALIZACAO_HTTP_LOCAL", "1");
         // cobranças a cada 200 ms; a versão só quando a jornada chegar lá

@@ -10,6 +10,7 @@
 #include "screens/pag_configuracoes.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/versao_assinada.h"
 #include "tests/suporte/gravador.h"
 #include "tests/suporte/servidor_http.h"
 #include "ui/check_moderno.h"
@@ -378,6 +379,39 @@ private slots:
                  QStringLiteral("''"));
     }
 
+    // Um logotipo grande pesaria em cada página: acima de 2 MB é recusado; mais largo que 600 px, vai
+    // reduzido a 600 px, em PNG.
+    void logotipo_limitado() {
+        TBancoTeste b;
+        TGravadorSistema g;
+        auto p = PaginaAtiva<TPagConfiguracoes>();
+        QVERIFY(p);
+        QImage largo(1800, 300, QImage::Format_RGB32);
+        largo.fill(Qt::red);
+        const QString largoBmp = b.Ambiente().Caminho(QStringLiteral("largo.bmp"));
+        QVERIFY(largo.save(largoBmp, "BMP"));
+        QVERIFY(QFileInfo(largoBmp).size() < 2 * 1024 * 1024);
+        g.Arquivos = {largoBmp};
+        p->SelecionarLogo();
+        QVERIFY2(g.Mensagens.isEmpty(), qPrintable(g.Mensagens.value(0).Texto));
+        QCOMPARE(p->Logo(), PastaDados() + QStringLiteral("/logo-novo.png"));
+        const QImage guardado(p->Logo());
+        QCOMPARE(guardado.size(), QSize(600, 100));
+
+        // acima de 2 MB: recusado antes de abrir a imagem, e fica o de antes
+        QImage enorme(1000, 1000, QImage::Format_RGB32);
+        enorme.fill(Qt::blue);
+        const QString bmp = b.Ambiente().Caminho(QStringLiteral("enorme.bmp"));
+        QVERIFY(enorme.save(bmp, "BMP"));
+        QVERIFY(QFileInfo(bmp).size() > 2 * 1024 * 1024);
+        g.Arquivos = {bmp};
+        p->SelecionarLogo();
+        QCOMPARE(g.Mensagens.size(), 1);
+        QCOMPARE(g.Mensagens[0].Texto, QStringLiteral("O logotipo pode ter no máximo 2 MB. Escolha uma imagem menor."));
+        QCOMPARE(p->Logo(), PastaDados() + QStringLiteral("/logo-novo.png"));
+        QVERIFY(!QFile::exists(PastaDados() + QStringLiteral("/logo-novo.bmp")));
+    }
+
     // "Fazer backup agora": nome proposto com a data de hoje, a cópia por cima de um arquivo que já
     // existe numa pasta com apóstrofo (o caminho vai como parâmetro), sem sobras, e a falha com o motivo.
     void backup() {
@@ -444,7 +478,7 @@ private slots:
         const QByteArray manifesto = "{\"versao\":\"" + versao.toUtf8() +
                                      "\",\"url\":\"https://exemplo.com/setup.exe\",\"sha256\":\"" +
                                      QByteArray(64, 'a') + "\"}";
-        TRespostaHttp resposta = TRespostaHttp::Json(manifesto, status);
+        TRespostaHttp resposta = TRespostaHttp::Json(AssinarVersao(manifesto), status);
         resposta.AtrasoMs = 200;
         TServidorVersao servidor(resposta);
         IntervalosFundo() = {3600 * 1000, 3600 * 1000, 3600 * 1000}; // só a verificação da página

@@ -21,6 +21,7 @@ TAmbienteTeste::TAmbienteTeste() {
     qputenv("HOME", p.toUtf8());
     qputenv("XDG_CONFIG_HOME", (p + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (p + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (p + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (p + QStringLiteral("/Documents")).toUtf8());
 }
 
@@ -45,6 +46,7 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados, const
         env.insert(QStringLiteral("LOCALAPPDATA"), pastaDados);
         env.insert(QStringLiteral("HOME"), pastaDados);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), pastaDados + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), pastaDados + QStringLiteral("/cache"));
     }
     for (const auto& [nome, valor] : variaveis)
         env.insert(nome, valor);
@@ -166,3 +168,15 @@ TLimiteArquivo::~TLimiteArquivo() {
     std::signal(SIGXFSZ, FSinal);
 }
 #endif
+
+int ModoArquivo(const QString& caminho) {
+    const QFileDevice::Permissions p = QFileInfo(caminho).permissions();
+    int modo = 0;
+    const std::pair<QFileDevice::Permission, int> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    for (const auto& [bit, valor] : bits)
+        if (p.testFlag(bit)) modo |= valor;
+    return modo;
+}

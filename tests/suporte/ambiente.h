@@ -16,7 +16,7 @@
 #include <sys/resource.h>
 #endif
 
-// Pasta temporária própria do teste: LOCALAPPDATA, HOME e XDG_CONFIG_HOME apontam para ela,
+// Pasta temporária própria do teste: LOCALAPPDATA, HOME, XDG_CONFIG_HOME e XDG_CACHE_HOME apontam para ela,
 // para que nenhum teste toque arquivos de um usuário de verdade.
 class TAmbienteTeste {
 public:
@@ -104,3 +104,6 @@ private:
     void (*FSinal)(int) = nullptr;
 };
 #endif
+
+// As permissões de um arquivo ou pasta em octal, como no "ls -l": 0600, 0755 (dono, grupo e outros).
+int ModoArquivo(const QString& caminho);

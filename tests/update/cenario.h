@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/pastas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/servidor_http.h"
+#include "tests/suporte/versao_assinada.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -14,8 +16,8 @@
 #include <QString>
 #include <QStringList>
 
-// Cenário dos testes de atualização: pasta própria, que também é a pasta temporária do programa (onde o
-// instalador cai), e um servidor falso para onde FILAVANTO_URL_ATUALIZACAO aponta. Ao sair, o ambiente
+// Cenário dos testes de atualização: pasta própria, com a pasta temporária e a de cache do programa (onde
+// o instalador cai), e um servidor falso para onde FILAVANTO_URL_ATUALIZACAO aponta. Ao sair, o ambiente
 // volta como estava.
 class TCenarioAtualizacao {
 public:
@@ -35,8 +37,9 @@ public:
     }
 
     QString Pasta() const { return FAmbiente.Pasta(); }
-    QString Temp() const { return QFileInfo(FAmbiente.Caminho(QStringLiteral("tmp"))).canonicalFilePath(); }
-    // O que sobrou na pasta temporária.
+    // Onde o instalador cai: a pasta de cache só do usuário, dentro da do teste.
+    QString Temp() const { return PastaCache(); }
+    // O que sobrou nela.
     QStringList ArquivosTemp() const {
         return QDir(Temp()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
@@ -60,6 +63,7 @@ inline QByteArray DadosAleatorios(qsizetype tamanho, quint32 semente = 7) {
     return dados;
 }
 
+// O arquivo de versão como publicado: assinado com a chave de teste.
 inline QByteArray Manifesto(const QString& versao, const QString& url, const QString& sha256,
                             qint64 tamanho = 0, const QStringList& novidades = {}) {
     QJsonObject o;
@@ -69,5 +73,5 @@ inline QByteArray Manifesto(const QString& versao, const QString& url, const QSt
     o.insert(QStringLiteral("data"), QStringLiteral("10/05/2025"));
     o.insert(QStringLiteral("tamanho"), tamanho);
     o.insert(QStringLiteral("novidades"), QJsonArray::fromStringList(novidades));
-    return QJsonDocument(o).toJson();
+    return AssinarVersao(QJsonDocument(o).toJson());
 }

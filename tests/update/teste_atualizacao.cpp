@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,6 +28,12 @@ const QString kCorrompido =
                    "corrompido no download). Tente novamente.");
 const QString kTempoResposta = QStringLiteral("O servidor parou de responder (tempo esgotado).");
 const QString kShaQualquer = QString(64, QLatin1Char('a'));
+const QString kSemAssinatura = QStringLiteral("A informação da versão não tem assinatura válida.");
+
+// O arquivo de versão sem o envelope, como era publicado antes da assinatura.
+QByteArray SemEnvelope(const QByteArray& envelope) {
+    return QByteArray::fromBase64(QJsonDocument::fromJson(envelope).object().value(QLatin1String("manifesto")).toString().toLatin1());
+}
 
 bool NaThreadDaInterface() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -92,11 +100,13 @@ std::shared_ptr<TBaixado> Baixar(const TInfoVersao& info, const TLimitesTempo& l
     return b;
 }
 
-TInfoVersao Info(const QString& url, const QString& sha256, const QString& versao = QStringLiteral("2.4.0")) {
+TInfoVersao Info(const QString& url, const QString& sha256, const QString& versao = QStringLiteral("2.4.0"),
+                 qint64 tamanho = 64 * 1024 * 1024) {
     TInfoVersao i;
     i.Versao = versao;
     i.Url = url;
     i.Sha256 = sha256;
+    i.Tamanho = tamanho;
     return i;
 }
 
@@ -421,9 +431,32 @@ private slots:
         QTest::newRow("resumo com 65")
             << 200 << Manifesto(QStringLiteral("2.4"), url, kShaQualquer + QLatin1Char('a')) << falha
             << kIncompleto;
-        QTest::newRow("lista") << 200 << QByteArray("[1,2,3]") << falha << kInvalida;
+        QTest::newRow("lista") << 200 << QByteArray("[1,2,3]") << falha << kSemAssinatura;
         QTest::newRow("página HTML com 200")
-            << 200 << QByteArray("<html><body>Em manutenção</body></html>") << falha << kInvalida;
+            << 200 << QByteArray("<html><body>Em manutenção</body></html>") << falha << kSemAssinatura;
+        QTest::newRow("lista assinada") << 200 << AssinarVersao("[1,2,3]") << falha << kInvalida;
+        // a assinatura: de quem publica, sobre os bytes exatos do arquivo de versão
+        const QByteArray nova24 = Manifesto(QStringLiteral("2.4.0"), url, kShaQualquer);
+        const QByteArray bytes = SemEnvelope(nova24);
+        QTest::newRow("sem assinatura") << 200 << bytes << falha << kSemAssinatura;
+        QTest::newRow("outra chave")
+            << 200 << EnvelopeVersao(bytes, AssinaturaTeste(bytes, QByteArray(32, '\x07'))) << falha
+            << kSemAssinatura;
+        QByteArray alterado = bytes;
+        alterado.replace("2.4.0", "2.4.1");
+        QTest::newRow("um byte mudado") << 200 << EnvelopeVersao(alterado, AssinaturaTeste(bytes)) << falha
+                                        << kSemAssinatura;
+        QByteArray assinaturaMudada = AssinaturaTeste(bytes);
+        assinaturaMudada[10] = char(assinaturaMudada[10] ^ 1);
+        QTest::newRow("assinatura mudada") << 200 << EnvelopeVersao(bytes, assinaturaMudada) << falha
+                                           << kSemAssinatura;
+        QTest::newRow("assinatura que não é Base64")
+            << 200 << QByteArray(nova24).replace("\"assinatura\":\"", "\"assinatura\":\"%") << falha
+            << kSemAssinatura;
+        QTest::newRow("maior que 64 KB")
+            << 200
+            << Manifesto(QStringLiteral("2.4.0"), url, kShaQualquer, 0, {QString(64 * 1024, QLatin1Char('x'))})
+            << falha << QStringLiteral("O servidor mandou mais do que os 65536 bytes esperados; nada foi aproveitado.");
         QTest::newRow("404") << 404 << QByteArray("não achei") << falha
                              << QStringLiteral("O servidor respondeu 404.");
         QTest::newRow("500 com manifesto válido")
@@ -445,7 +478,7 @@ private slots:
         if (resultado == TResultadoVerificacao::rvFalha)
             QCOMPARE(v->Info, TInfoVersao());
         else
-            QCOMPARE(v->Info, LerInfoVersao(QString::fromUtf8(corpo)));
+            QCOMPARE(v->Info, LerVersaoPublicada(corpo));
     }
 
     void verificar_pedido_data() {
@@ -565,6 +598,27 @@ private slots:
         QCOMPARE(ordem, (QStringList{QStringLiteral("b 2.3.2"), QStringLiteral("a 2.4")}));
     }
 
+    // O script de quem publica (openssl) assina o que o programa (libsodium) confere.
+    void script_de_assinatura() {
+        TAmbienteTeste amb;
+        const QString versao = amb.Caminho(QStringLiteral("versao.json"));
+        const QByteArray manifesto =
+            SemEnvelope(Manifesto(QStringLiteral("2.4.0"), QStringLiteral("https://x.com.br/s.deb"), kShaQualquer, 10));
+        {
+            QFile f(versao);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(manifesto);
+        }
+        const QString script = QStringLiteral(FILAVANTO_FIXTURES "/../../scripts/assinar_versao.sh");
+        const TResultadoProcesso r =
+            RodarProcesso(script, {QStringLiteral(FILAVANTO_FIXTURES "/../suporte/chave_versao_teste.pem"), versao},
+                          QProcessEnvironment::systemEnvironment());
+        QVERIFY2(r.Codigo == 0, qPrintable(r.Erro));
+        const TInfoVersao info = LerVersaoPublicada(r.Saida.toUtf8());
+        QCOMPARE(info, LerInfoVersao(QString::fromUtf8(manifesto)));
+        QCOMPARE(info.Tamanho, 10);
+    }
+
     // --- download ---
 
     void baixar() {
@@ -633,6 +687,10 @@ private slots:
         muda.PedacoRitmo = 512 * 1024;
         muda.IntervaloRitmoMs = 5000; // manda um pedaço e emudece
         QTest::newRow("para de mandar") << muda << true << kTempoResposta;
+        // o servidor não manda para o disco mais do que o tamanho do arquivo de versão assinado
+        QTest::newRow("maior que o publicado")
+            << resposta(TRespostaHttp::TEnvio::evAteFechar, -1) << true
+            << QStringLiteral("O servidor mandou mais do que os 1048576 bytes esperados; nada foi aproveitado.");
     }
     void baixar_falhas() {
         QFETCH(TRespostaHttp, resposta);
@@ -643,7 +701,10 @@ private slots:
         const QString sha = shaCerto ? Sha256(resposta.Corpo) : Sha256(resposta.Corpo + "x");
         TLimitesTempo limites;
         limites.DownloadMs = 500;
-        const auto b = Baixar(Info(c.Servidor.Endereco(QStringLiteral("/setup")), sha), limites);
+        const bool maior = qstrcmp(QTest::currentDataTag(), "maior que o publicado") == 0;
+        const auto b = Baixar(Info(c.Servidor.Endereco(QStringLiteral("/setup")), sha, QStringLiteral("2.4.0"),
+                                   maior ? 1024 * 1024 : 64 * 1024 * 1024),
+                              limites);
         QCOMPARE(b->Terminou, 1);
         QVERIFY(!b->Ok);
         QVERIFY(b->NaInterface);
@@ -735,8 +796,8 @@ private slots:
         r.PedacoRitmo = 1024 * 1024; // um pedaço e depois silêncio
         r.IntervaloRitmoMs = 60000;
         g_servidorParado->Responder("GET", "/setup", r);
-        const QByteArray tmpAntigo = qgetenv("TMPDIR");
-        qputenv("TMPDIR", g_pastaParada->path().toUtf8());
+        const QByteArray cacheAntigo = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", g_pastaParada->path().toUtf8());
         g_arquivoParado = ArquivoInstalador(QStringLiteral("2.4.0"));
         // o download continua depois que o teste volta: os retornos não podem apontar para a pilha dele
         const auto avisou = std::make_shared<bool>(false);
@@ -748,7 +809,7 @@ private slots:
         // o primeiro pedaço (1 MB) já está (quase todo) no arquivo, o resto não vem
         const bool chegou = QTest::qWaitFor(
             [&] { return *avisou && QFileInfo(g_arquivoParado).size() >= 512 * 1024; }, 10000);
-        qputenv("TMPDIR", tmpAntigo);
+        qputenv("XDG_CACHE_HOME", cacheAntigo);
         QVERIFY(chegou);
         QVERIFY(!*terminou);
         QVERIFY(QFile::exists(g_arquivoParado));

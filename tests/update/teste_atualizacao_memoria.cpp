@@ -91,6 +91,7 @@ private slots:
         info.Versao = QStringLiteral("9.0");
         info.Url = c.Servidor.Endereco(QStringLiteral("/setup"));
         info.Sha256 = conteudo->Sha256();
+        info.Tamanho = kTamanho;
 
         QVERIFY2(ZerarPico(), "sem /proc/self/clear_refs não há como medir o pico");
         const qint64 antes = StatusKb("VmHWM");

@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("404") << TRespostaHttp::Texto(404, "não achei") << 1 << QString()
                              << QStringLiteral("falha: O servidor respondeu 404.\n");
         QTest::newRow("HTML") << TRespostaHttp::Texto(200, "<html>manutenção</html>", "text/html") << 1
-                              << QString() << QStringLiteral("falha: Resposta de versão inválida.\n");
+                              << QString() << QStringLiteral("falha: A informação da versão não tem assinatura válida.\n");
     }
     void verificar() {
         QFETCH(TRespostaHttp, resposta);
@@ -84,8 +84,9 @@ private slots:
         QCOMPARE(c.ArquivosTemp(), QStringList());
     }
 
-    // O progresso mostra a porcentagem quando há um total (do servidor ou do arquivo de versão) e só os
-    // megabytes quando não há; a última linha é o caminho do instalador verificado, que não é executado.
+    // O arquivo de versão assinado traz o tamanho do instalador: o progresso mostra a porcentagem também
+    // quando o servidor não diz o total; a última linha é o caminho do instalador verificado, que não é
+    // executado.
     void baixar_data() {
         QTest::addColumn<TRespostaHttp::TEnvio>("envio");
         QTest::addColumn<qint64>("tamanhoManifesto");
@@ -93,13 +94,10 @@ private slots:
         QTest::addColumn<QString>("ultima"); // a última linha de progresso
         const QString comTotal = QStringLiteral("^baixando \\d{1,3}% \\(\\d+,\\d MB de 1,5 MB\\)$");
         const QString final = QStringLiteral("baixando 100% (1,5 MB de 1,5 MB)");
-        QTest::newRow("tamanho anunciado")
-            << TRespostaHttp::TEnvio::evTamanho << qint64(0) << comTotal << final;
-        QTest::newRow("tamanho do arquivo de versão")
-            << TRespostaHttp::TEnvio::evAteFechar << qint64(1536 * 1024) << comTotal << final;
-        QTest::newRow("sem tamanho") << TRespostaHttp::TEnvio::evPedacos << qint64(0)
-                                     << QStringLiteral("^baixando \\d+,\\d MB$")
-                                     << QStringLiteral("baixando 1,5 MB");
+        const qint64 tamanho = 1536 * 1024;
+        QTest::newRow("tamanho anunciado") << TRespostaHttp::TEnvio::evTamanho << tamanho << comTotal << final;
+        QTest::newRow("até fechar") << TRespostaHttp::TEnvio::evAteFechar << tamanho << comTotal << final;
+        QTest::newRow("em pedaços") << TRespostaHttp::TEnvio::evPedacos << tamanho << comTotal << final;
     }
     void baixar() {
         QFETCH(TRespostaHttp::TEnvio, envio);
@@ -186,7 +184,7 @@ private slots:
         c.Servidor.Responder(
             "GET", "/versao.json",
             TRespostaHttp::Json(Manifesto(QStringLiteral("2.4.0"), c.Servidor.Endereco(QStringLiteral("/s")),
-                                          Sha256(shaCerto ? instalador : instalador + "!"))));
+                                          Sha256(shaCerto ? instalador : instalador + "!"), instalador.size())));
         const TResultadoCli r =
             RodarCli({QStringLiteral("atualizacao"), QStringLiteral("baixar")}, c.Pasta());
         QCOMPARE(r.Codigo, 1);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TResultadoInstalacao)
@@ -38,14 +39,16 @@ private slots:
 
         const QString antes = QDir::currentPath();
         QDir::setCurrent(amb.Pasta());
-        const bool partiu = IniciarAjudanteInstalacao(ajudante, nome); // relativo à pasta atual
+        const TInstaladorEsperado esperado{QString(64, QLatin1Char('b')), QStringLiteral("2.4.0")};
+        const bool partiu = IniciarAjudanteInstalacao(ajudante, nome, esperado); // relativo à pasta atual
         QDir::setCurrent(antes);
         QVERIFY(partiu);
-        QVERIFY(QTest::qWaitFor([&] { return Ler(anotacao).count(QLatin1Char('\n')) >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return Ler(anotacao).count(QLatin1Char('\n')) >= 9; }, 10000));
         QCOMPARE(Ler(anotacao).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  (QStringList{QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
                               QStringLiteral("--programa"), QCoreApplication::applicationFilePath(),
-                              amb.Caminho(nome)}));
+                              QStringLiteral("--sha256"), esperado.Sha256, QStringLiteral("--versao"),
+                              esperado.Versao, amb.Caminho(nome)}));
         QVERIFY(!QFile::exists(amb.Caminho(QStringLiteral("pwned"))));
     }
 
@@ -69,7 +72,7 @@ private slots:
         QDir(amb.Pasta()).mkdir(QStringLiteral("pasta"));
         QFile(amb.Caminho(QStringLiteral("ok.deb"))).open(QIODevice::WriteOnly);
 
-        QVERIFY(!IniciarAjudanteInstalacao(amb.Caminho(ajudante), amb.Caminho(pacote)));
+        QVERIFY(!IniciarAjudanteInstalacao(amb.Caminho(ajudante), amb.Caminho(pacote), {}));
         QTest::qWait(100);
         QVERIFY(!QFile::exists(anotacao));
     }
@@ -82,9 +85,28 @@ private slots:
         const QString pacote = amb.Caminho(QStringLiteral("Filavanto-Setup-2.4.0") + ExtensaoInstalador());
         GravarRoteiro(pacote, QStringLiteral("echo > '%1'").arg(anotacao));
         QVERIFY(!QFileInfo::exists(AjudanteInstalacao(QCoreApplication::applicationDirPath())));
-        QVERIFY(!IniciarInstalador(pacote));
+        TInfoVersao info;
+        info.Versao = QStringLiteral("2.4.0");
+        info.Sha256 = QString::fromLatin1(QCryptographicHash::hash(LerArquivo(pacote), QCryptographicHash::Sha256).toHex());
+        QVERIFY(!IniciarInstalador(pacote, info));
         QTest::qWait(200);
         QVERIFY(!QFile::exists(anotacao));
+    }
+
+    // Entre o download e o "Instalar agora" o arquivo pode ter sido trocado: sem o resumo publicado, nada
+    // parte (nem o ajudante ao lado do programa seria chamado).
+    void confere_de_novo_antes_de_entregar() {
+        TAmbienteTeste amb;
+        const QString pacote = amb.Caminho(QStringLiteral("Filavanto-Setup-2.4.0") + ExtensaoInstalador());
+        GravarArquivo(pacote, "conferido");
+        TInfoVersao info;
+        info.Versao = QStringLiteral("2.4.0");
+        info.Sha256 = QString::fromLatin1(QCryptographicHash::hash("conferido", QCryptographicHash::Sha256).toHex());
+        QVERIFY(InstaladorConfere(pacote, info.Sha256));
+        GravarArquivo(pacote, "trocado!!");
+        QVERIFY(!InstaladorConfere(pacote, info.Sha256));
+        QVERIFY(!IniciarInstalador(pacote, info));
+        QVERIFY(!IniciarInstalador(amb.Caminho(QStringLiteral("nao-existe.deb")), info));
     }
 
     // O ajudante abre o programa com ArgumentosResultadoInstalacao; o programa lê com AvisoInstalacao.
