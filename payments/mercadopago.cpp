@@ -100,7 +100,11 @@ QJsonObject LerSemToken(const TRetornoHttp& r, const QString& token) {
 } // namespace
 
 QString BaseApiMercadoPago() {
-    QString base = qEnvironmentVariable("FILAVANTO_MP_API");
+    QString base;
+#ifdef FILAVANTO_TESTES
+    // Os testes apontam para o servidor falso deles; o programa que se instala só fala com a API.
+    base = qEnvironmentVariable("FILAVANTO_MP_API");
+#endif
     if (base.isEmpty()) base = QStringLiteral("https://api.mercadopago.com");
     if (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base;

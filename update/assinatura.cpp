@@ -28,9 +28,9 @@ constexpr TChavePublica kChaveProducao =
 // A chave dos testes (a privada está em tests/suporte): só os builds de teste a aceitam.
 constexpr TChavePublica kChaveTestes =
     ChaveDeHex("21eb68478a34ad6d4b97e5d8951912ed756093594415fae42f94ad5279deb881");
-constexpr std::array kChavesAceitas{kChaveProducao, kChaveTestes};
+constexpr std::array<TChavePublica, 2> kChavesAceitas{kChaveProducao, kChaveTestes};
 #else
-constexpr std::array kChavesAceitas{kChaveProducao};
+constexpr std::array<TChavePublica, 1> kChavesAceitas{kChaveProducao};
 #endif
 
 const QString kSemAssinatura = QStringLiteral("A informação da versão não tem assinatura válida.");
