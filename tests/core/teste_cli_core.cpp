@@ -1,4 +1,5 @@
 // Os comandos "precificar" e "demonstracao" da linha de comando.
+#include "core/cpf_cnpj.h"
 #include "core/custo.h"
 #include "tests/suporte/ambiente.h"
 
@@ -6,6 +7,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,6 +151,23 @@ private slots:
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(),
                  QStringLiteral("300"));
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
+        // todo CPF e CNPJ inventado passa pela regra, e há empresas com o CNPJ de letras
+        const QString grande = amb.Caminho(QStringLiteral("grande.db"));
+        QCOMPARE(RodarCli({QStringLiteral("--banco"), grande, QStringLiteral("demonstracao"),
+                           QStringLiteral("--clientes"), QStringLiteral("400"),
+                           QStringLiteral("--documentos"), QStringLiteral("10")},
+                          amb.Pasta())
+                     .Codigo,
+                 0);
+        int comLetras = 0;
+        for (const QString& d :
+             SqlShell(grande, QStringLiteral("SELECT documento FROM cliente")).split(QLatin1Char('\n'))) {
+            QString erro;
+            QVERIFY2(ValidarCpfCnpj(d, erro, true), qPrintable(d + QLatin1Char(' ') + erro));
+            QCOMPARE(FormatarCpfCnpj(d), d);
+            if (std::any_of(d.begin(), d.end(), [](QChar c) { return c.isLetter(); })) ++comLetras;
+        }
+        QVERIFY2(comLetras > 0, "nenhum CNPJ com letras");
         // todos os estados aparecem; nenhum total negativo; os totais gravados batem com os itens
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(DISTINCT status) FROM documento WHERE tipo = 'P'"))
                      .trimmed(),
