@@ -138,6 +138,10 @@ private slots:
         const QByteArray pagina = MontarDocumentoHtml(dados());
         const QString caminho = QDir(PastaReferencias()).filePath(arquivo);
         if (qEnvironmentVariableIsSet("FILAVANTO_GRAVAR_REFERENCIAS")) {
+            // Regravar é coisa de quem revisa o diff, à mão: pelo CTest (make test, CI) a variável
+            // esquecida no ambiente faria o teste passar sem comparar nada.
+            if (qEnvironmentVariableIsSet("FILAVANTO_CTEST"))
+                QFAIL("FILAVANTO_GRAVAR_REFERENCIAS não vale pelo CTest: rode o teste direto para regravar.");
             QFile f(caminho);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(pagina);
