@@ -28,6 +28,7 @@ QJsonObject PlacaJson(const TPlacaFatiada& p) {
             {QStringLiteral("horas"), p.Horas},
             {QStringLiteral("metros"), p.Metros},
             {QStringLiteral("pesoEstimado"), p.PesoEstimado},
+            {QStringLiteral("semPeso"), p.SemPeso},
             {QStringLiteral("filamentos"), filamentos}};
 }
 
@@ -38,11 +39,13 @@ void MostrarTexto(QTextStream& s, const TLeituraFatiador& l, const std::vector<T
     s << QStringLiteral("formato: ") << NomeFormato(l.Formato) << Qt::endl;
     s << QStringLiteral("placas: ") << placas.size() << Qt::endl;
     for (const TPlacaFatiada& p : placas) {
-        s << QStringLiteral("placa %1: %2 g%3; %4 h; %5 m")
+        const QString peso = p.SemPeso
+                                 ? QStringLiteral("sem peso")
+                                 : FormatarNumero(p.Gramas, 2) + QStringLiteral(" g") +
+                                       SeTexto(p.PesoEstimado, QStringLiteral(" (estimado)"), QString());
+        s << QStringLiteral("placa %1: %2; %3 h; %4 m")
                  .arg(p.Numero)
-                 .arg(FormatarNumero(p.Gramas, 2),
-                      SeTexto(p.PesoEstimado, QStringLiteral(" (estimado)"), QString()),
-                      FormatarNumero(p.Horas, 2), FormatarNumero(p.Metros, 2))
+                 .arg(peso, FormatarNumero(p.Horas, 2), FormatarNumero(p.Metros, 2))
           << Qt::endl;
         int i = 0;
         for (const TFilamentoFatiado& f : p.Filamentos) {
@@ -83,8 +86,8 @@ int ComandoFatiador(TContextoCli& ctx) {
 const char* const kAjuda = R"(uso: filavanto-cli fatiador ARQUIVO [--json] [--placa N]
 
 Lê peso, tempo, comprimento e filamentos de cada placa do arquivo fatiado: G-code em texto, G-code
-binário (.bgcode) ou 3MF fatiado. Não abre o banco. Um arquivo sem peso e tempo sai com 1; uma placa
-que não existe, com 2.
+binário (.bgcode) ou 3MF fatiado. Não abre o banco. Placa de arquivo que só traz o tempo sai "sem
+peso". Um arquivo sem o tempo sai com 1; uma placa que não existe, com 2.
 
 opções:
   --json     a leitura em JSON, numa linha

@@ -108,7 +108,8 @@ TParamsCusto MontarParams(TContextoCli& ctx, const TPedidoPreco& pedido) {
         if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*pedido.Impressora));
     }
     if (pedido.DoArquivo) { // --peso e --tempo explícitos, aplicados logo abaixo, prevalecem
-        p.PesoG = pedido.DoArquivo->Gramas;
+        // Arquivo só com o tempo: o peso fica o dos padrões ou o de --peso.
+        if (!pedido.DoArquivo->SemPeso) p.PesoG = pedido.DoArquivo->Gramas;
         p.TempoH = pedido.DoArquivo->Horas;
     }
     for (const auto& [campo, valor] : pedido.Campos)
@@ -188,7 +189,8 @@ opções:
   --sem-arredondar       não arredonda
   --material ID          preço do quilo do material cadastrado
   --impressora ID        potência, valor, vida útil e manutenção da impressora cadastrada
-  --arquivo ARQUIVO      peso e tempo lidos do arquivo do fatiador (todas as placas somadas)
+  --arquivo ARQUIVO      peso e tempo lidos do arquivo do fatiador (todas as placas somadas;
+                         arquivo só com o tempo deixa o peso de --peso ou dos padrões)
   --placa N              com --arquivo, só a placa N
   --quantidade N         peças
   --peso G               gramas de filamento por peça

@@ -10,7 +10,7 @@ namespace {
 constexpr quint32 kFimDiretorio = 0x06054b50;
 constexpr quint32 kEntradaCentral = 0x02014b50;
 constexpr quint32 kCabecalhoLocal = 0x04034b50;
-constexpr qint64 kMaxDiretorio = 8 * 1024 * 1024; // milhares de membros cabem folgados
+constexpr qint64 kMaxDiretorio = 2 * 1024 * 1024; // dezenas de milhares de membros cabem folgados
 constexpr qint64 kBloco = 64 * 1024;
 
 quint16 U16(const QByteArray& b, qsizetype i) {
@@ -23,7 +23,7 @@ quint32 U32(const QByteArray& b, qsizetype i) {
 
 } // namespace
 
-TArquivoZip::TArquivoZip(QFile& arquivo) : FArquivo(arquivo) {
+TArquivoZip::TArquivoZip(QFile& arquivo) : FArquivo(arquivo), FRestante(kMaxDescomprimido) {
     // O fim do diretório central fica nos últimos 22 bytes mais o comentário (até 64 KB).
     const qint64 tam = FArquivo.size();
     const qint64 cauda = std::min<qint64>(tam, 22 + 0xFFFF);
@@ -66,14 +66,15 @@ QByteArray TArquivoZip::LerTrecho(qint64 posicao, qint64 tamanho) const {
 
 QByteArray TArquivoZip::Ler(const QString& nome, qint64 limite) const {
     const auto it = FMembros.constFind(nome);
+    limite = std::min(limite, FRestante);
     if (it == FMembros.constEnd() || it->TamOriginal > limite) throw EArquivoFatiador();
     return Extrair(*it, limite, true);
 }
 
 QByteArray TArquivoZip::LerInicio(const QString& nome, qint64 bytes) const {
     const auto it = FMembros.constFind(nome);
-    if (it == FMembros.constEnd()) throw EArquivoFatiador();
-    return Extrair(*it, bytes, false);
+    if (it == FMembros.constEnd() || FRestante == 0) throw EArquivoFatiador();
+    return Extrair(*it, std::min({bytes, FRestante, qint64(it->TamOriginal)}), false);
 }
 
 QByteArray TArquivoZip::Extrair(const TMembro& m, qint64 limite, bool inteiro) const {
@@ -85,7 +86,9 @@ QByteArray TArquivoZip::Extrair(const TMembro& m, qint64 limite, bool inteiro) c
 
     if (m.Metodo == 0) {
         if (inteiro && m.TamComprimido != m.TamOriginal) throw EArquivoFatiador();
-        return LerTrecho(inicio, std::min<qint64>(m.TamComprimido, limite));
+        QByteArray dados = LerTrecho(inicio, std::min<qint64>(m.TamComprimido, limite));
+        FRestante -= dados.size();
+        return dados;
     }
     if (m.Metodo != 8) throw EArquivoFatiador();
 
@@ -117,6 +120,7 @@ QByteArray TArquivoZip::Extrair(const TMembro& m, qint64 limite, bool inteiro) c
     inflateEnd(&z);
     if (r != Z_OK && r != Z_STREAM_END) throw EArquivoFatiador();
     if (inteiro && (r != Z_STREAM_END || sobrou || produzido != m.TamOriginal)) throw EArquivoFatiador();
+    FRestante -= produzido;
     saida.truncate(produzido);
     return saida;
 }

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Leitor mínimo de ZIP (o 3MF é um ZIP): só o diretório central e os membros pedidos, nunca o
-// arquivo inteiro. Membros guardados ou Deflate; qualquer incoerência vira EArquivoFatiador.
+// arquivo inteiro. Membros guardados ou Deflate; qualquer incoerência vira EArquivoFatiador. O que se
+// extrai, somado, não passa de kMaxDescomprimido: muitos membros pequenos também são uma bomba.
 class TArquivoZip {
 public:
     explicit TArquivoZip(QFile& arquivo);
@@ -29,4 +30,5 @@ private:
 
     QFile& FArquivo;
     QHash<QString, TMembro> FMembros;
+    mutable qint64 FRestante; // do limite de bytes extraídos
 };

@@ -10,8 +10,9 @@ namespace {
 enum TTipoBloco : quint16 { tbGcode = 1, tbImagem = 5 };
 enum TCompressao : quint16 { cpNenhuma = 0, cpDeflate = 1 };
 
-// Metadados são tabelas INI de alguns KB; acima disto o arquivo não é o que diz ser.
-constexpr quint32 kMaxMetadados = 16 * 1024 * 1024;
+// Metadados são tabelas INI de alguns KB (a configuração inteira, umas dezenas); somados, acima
+// disto o arquivo não é o que diz ser.
+constexpr qint64 kMaxMetadados = 1024 * 1024;
 constexpr int kMaxBlocos = 1000;
 
 quint16 U16(const QByteArray& b, qsizetype i) {
@@ -26,6 +27,10 @@ QByteArray LerExato(QFile& f, qint64 n) {
     QByteArray b = f.read(n);
     if (b.size() != n) throw EArquivoFatiador();
     return b;
+}
+
+quint32 Crc32(quint32 crc, const QByteArray& b) {
+    return quint32(crc32(crc, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size())));
 }
 
 QByteArray Descomprimir(const QByteArray& dados, quint32 tamanho) {
@@ -49,12 +54,14 @@ TLeituraFatiador LerGcodeBinario(QFile& arquivo, const TOpcoesFatiador& opcoes) 
     const qint64 tamVerificacao = verificacao == 1 ? 4 : 0;
 
     TComentariosGcode comentarios;
+    qint64 restante = kMaxMetadados;
     for (int n = 0; n < kMaxBlocos && !arquivo.atEnd(); ++n) {
-        QByteArray bloco = LerExato(arquivo, 8);
-        const quint16 tipo = U16(bloco, 0);
-        const quint16 compressao = U16(bloco, 2);
-        const quint32 original = U32(bloco, 4);
-        const quint32 tamDados = compressao == cpNenhuma ? original : U32(LerExato(arquivo, 4), 0);
+        QByteArray cabecalho = LerExato(arquivo, 8);
+        const quint16 tipo = U16(cabecalho, 0);
+        const quint16 compressao = U16(cabecalho, 2);
+        const quint32 original = U32(cabecalho, 4);
+        if (compressao != cpNenhuma) cabecalho += LerExato(arquivo, 4);
+        const quint32 tamDados = compressao == cpNenhuma ? original : U32(cabecalho, 8);
         if (tipo == tbGcode) break; // os metadados vêm antes do G-code
         if (tipo > tbImagem) throw EArquivoFatiador();
         const qint64 tamParametros = tipo == tbImagem ? 6 : 2;
@@ -64,14 +71,22 @@ TLeituraFatiador LerGcodeBinario(QFile& arquivo, const TOpcoesFatiador& opcoes) 
             arquivo.seek(arquivo.pos() + pulo);
             continue;
         }
-        if (original > kMaxMetadados || tamDados > kMaxMetadados) throw EArquivoFatiador();
-        LerExato(arquivo, tamParametros); // codificação: INI
+        // Conta o que se lê e o que se descomprime: mil blocos de um formato ignorado também pesam.
+        if (tamDados > restante) throw EArquivoFatiador();
+        restante -= tamDados;
+        const QByteArray parametros = LerExato(arquivo, tamParametros); // codificação: INI
         QByteArray dados = LerExato(arquivo, tamDados);
-        arquivo.seek(arquivo.pos() + tamVerificacao);
-        if (compressao == cpDeflate)
+        // O CRC cobre cabeçalho, parâmetros e dados do bloco: um byte trocado não vira um número.
+        if (verificacao == 1 &&
+            U32(LerExato(arquivo, 4), 0) != Crc32(Crc32(Crc32(0, cabecalho), parametros), dados))
+            throw EArquivoFatiador();
+        if (compressao == cpDeflate) {
+            if (original > restante) throw EArquivoFatiador();
+            restante -= original;
             dados = Descomprimir(dados, original);
-        else if (compressao != cpNenhuma)
+        } else if (compressao != cpNenhuma) {
             continue; // Heatshrink: só o G-code o usa na prática
+        }
         comentarios.AdicionarIni(dados);
     }
     return comentarios.LeituraDeUmaPlaca(ffGcodeBinario, opcoes);

@@ -5,7 +5,9 @@
 #include "fatiador/tres_mf.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -29,6 +31,19 @@ TLeituraFatiador LerGcodeTexto(QFile& arquivo, const TOpcoesFatiador& opcoes) {
         comentarios.AdicionarGcode(cauda, true, false);
     }
     return comentarios.LeituraDeUmaPlaca(ffGcode, opcoes);
+}
+
+bool Medida(double v, double maximo) {
+    return std::isfinite(v) && v >= 0 && v <= maximo;
+}
+
+// Números que nenhuma peça tem (infinito, 1e308 g, anos de impressão) são de um arquivo estragado
+// ou forjado: recusados aqui, antes de chegarem a um campo que os cortaria calado.
+void ConferirPlaca(const TPlacaFatiada& p) {
+    bool ok = Medida(p.Gramas, kMaxGramas) && Medida(p.Horas, kMaxHoras) && Medida(p.Metros, HUGE_VAL);
+    for (const TFilamentoFatiado& f : p.Filamentos)
+        ok = ok && Medida(f.Gramas, kMaxGramas) && Medida(f.Metros, HUGE_VAL);
+    if (!ok) throw EArquivoFatiador();
 }
 
 } // namespace
@@ -57,6 +72,7 @@ TPlacaFatiada SomarPlacas(const std::vector<TPlacaFatiada>& placas) {
         soma.Horas += p.Horas;
         soma.Metros += p.Metros;
         soma.PesoEstimado = soma.PesoEstimado || p.PesoEstimado;
+        soma.SemPeso = soma.SemPeso || p.SemPeso;
         soma.Filamentos.insert(soma.Filamentos.end(), p.Filamentos.begin(), p.Filamentos.end());
     }
     return soma;
@@ -75,13 +91,27 @@ QString NomeFormato(TFormatoFatiado f) {
 }
 
 TLeituraFatiador LerArquivoFatiador(const QString& caminho, const TOpcoesFatiador& opcoes) {
+    const QFileInfo info(caminho);
+    if (!info.exists()) throw EFilavanto(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
+    // Abrir uma fila espera por quem escreva nela, talvez para sempre; um dispositivo não tem fim.
+    if (!info.isFile()) throw EArquivoFatiador();
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EFilavanto(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho));
+    if (arquivo.isSequential()) throw EArquivoFatiador();
     // A assinatura decide o formato, não a extensão.
     const QByteArray assinatura = arquivo.peek(4);
-    if (assinatura == QByteArrayLiteral("GCDE")) return LerGcodeBinario(arquivo, opcoes);
-    if (assinatura == QByteArrayLiteral("PK\x03\x04") || assinatura == QByteArrayLiteral("PK\x05\x06"))
-        return Ler3mf(arquivo, opcoes);
-    return LerGcodeTexto(arquivo, opcoes);
+    TLeituraFatiador r;
+    if (assinatura == QByteArrayLiteral("GCDE"))
+        r = LerGcodeBinario(arquivo, opcoes);
+    else if (assinatura == QByteArrayLiteral("PK\x03\x04") || assinatura == QByteArrayLiteral("PK\x05\x06"))
+        r = Ler3mf(arquivo, opcoes);
+    else
+        r = LerGcodeTexto(arquivo, opcoes);
+    // Cada placa e o arquivo todo somado (o que a janela e a linha de comando oferecem).
+    for (const TPlacaFatiada& p : r.Placas)
+        ConferirPlaca(p);
+    const TPlacaFatiada soma = SomarPlacas(r.Placas);
+    if (!Medida(soma.Gramas, kMaxGramas) || !Medida(soma.Horas, kMaxHoras)) throw EArquivoFatiador();
+    return r;
 }

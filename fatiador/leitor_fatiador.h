@@ -23,6 +23,7 @@ struct TPlacaFatiada {
     double Horas = 0;
     double Metros = 0;
     bool PesoEstimado = false; // o arquivo só trazia comprimento: peso pela densidade e diâmetro
+    bool SemPeso = false;      // o arquivo só traz o tempo (Gramas 0, nenhum filamento)
     std::vector<TFilamentoFatiado> Filamentos;
 };
 
@@ -41,17 +42,27 @@ struct TOpcoesFatiador {
     double DensidadeGCm3 = 1.24;
 };
 
+// Limites de leitura: nenhum arquivo de verdade chega perto; um que passa foi feito para tomar a
+// memória ou o tempo do programa e é recusado como ilegível.
+constexpr int kMaxPlacas = 256;
+constexpr int kMaxFilamentos = 64;     // por placa, e itens de uma lista ("1.2, 3.4, ...")
+constexpr double kMaxGramas = 100'000; // 100 kg
+constexpr double kMaxHoras = 2'000;
+constexpr qint64 kMaxDescomprimido = 2 * 1024 * 1024; // soma do que se extrai de um 3MF
+
 // O arquivo não é de fatiador, não foi fatiado, está truncado ou excede os limites de leitura.
 class EArquivoFatiador : public EFilavanto {
 public:
     EArquivoFatiador();
 };
 
+// Só arquivos comuns: uma fila ou um dispositivo com nome de G-code é recusado sem ser aberto.
 TLeituraFatiador LerArquivoFatiador(const QString& caminho, const TOpcoesFatiador& opcoes = {});
 
 // A placa de número `numero`, ou nulo.
 const TPlacaFatiada* ProcurarPlaca(const TLeituraFatiador& leitura, int numero);
-// Várias placas impressas como uma só peça: gramas, horas, metros e filamentos somados.
+// Várias placas impressas como uma só peça: gramas, horas, metros e filamentos somados; sem peso
+// quando alguma placa não o traz (a soma seria só de uma parte).
 TPlacaFatiada SomarPlacas(const std::vector<TPlacaFatiada>& placas);
 
 // Gramas de um comprimento de filamento: volume do cilindro vezes densidade.

@@ -5,23 +5,27 @@
 
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <map>
 
 namespace {
 
 const QString kInfoFatiamento = QStringLiteral("Metadata/slice_info.config");
-constexpr qint64 kMaxInfo = 16 * 1024 * 1024;
-// O cabeçalho do G-code de cada placa fica nos primeiros KB.
-constexpr qint64 kCabecalhoPlaca = 256 * 1024;
-constexpr int kMaxPlacas = 256;
+// Uns KB por placa; o de um projeto de dezenas de placas não passa de algumas centenas de KB.
+constexpr qint64 kMaxInfo = 1024 * 1024;
+// O cabeçalho do G-code de cada placa (tempo, peso e, na configuração em ordem alfabética,
+// filament_type e filament_colour) fica nos primeiros 20 KB.
+constexpr qint64 kCabecalhoPlaca = 64 * 1024;
 
 QString NomePlaca(int n) {
     return QStringLiteral("Metadata/plate_%1.gcode").arg(n);
 }
 
+// Atributo numérico; ausente ou ilegível vale 0, infinito recusa o arquivo.
 double Numero(const QStringView v) {
     bool ok = false;
     const double n = v.toDouble(&ok);
+    if (std::isinf(n) || std::isnan(n)) throw EArquivoFatiador();
     return ok && n > 0 ? n : 0;
 }
 
@@ -41,8 +45,18 @@ TInfo LerInfo(const QByteArray& xml) {
             if (x.isEndElement() && x.name() == QLatin1String("plate")) placa = nullptr;
             continue;
         }
-        const QXmlStreamAttributes a = x.attributes();
         const QStringView nome = x.name();
+        if (nome == QLatin1String("plate")) {
+            if (ordem == kMaxPlacas) throw EArquivoFatiador();
+            placa = &r.Placas[1000 + ++ordem]; // renumerada pelo "index", se vier
+            placa->Numero = ordem;
+            continue;
+        }
+        // Os atributos só dos elementos que interessam: o resto (objetos, avisos) passa direto.
+        const bool util = nome == QLatin1String("header_item") ||
+                          (placa && (nome == QLatin1String("metadata") || nome == QLatin1String("filament")));
+        if (!util) continue;
+        const QXmlStreamAttributes a = x.attributes();
         if (nome == QLatin1String("header_item")) {
             const QStringView chave = a.value(QLatin1String("key"));
             if (chave == QLatin1String("X-BBL-Client-Version") && r.Fatiador.isEmpty()) {
@@ -52,19 +66,19 @@ TInfo LerInfo(const QByteArray& xml) {
                 r.Fatiador = QStringLiteral("OrcaSlicer");
                 r.Versao = a.value(QLatin1String("value")).toString();
             }
-        } else if (nome == QLatin1String("plate")) {
-            placa = &r.Placas[1000 + ++ordem]; // renumerada pelo "index", se vier
-            placa->Numero = ordem;
-        } else if (placa && nome == QLatin1String("metadata")) {
+        } else if (nome == QLatin1String("metadata")) {
             const QStringView chave = a.value(QLatin1String("key"));
             const QStringView valor = a.value(QLatin1String("value"));
-            if (chave == QLatin1String("index"))
-                placa->Numero = int(Numero(valor));
-            else if (chave == QLatin1String("prediction"))
+            if (chave == QLatin1String("index")) {
+                const double i = Numero(valor);
+                placa->Numero = i <= kMaxPlacas ? int(i) : 0; // além disso a placa nunca seria lida
+            } else if (chave == QLatin1String("prediction")) {
                 placa->Horas = Numero(valor) / 3600;
-            else if (chave == QLatin1String("weight"))
+            } else if (chave == QLatin1String("weight")) {
                 placa->Gramas = Numero(valor);
-        } else if (placa && nome == QLatin1String("filament")) {
+            }
+        } else {
+            if (placa->Filamentos.size() == size_t(kMaxFilamentos)) throw EArquivoFatiador();
             TFilamentoFatiado f;
             f.Gramas = Numero(a.value(QLatin1String("used_g")));
             f.Metros = Numero(a.value(QLatin1String("used_m")));
@@ -100,26 +114,41 @@ TLeituraFatiador Ler3mf(QFile& arquivo, const TOpcoesFatiador& opcoes) {
     r.Versao = info.Versao;
     for (int n = 1; n <= kMaxPlacas; ++n) {
         const auto it = info.Placas.find(n);
-        if (it != info.Placas.end() && Completa(it->second)) {
-            r.Placas.push_back(it->second);
+        const TPlacaFatiada* doInfo = it != info.Placas.end() ? &it->second : nullptr;
+        if (doInfo && Completa(*doInfo)) {
+            r.Placas.push_back(*doInfo);
             continue;
         }
         // Placa sem números no slice_info (ou sem slice_info): o cabeçalho do seu G-code.
-        if (!zip.Contem(NomePlaca(n))) continue;
-        TComentariosGcode c;
-        c.AdicionarGcode(zip.LerInicio(NomePlaca(n), kCabecalhoPlaca), false, true);
-        auto placa = c.Placa(opcoes);
+        std::optional<TPlacaFatiada> placa;
+        if (zip.Contem(NomePlaca(n))) {
+            TComentariosGcode c;
+            c.AdicionarGcode(zip.LerInicio(NomePlaca(n), kCabecalhoPlaca), false, true);
+            placa = c.Placa(opcoes);
+            if (placa && r.Fatiador.isEmpty()) {
+                r.Fatiador = c.Fatiador();
+                r.Versao = c.Versao();
+            }
+        }
+        // O peso só no slice_info e o tempo só no G-code: um de cada.
+        if (placa && placa->SemPeso && doInfo && doInfo->Gramas > 0) {
+            const double horas = placa->Horas;
+            placa = *doInfo;
+            placa->Horas = horas;
+        }
+        // Nenhum dos dois com o peso: vale o tempo que um deles tiver.
+        if (!placa && doInfo && doInfo->Horas > 0) {
+            placa = TPlacaFatiada{};
+            placa->Horas = doInfo->Horas;
+            placa->SemPeso = true;
+        }
         if (!placa) continue;
         placa->Numero = n;
-        if (it != info.Placas.end() && placa->Filamentos.size() == it->second.Filamentos.size())
+        if (doInfo && placa->Filamentos.size() == doInfo->Filamentos.size())
             for (size_t i = 0; i < placa->Filamentos.size(); ++i) {
-                placa->Filamentos[i].Tipo = it->second.Filamentos[i].Tipo;
-                placa->Filamentos[i].Cor = it->second.Filamentos[i].Cor;
+                placa->Filamentos[i].Tipo = doInfo->Filamentos[i].Tipo;
+                placa->Filamentos[i].Cor = doInfo->Filamentos[i].Cor;
             }
-        if (r.Fatiador.isEmpty()) {
-            r.Fatiador = c.Fatiador();
-            r.Versao = c.Versao();
-        }
         r.Placas.push_back(*placa);
     }
     if (r.Placas.empty()) throw EArquivoFatiador();

@@ -6,6 +6,7 @@
 #include "screens/pag_calculadora.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -50,8 +51,16 @@ int CapturarFatiador(TFrmPrincipal& janela, const QString& arquivo) {
     f.close();
     janela.AbrirPagina(QStringLiteral("calculadora"));
     auto* pagina = qobject_cast<TPagCalculadora*>(janela.Pagina(QStringLiteral("calculadora")));
-    if (!pagina || !pagina->FImportador->Importar(gcode))
-        return Falhar(QStringLiteral("A calculadora não importou o G-code de exemplo."));
+    // A leitura corre numa tarefa; a captura ainda não tem laço de eventos, então espera aqui por ela.
+    QEventLoop espera;
+    bool mudou = false;
+    if (pagina)
+        QObject::connect(pagina->FImportador, &TImportadorFatiador::Importado, &espera, [&](bool m) {
+            mudou = m;
+            espera.quit();
+        });
+    if (pagina && pagina->FImportador->Importar(gcode)) espera.exec();
+    if (!mudou) return Falhar(QStringLiteral("A calculadora não importou o G-code de exemplo."));
     QApplication::processEvents();
     return GravarCaptura(&janela, arquivo);
 }

@@ -1,7 +1,7 @@
 #include "screens/importar_fatiador.h"
 
 #include "core/formatacao.h"
-#include "platform/sistema.h"
+#include "platform/tarefas.h"
 #include "screens/painel_parametros.h"
 #include "ui/combo_moderno.h"
 #include "ui/formulario.h"
@@ -42,10 +42,11 @@ QString Gramas(double g) {
     return FormatarMascara(g, 0, 2, true) + QStringLiteral(" g");
 }
 
-// "Placa 2  ·  9,5 g  ·  30 min"
+// "Placa 2  ·  9,5 g  ·  30 min", "Placa 3  ·  sem peso  ·  1h"
 QString RotuloPlaca(const QString& nome, const TPlacaFatiada& p) {
     const QString sep = QStringLiteral("  \u00B7  ");
-    return nome + sep + Gramas(p.Gramas) + sep + FormatarHoras(p.Horas);
+    return nome + sep + SeTexto(p.SemPeso, QStringLiteral("sem peso"), Gramas(p.Gramas)) + sep +
+           FormatarHoras(p.Horas);
 }
 
 } // namespace
@@ -85,13 +86,17 @@ QString TextoImportacao(const TImportacaoFatiador& i) {
     else if (i.Placa.Filamentos.size() > 1)
         marcas << QStringLiteral("%1 filamentos somados").arg(i.Placa.Filamentos.size());
     if (i.Placa.PesoEstimado) marcas << QStringLiteral("estimado");
-    const QString peso = Gramas(i.Placa.Gramas) +
-                         SeTexto(marcas.isEmpty(), QString(),
-                                 QStringLiteral(" (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    const QString entre =
+        SeTexto(marcas.isEmpty(), QString(),
+                QStringLiteral(" (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
     const QString origem = i.Placas > 1 && !i.Somadas
                                ? QStringLiteral("da placa %1 de %2").arg(i.Placa.Numero).arg(i.Arquivo)
                                : QStringLiteral("de ") + i.Arquivo;
-    return QStringLiteral("Do fatiador: %1 e %2 %3").arg(peso, FormatarHoras(i.Placa.Horas), origem);
+    if (i.Placa.SemPeso)
+        return QStringLiteral("Do fatiador: %1%2 %3; o arquivo não traz o peso")
+            .arg(FormatarHoras(i.Placa.Horas), entre, origem);
+    return QStringLiteral("Do fatiador: %1%2 e %3 %4")
+        .arg(Gramas(i.Placa.Gramas), entre, FormatarHoras(i.Placa.Horas), origem);
 }
 
 TDlgPlacaFatiador::TDlgPlacaFatiador(const TLeituraFatiador& leitura, const QString& arquivo, QWidget* pai)
@@ -176,14 +181,42 @@ void TImportadorFatiador::EscolherArquivo() {
 }
 
 bool TImportadorFatiador::Importar(const QString& caminho) {
-    TLeituraFatiador leitura;
-    try {
-        TCursorOcupado ocupado;
-        leitura = LerArquivoFatiador(caminho);
-    } catch (...) {
-        MostrarErro(MensagemDaExcecao());
-        return false;
-    }
+    if (FOcupado) return false; // um arquivo de cada vez
+    FOcupado.emplace();
+    if (FBotao) FBotao->setEnabled(false);
+    // A leitura não toca em nada da tela: o resultado volta pela fila da interface, e só é aplicado
+    // se a tela ainda existir.
+    const QPointer<TImportadorFatiador> eu(this);
+    IniciarTarefa(
+        [eu, caminho, ler = Leitor] {
+            std::shared_ptr<const TLeituraFatiador> leitura;
+            QString erro;
+            try {
+                leitura = std::make_shared<const TLeituraFatiador>(ler(caminho));
+            } catch (...) {
+                erro = MensagemDaExcecao();
+            }
+            PostarNaInterface([eu, caminho, leitura, erro] {
+                if (eu) eu->AoLer(caminho, leitura, erro);
+            });
+        },
+        "LeituraFatiador");
+    return true;
+}
+
+void TImportadorFatiador::AoLer(const QString& caminho,
+                                const std::shared_ptr<const TLeituraFatiador>& leitura, const QString& erro) {
+    FOcupado.reset();
+    if (FBotao) FBotao->setEnabled(true);
+    bool mudou = false;
+    if (!leitura)
+        MostrarErro(erro);
+    else
+        mudou = Aplicar(caminho, *leitura);
+    emit Importado(mudou);
+}
+
+bool TImportadorFatiador::Aplicar(const QString& caminho, const TLeituraFatiador& leitura) {
     const QString arquivo = QFileInfo(caminho).fileName();
     std::optional<TImportacaoFatiador> i;
     if (leitura.Placas.size() == 1)
@@ -193,7 +226,9 @@ bool TImportadorFatiador::Importar(const QString& caminho) {
     if (!i) return false;
 
     // Centésimos de grama bastam; o peso estimado do comprimento viria com quatro casas.
-    FParams->DefinirPesoTempo(std::round(i->Placa.Gramas * 100) / 100, i->Placa.Horas);
+    FParams->DefinirPesoTempo(
+        i->Placa.SemPeso ? std::nullopt : std::optional<double>(std::round(i->Placa.Gramas * 100) / 100),
+        i->Placa.Horas);
     if (FNome && FNome->text().trimmed().isEmpty()) {
         FNome->setText(NomeSemExtensao(arquivo));
         FNome->setCursorPosition(0);
@@ -213,10 +248,12 @@ void TImportadorFatiador::MostrarNota(const TImportacaoFatiador& i) {
     }
     // Nome comprido: só ele é cortado, no meio; os números e a extensão ficam à vista.
     const QString texto = TextoImportacao(i);
-    const QString semNome = texto.chopped(i.Arquivo.size());
+    const qsizetype posNome = texto.lastIndexOf(i.Arquivo);
+    const QString antes = texto.left(posNome);
+    const QString depois = texto.mid(posNome + i.Arquivo.size());
     const QFontMetrics fm = FNota->fontMetrics();
-    const int resta = std::max(0, FNota->width() - fm.horizontalAdvance(semNome));
-    FNota->setText(semNome + fm.elidedText(i.Arquivo, Qt::ElideMiddle, resta));
+    const int resta = std::max(0, FNota->width() - fm.horizontalAdvance(antes + depois));
+    FNota->setText(antes + fm.elidedText(i.Arquivo, Qt::ElideMiddle, resta) + depois);
     FNota->setToolTip(texto);
     FNota->show();
     FNota->raise();

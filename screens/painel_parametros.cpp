@@ -148,10 +148,10 @@ void TPainelParametros::DefinirParams(const TParamsCusto& p, int materialId, int
     AtualizarCustoHora();
 }
 
-void TPainelParametros::DefinirPesoTempo(double gramas, double horas) {
+void TPainelParametros::DefinirPesoTempo(std::optional<double> gramas, double horas) {
     {
         QScopedValueRollback<bool> carregando(FCarregando, true);
-        EdPeso->DefinirValor(gramas);
+        if (gramas) EdPeso->DefinirValor(*gramas);
         EscreverTempo(horas);
     }
     Notificar();

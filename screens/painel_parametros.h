@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class TComboModerno;
@@ -31,8 +32,9 @@ public:
     // Padrões da loja com o primeiro material e a primeira impressora.
     void AplicarPadroes();
     void DefinirParams(const TParamsCusto& p, int materialId, int impressoraId);
-    // Peso e tempo vindos de fora (o arquivo do fatiador): os dois campos e um aviso Mudou só.
-    void DefinirPesoTempo(double gramas, double horas);
+    // Peso e tempo vindos de fora (o arquivo do fatiador): os dois campos e um aviso Mudou só; sem
+    // o peso (o arquivo só trazia o tempo), o campo do peso fica como está.
+    void DefinirPesoTempo(std::optional<double> gramas, double horas);
     TParamsCusto Params() const;
 
     int MaterialId() const;   // 0 na entrada "nenhum"

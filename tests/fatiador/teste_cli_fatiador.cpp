@@ -52,6 +52,13 @@ private slots:
         QVERIFY2(cura.Saida.contains(QStringLiteral("placa 1: 19,39 g (estimado); 1,50 h; 6,50 m\n"
                                                     "  filamento 1: 19,39 g; 6,50 m; —; —\n")),
                  qPrintable(cura.Saida));
+        // Só o tempo: a placa diz que falta o peso, e nenhum filamento aparece.
+        const TResultadoCli soTempo =
+            RodarCli({QStringLiteral("fatiador"), Fixture(QStringLiteral("bambustudio_so_tempo.gcode"))},
+                     FAmbiente.Pasta());
+        QCOMPARE(soTempo.Codigo, 0);
+        QVERIFY2(soTempo.Saida.endsWith(QStringLiteral("placas: 1\nplaca 1: sem peso; 0,26 h; 0,00 m\n")),
+                 qPrintable(soTempo.Saida));
     }
 
     void json_e_placa() {

@@ -3,10 +3,15 @@
 #include "fatiador/leitor_fatiador.h"
 #include "tests/fatiador/montador.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/memoria_processo.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,13 +32,37 @@ QString Filamentos(const TPlacaFatiada& p) {
     return l.join(QStringLiteral(" | "));
 }
 
-// Pico de memória residente do processo, em KB (Linux).
-qint64 PicoMemoriaKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
+// Um arquivo que o leitor tem de recusar sem passar destes limites (e sem travar).
+constexpr qint64 kTetoMemoriaKb = 64 * 1024;
+constexpr qint64 kTetoTempoMs = 1000;
+
+// O pico de memória zerado agora, para medir só o que vem depois; sem isso o teto não vale nada.
+qint64 PicoZerado() {
+    if (!ZerarPicoMemoria()) return -1;
+    return PicoMemoriaKb();
+}
+
+// 3MF com o slice_info dado (gerado na hora, comprimido).
+QByteArray TresMf(const QByteArray& sliceInfo) {
+    return MontarZip({{QStringLiteral("Metadata/slice_info.config"), sliceInfo}});
+}
+
+QByteArray Repetir(const QByteArray& pedaco, qsizetype vezes) {
+    QByteArray r;
+    r.reserve(pedaco.size() * vezes);
+    for (qsizetype i = 0; i < vezes; ++i)
+        r += pedaco;
+    return r;
+}
+
+// Placas completas (peso e tempo) no slice_info, numeradas de 1 a n.
+QByteArray PlacasCompletas(int n, const QByteArray& peso = "1", const QByteArray& segundos = "60") {
+    QByteArray x = "<config>";
+    for (int i = 1; i <= n; ++i)
+        x += "<plate><metadata key=\"index\" value=\"" + QByteArray::number(i) +
+             "\"/><metadata key=\"prediction\" value=\"" + segundos +
+             "\"/><metadata key=\"weight\" value=\"" + peso + "\"/></plate>";
+    return x + "</config>";
 }
 
 } // namespace
@@ -71,12 +100,31 @@ private slots:
         QVERIFY(FPasta.isValid());
         GravarArquivo(FPasta.filePath(QStringLiteral("bambu.3mf")), ProjetoBambu());
         GravarArquivo(FPasta.filePath(QStringLiteral("orca.gcode.3mf")),
-               MontarZip({{QStringLiteral("Metadata/slice_info.config"),
-                           Fixture(QStringLiteral("slice_info_orca.config"))},
-                          {QStringLiteral("Metadata/plate_1.gcode"),
-                           Fixture(QStringLiteral("orca_plate_1.gcode"))}}));
+                      MontarZip({{QStringLiteral("Metadata/slice_info.config"),
+                                  Fixture(QStringLiteral("slice_info_orca.config"))},
+                                 {QStringLiteral("Metadata/plate_1.gcode"),
+                                  Fixture(QStringLiteral("orca_plate_1.gcode"))}}));
         GravarArquivo(FPasta.filePath(QStringLiteral("prusa.bgcode")), Bgcode(true));
         GravarArquivo(FPasta.filePath(QStringLiteral("prusa_sem_compressao.bgcode")), Bgcode(false));
+        // O peso no slice_info, sem a previsão; o tempo no G-code da placa, que não traz o peso.
+        GravarArquivo(FPasta.filePath(QStringLiteral("peso_e_tempo.gcode.3mf")),
+                      MontarZip({{QStringLiteral("Metadata/slice_info.config"),
+                                  "<config><plate><metadata key=\"index\" value=\"1\"/>"
+                                  "<metadata key=\"weight\" value=\"4.2\"/><filament id=\"1\" type=\"PLA\" "
+                                  "color=\"#FFFFFF\" used_m=\"1.39\" used_g=\"4.2\"/></plate></config>"},
+                                 {QStringLiteral("Metadata/plate_1.gcode"),
+                                  Fixture(QStringLiteral("bambustudio_so_tempo.gcode"))}}));
+        // Placa 2 só com a previsão de tempo no slice_info, e sem G-code.
+        GravarArquivo(
+            FPasta.filePath(QStringLiteral("so_tempo.3mf")),
+            TresMf("<config><plate><metadata key=\"index\" value=\"1\"/>"
+                   "<metadata key=\"prediction\" value=\"3600\"/><metadata key=\"weight\" value=\"10\"/>"
+                   "</plate><plate><metadata key=\"index\" value=\"2\"/>"
+                   "<metadata key=\"prediction\" value=\"1800\"/></plate></config>"));
+        // Os números no limite do que se aceita: 100 kg e 2.000 h (83 dias e 8 horas).
+        GravarArquivo(FPasta.filePath(QStringLiteral("no_limite.gcode")),
+                      QByteArrayLiteral("; filament used [g] = 100000\n"
+                                        "; estimated printing time (normal mode) = 83d 8h 0m 0s\n"));
     }
 
     void ler_data() {
@@ -87,11 +135,12 @@ private slots:
         QTest::addColumn<double>("horas");
         QTest::addColumn<double>("metros");
         QTest::addColumn<bool>("estimado");
+        QTest::addColumn<bool>("semPeso");
         QTest::addColumn<QString>("filamentos");
         const auto linha = [](const char* nome, const char* arquivo, int placa, const char* fatiador,
-                              double g, double h, double m, bool est, const char* fil) {
+                              double g, double h, double m, bool est, const char* fil, bool semPeso = false) {
             QTest::newRow(nome) << QString::fromUtf8(arquivo) << placa << QString::fromUtf8(fatiador) << g
-                                << h << m << est << QString::fromUtf8(fil);
+                                << h << m << est << semPeso << QString::fromUtf8(fil);
         };
         linha("PrusaSlicer", "prusaslicer.gcode", 1, "PrusaSlicer 2.7.1+win64", 12.30, 1.5, 4.12356, false,
               "12.30 PETG #FF8000");
@@ -115,6 +164,22 @@ private slots:
               "9.50 PETG #FFFFFF");
         linha("gcode.3mf pelo G-code da placa", "orca.gcode.3mf", 1, "OrcaSlicer 2.1.1", 3.60, 0.42, 1.2,
               false, "3.60 ASA #202020");
+        // Arquivos reais (ver fixtures/LEIAME.md).
+        linha("Bambu Studio 1.7, só o tempo total", "bambustudio_so_tempo.gcode", 1,
+              "Bambu Studio 01.07.06.92", 0, 15 / 60.0 + 42 / 3600.0, 0, false, "", true);
+        linha("Cura antigo, com as gramas", "cura_antigo.gcode", 1, "", 20.0, 1 + 9 / 60.0, 2.584, false,
+              "20.00");
+        // 2911 mm³: 3,6096 g de PLA; 0,4563 m de filamento de 2,85 mm
+        linha("Cura Griffin, pelo volume", "cura_griffin.gcode", 1, "Cura 4.5.0", 3.60964, 480 / 3600.0,
+              0.456313, true, "3.61");
+        linha("Bambu Studio, filamentos 1 e 4", "bambustudio_slots.gcode", 1, "Bambu Studio 02.04.00.70",
+              3.07, 35 / 60.0 + 46 / 3600.0, 1.03343, false, "1.66 TPU #ffffff | 1.41 PLA #FFFFFF");
+        linha("Bambu Studio, com dias", "bambustudio_dias.gcode", 1, "Bambu Studio 02.07.01.62", 119.68,
+              26 + 3 / 60.0 + 4 / 3600.0, 40.1255, false, "119.68 PLA #00AE42");
+        linha("3MF, placa só com o tempo", "so_tempo.3mf", 2, "", 0, 0.5, 0, false, "", true);
+        linha("3MF, peso do slice_info e tempo do G-code", "peso_e_tempo.gcode.3mf", 1,
+              "Bambu Studio 01.07.06.92", 4.2, 15 / 60.0 + 42 / 3600.0, 1.39, false, "4.20 PLA #FFFFFF");
+        linha("no limite: 100 kg e 2.000 h", "no_limite.gcode", 1, "", 100000, 2000, 0, false, "100000.00");
     }
     void ler() {
         QFETCH(QString, arquivo);
@@ -124,15 +189,17 @@ private slots:
         QFETCH(double, horas);
         QFETCH(double, metros);
         QFETCH(bool, estimado);
+        QFETCH(bool, semPeso);
         QFETCH(QString, filamentos);
         const TLeituraFatiador l = LerArquivoFatiador(Caminho(arquivo));
-        QCOMPARE(QString(l.Fatiador + QLatin1Char(' ') + l.Versao), fatiador);
+        QCOMPARE(QString(l.Fatiador + QLatin1Char(' ') + l.Versao).trimmed(), fatiador);
         const TPlacaFatiada* p = ProcurarPlaca(l, placa);
         QVERIFY(p);
         QVERIFY2(qAbs(p->Gramas - gramas) < 0.001, qPrintable(QString::number(p->Gramas)));
         QVERIFY2(qAbs(p->Horas - horas) < 0.0001, qPrintable(QString::number(p->Horas)));
         QVERIFY2(qAbs(p->Metros - metros) < 0.0001, qPrintable(QString::number(p->Metros)));
         QCOMPARE(p->PesoEstimado, estimado);
+        QCOMPARE(p->SemPeso, semPeso);
         QCOMPARE(Filamentos(*p), filamentos);
     }
 
@@ -144,6 +211,12 @@ private slots:
         QCOMPARE(soma.Gramas, 41.87 + 9.50);
         QCOMPARE(soma.Horas, 2.0);
         QCOMPARE(soma.Filamentos.size(), size_t(3));
+        // Uma placa sem o peso: a soma também fica sem, em vez de um peso só de parte das placas.
+        const TLeituraFatiador parcial = LerArquivoFatiador(Caminho(QStringLiteral("so_tempo.3mf")));
+        QCOMPARE(parcial.Placas.size(), size_t(2));
+        QVERIFY(!parcial.Placas.front().SemPeso);
+        QVERIFY(SomarPlacas(parcial.Placas).SemPeso);
+        QCOMPARE(SomarPlacas(parcial.Placas).Horas, 1.5);
     }
 
     // O Cura só escreve metros: o peso sai do cilindro de filamento vezes a densidade.
@@ -174,7 +247,8 @@ private slots:
             f.write(prusa.sliced(fimPrimeiraLinha));
         }
         QVERIFY(QFileInfo(caminho).size() > 200'000'000);
-        const qint64 antes = PicoMemoriaKb();
+        const qint64 antes = PicoZerado();
+        QVERIFY2(antes > 0, "sem /proc/self/clear_refs não há como medir o pico");
         QElapsedTimer t;
         t.start();
         const TLeituraFatiador l = LerArquivoFatiador(caminho);
@@ -186,7 +260,7 @@ private slots:
         QCOMPARE(l.Placas.front().Horas, 1.5);
         QCOMPARE(Filamentos(l.Placas.front()), QStringLiteral("12.30 PETG #FF8000"));
         QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
-        if (antes > 0) QVERIFY2(depois - antes < 8 * 1024, qPrintable(QString::number(depois - antes)));
+        QVERIFY2(depois - antes < 8 * 1024, qPrintable(QString::number(depois - antes)));
     }
 
     void entrada_ruim_data() {
@@ -208,7 +282,8 @@ private slots:
         QTest::newRow("texto qualquer") << QByteArrayLiteral("lista de compras\nfilamento PLA\n");
         QTest::newRow("vazio") << QByteArray();
         QTest::newRow("G-code sem comentários") << Fixture(QStringLiteral("sem_comentarios.gcode"));
-        QTest::newRow("G-code só com o tempo") << QByteArrayLiteral(";FLAVOR:Marlin\n;TIME:5400\nG28\n");
+        QTest::newRow("G-code só com o peso")
+            << QByteArrayLiteral(";FLAVOR:Marlin\n; filament used [g] = 12.5\nG28\n");
         QByteArray binario = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
         binario += QByteArray(4000, '\0') +
                    QByteArrayLiteral(
@@ -234,7 +309,8 @@ private slots:
         QFETCH(QByteArray, conteudo);
         const QString caminho = FPasta.filePath(QStringLiteral("ruim.gcode"));
         GravarArquivo(caminho, conteudo);
-        const qint64 antes = PicoMemoriaKb();
+        const qint64 antes = PicoZerado();
+        QVERIFY2(antes > 0, "sem /proc/self/clear_refs não há como medir o pico");
         try {
             LerArquivoFatiador(caminho);
             QFAIL("leu o que não devia");
@@ -242,9 +318,127 @@ private slots:
             QCOMPARE(e.Mensagem(), kMensagem);
         }
         // nada descomprimido além do limite (a bomba tem 64 MB)
-        if (antes > 0)
-            QVERIFY2(PicoMemoriaKb() - antes < 24 * 1024,
-                     qPrintable(QString::number(PicoMemoriaKb() - antes)));
+        QVERIFY2(PicoMemoriaKb() - antes < 24 * 1024, qPrintable(QString::number(PicoMemoriaKb() - antes)));
+    }
+
+    // Arquivos feitos para derrubar o leitor: cada um é recusado com a frase do leitor, em menos de
+    // 1 s e 64 MB, por mais que declare ou repita.
+    void arquivo_hostil_data() {
+        QTest::addColumn<QByteArray>("conteudo");
+        const QByteArray tempo = "; estimated printing time (normal mode) = 1h 0m 0s\n";
+        // 16 MB de placas vazias: uns 23 KB comprimidos.
+        QTest::newRow("3MF com 2 milhões de placas")
+            << TresMf("<config>" + Repetir("<plate/>", 2'000'000) + "</config>");
+        QTest::newRow("3MF com 300 placas") << TresMf(PlacasCompletas(300));
+        QTest::newRow("3MF com 335 mil filamentos numa placa")
+            << TresMf("<config><plate><metadata key=\"index\" value=\"1\"/>"
+                      "<metadata key=\"prediction\" value=\"60\"/><metadata key=\"weight\" value=\"1\"/>" +
+                      Repetir("<filament/>", 335'000) + "</plate></config>");
+        QTest::newRow("3MF com 65 filamentos numa placa")
+            << TresMf("<config><plate><metadata key=\"index\" value=\"1\"/>"
+                      "<metadata key=\"prediction\" value=\"60\"/><metadata key=\"weight\" value=\"65\"/>" +
+                      Repetir("<filament type=\"PLA\" used_g=\"1\"/>", 65) + "</plate></config>");
+        // 256 placas, cada uma com o tempo e o peso no começo de um G-code de 256 KB: legíveis uma a
+        // uma, mas só se lê tudo descomprimindo 16 MB de cabeçalhos.
+        QList<TMembroZip> placas;
+        const QByteArray cabecalho = "; total estimated time: 1h\n; total filament weight [g] : 1\n";
+        for (int n = 1; n <= 256; ++n)
+            placas.append({QStringLiteral("Metadata/plate_%1.gcode").arg(n),
+                           cabecalho + Repetir("; a=1\n", 256 * 1024 / 6)});
+        QTest::newRow("3MF com 256 G-codes de placa") << MontarZip(placas);
+        QTest::newRow("3MF com peso infinito") << TresMf(PlacasCompletas(1, "inf"));
+        QTest::newRow("3MF com tempo de 1e308 s") << TresMf(PlacasCompletas(1, "1", "1e308"));
+        QTest::newRow("3MF com peso acima de 100 kg") << TresMf(PlacasCompletas(1, "100001"));
+        // Cada placa cabe; somadas, como a janela e a linha de comando oferecem, não.
+        QTest::newRow("3MF com duas placas de 60 kg") << TresMf(PlacasCompletas(2, "60000"));
+        // 250 mil filamentos de 0,1 g: 25 kg, nada absurdo no total.
+        QTest::newRow("G-code com 250 mil pesos")
+            << "; filament used [g] = " + Repetir("0.1,", 249'999) + "0.1\n" + tempo;
+        QTest::newRow("G-code com peso infinito") << "; filament used [g] = inf\n" + tempo;
+        QTest::newRow("G-code com peso de 1e308 g") << "; filament used [g] = 1e308\n" + tempo;
+        QTest::newRow("G-code com peso de 1e400 g") << "; filament used [g] = 1e400\n" + tempo;
+        QTest::newRow("G-code com peso acima de 100 kg") << "; filament used [g] = 100000.5\n" + tempo;
+        QTest::newRow("G-code com tempo de 1e308 h") << QByteArrayLiteral(
+            "; filament used [g] = 5\n; estimated printing time (normal mode) = 1e308h\n");
+        QTest::newRow("G-code com tempo acima de 2.000 h") << QByteArrayLiteral(
+            "; filament used [g] = 5\n; estimated printing time (normal mode) = 83d 8h 1m\n");
+        QTest::newRow("G-code só com o tempo, infinito")
+            << QByteArrayLiteral(";FLAVOR:Marlin\n;TIME:1e999\nG28\n");
+        // Um bloco de metadados de 64 MiB ("x;" repetido, uma linha só; uns 64 KB comprimidos), quatro
+        // de 512 KB e um de 2 MiB sem compressão, cada um antes dos metadados de verdade.
+        QTest::newRow("bgcode com um bloco de 64 MiB")
+            << MontarBgcode({{0, Fixture(QStringLiteral("bgcode_arquivo.ini"))},
+                             {4, Repetir("x;", 32 * 1024 * 1024)},
+                             {4, Fixture(QStringLiteral("bgcode_impressao.ini"))},
+                             {2, Fixture(QStringLiteral("bgcode_fatiador.ini"))}},
+                            true);
+        QTest::newRow("bgcode com quatro blocos de 512 KB")
+            << MontarBgcode({{0, Fixture(QStringLiteral("bgcode_arquivo.ini"))},
+                             {3, Repetir("k=v\n", 128 * 1024)},
+                             {3, Repetir("k=v\n", 128 * 1024)},
+                             {3, Repetir("k=v\n", 128 * 1024)},
+                             {3, Repetir("k=v\n", 128 * 1024)},
+                             {4, Fixture(QStringLiteral("bgcode_impressao.ini"))}},
+                            true);
+        QTest::newRow("bgcode com 2 MiB sem compressão")
+            << MontarBgcode({{0, Fixture(QStringLiteral("bgcode_arquivo.ini"))},
+                             {3, Repetir("k=v\n", 512 * 1024)},
+                             {4, Fixture(QStringLiteral("bgcode_impressao.ini"))}},
+                            false);
+        // O CRC do primeiro bloco (o do arquivo, sem compressão) com um bit trocado: o resto lê.
+        QByteArray crc = Bgcode(false);
+        crc[10 + 8 + 2 + Fixture(QStringLiteral("bgcode_arquivo.ini")).size()] ^= 1;
+        QTest::newRow("bgcode com CRC errado") << crc;
+    }
+    void arquivo_hostil() {
+        QFETCH(QByteArray, conteudo);
+        const QString caminho = FPasta.filePath(QStringLiteral("hostil.gcode"));
+        GravarArquivo(caminho, conteudo);
+        const qint64 antes = PicoZerado();
+        QVERIFY2(antes > 0, "sem /proc/self/clear_refs não há como medir o pico");
+        QElapsedTimer t;
+        t.start();
+        QString mensagem;
+        try {
+            LerArquivoFatiador(caminho);
+        } catch (const EArquivoFatiador& e) {
+            mensagem = e.Mensagem();
+        }
+        const qint64 ms = t.elapsed();
+        const qint64 kb = PicoMemoriaKb() - antes;
+        qInfo("%s: %lld ms, %lld KB", QTest::currentDataTag(), ms, kb);
+        QCOMPARE(mensagem, kMensagem);
+        QVERIFY2(ms < kTetoTempoMs, qPrintable(QString::number(ms)));
+        QVERIFY2(kb < kTetoMemoriaKb, qPrintable(QString::number(kb)));
+    }
+
+    // Uma fila (FIFO) com nome de G-code não é um arquivo: recusada na hora, sem esperar quem escreva.
+    void fila_com_nome_de_gcode() {
+        const QString caminho = FPasta.filePath(QStringLiteral("fila.gcode"));
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+        QString mensagem;
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<QThread> leitura(QThread::create([&] {
+            try {
+                LerArquivoFatiador(caminho);
+            } catch (const EArquivoFatiador& e) {
+                mensagem = e.Mensagem();
+            } catch (...) {
+            }
+        }));
+        leitura->start();
+        const bool terminou = leitura->wait(QDeadlineTimer(kTetoTempoMs));
+        if (!terminou) {
+            // Travou na abertura: quem escreve destrava a leitura, e o teste falha em vez de esperar.
+            QFile escrita(caminho);
+            QVERIFY(escrita.open(QIODevice::WriteOnly));
+            escrita.close();
+            leitura->wait();
+        }
+        qInfo("fila: %lld ms", t.elapsed());
+        QVERIFY2(terminou, "a leitura de uma fila travou");
+        QCOMPARE(mensagem, kMensagem);
     }
 
 private:

@@ -19,9 +19,12 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -108,6 +111,73 @@ private slots:
         QTRY_VERIFY(!p->FImportador->Nota()->isVisible());
     }
 
+    // A leitura corre numa tarefa, com o cursor de espera: um arquivo que não acaba de ler (uma rede
+    // lenta, um arquivo forjado) não prende a janela, e um segundo arquivo espera o primeiro.
+    void leitura_fora_da_janela() {
+        TBancoTeste b;
+        TGravadorSistema g;
+        auto p = PaginaAtiva<TPagCalculadora>();
+        QVERIFY(p);
+        const TParamsCusto antes = p->FParams->Params();
+        QSemaphore vez;
+        std::atomic<QThread*> quemLeu = nullptr;
+        p->FImportador->Leitor = [&](const QString& caminho) {
+            quemLeu = QThread::currentThread();
+            if (!vez.tryAcquire(1, 10000)) throw EFilavanto(QStringLiteral("o teste não liberou a leitura"));
+            return LerArquivoFatiador(caminho);
+        };
+        QSignalSpy importado(p->FImportador, &TImportadorFatiador::Importado);
+
+        QVERIFY(p->FImportador->Importar(Fixture(QStringLiteral("prusaslicer.gcode"))));
+        QCOMPARE(g.CursorNivel, 1);
+        QTRY_VERIFY(quemLeu.load());
+        QVERIFY(quemLeu.load() != QThread::currentThread());
+        // A janela segue viva enquanto a leitura espera: eventos rodam e nada mudou ainda.
+        QTest::qWait(50);
+        QCOMPARE(importado.count(), 0);
+        QCOMPARE(p->FParams->Params(), antes);
+        QVERIFY(!p->FImportador->Importar(Fixture(QStringLiteral("cura.gcode"))));
+
+        vez.release();
+        QVERIFY(importado.wait());
+        QCOMPARE(g.CursorNivel, 0);
+        QCOMPARE(p->FParams->EdPeso->text(), QStringLiteral("12,3"));
+        QVERIFY(g.Mensagens.isEmpty());
+    }
+
+    // Arquivo que só traz o tempo (Bambu Studio 1.7): só horas e minutos mudam, o peso digitado fica,
+    // e a nota diz que falta o peso.
+    void so_o_tempo_na_calculadora() {
+        TBancoTeste b;
+        TGravadorSistema g;
+        auto p = PaginaAtiva<TPagCalculadora>();
+        QVERIFY(p);
+        Digitar(p->FParams->EdPeso, QStringLiteral("37,5"));
+        p->FDescricao->clear();
+        const TParamsCusto antes = p->FParams->Params();
+        QSignalSpy mudou(p->FParams, &TPainelParametros::Mudou);
+        QSignalSpy importado(p->FImportador, &TImportadorFatiador::Importado);
+
+        QVERIFY(p->FImportador->Importar(Fixture(QStringLiteral("bambustudio_so_tempo.gcode"))));
+        QVERIFY(importado.wait());
+        QCOMPARE(importado.at(0).at(0).toBool(), true);
+
+        // 15 min 42 s do tempo total: 16 min.
+        QCOMPARE(p->FParams->EdPeso->text(), QStringLiteral("37,5"));
+        QCOMPARE(p->FParams->EdHoras->text(), QStringLiteral("0"));
+        QCOMPARE(p->FParams->EdMinutos->text(), QStringLiteral("16"));
+        const TParamsCusto esperado = ComPesoTempo(antes, 37.5, 16 / 60.0);
+        QCOMPARE(p->FParams->Params(), esperado);
+        QCOMPARE(p->FResumo->Preco()->text(), FormatarMoeda(Calcular(esperado).PrecoUnit));
+        QCOMPARE(mudou.count(), 1);
+        QCOMPARE(p->FDescricao->text(), QStringLiteral("bambustudio_so_tempo"));
+        QCOMPARE(
+            p->FImportador->Nota()->toolTip(),
+            QStringLiteral("Do fatiador: 16 min de bambustudio_so_tempo.gcode; o arquivo não traz o peso"));
+        QVERIFY(p->FImportador->Nota()->text().endsWith(QStringLiteral("; o arquivo não traz o peso")));
+        QVERIFY(g.Mensagens.isEmpty());
+    }
+
     // Só um arquivo local de fatiador é aceito; o resto nem mostra o cursor de soltar.
     void o_que_se_aceita_arrastar_data() {
         QTest::addColumn<QList<QUrl>>("urls");
@@ -182,7 +252,9 @@ private slots:
         QCOMPARE(d.EdDescricao->text(), QString());
 
         g.Arquivos = {Fixture(arquivo)};
+        QSignalSpy importado(d.FImportador, &TImportadorFatiador::Importado);
         QTest::mouseClick(d.BtFatiador, Qt::LeftButton);
+        QVERIFY(importado.wait());
         QCOMPARE(d.FParams->EdPeso->text(), peso);
         const TParamsCusto esperado = ComPesoTempo(antes, gramas, minutos / 60 + (minutos % 60) / 60.0);
         QCOMPARE(d.FParams->Params(), esperado);
@@ -225,7 +297,7 @@ private slots:
         TGravadorSistema g;
         const QString projeto = FPasta.Caminho(QStringLiteral("projeto.gcode.3mf"));
         GravarArquivo(projeto, MontarZip({{QStringLiteral("Metadata/slice_info.config"),
-                                    LerFixture(QStringLiteral("slice_info_bambu.config"))}}));
+                                           LerFixture(QStringLiteral("slice_info_bambu.config"))}}));
         TDlgProduto d;
         d.Preparar(0);
         QVERIFY(MostrarAtivo(d));
@@ -248,7 +320,10 @@ private slots:
             },
             &d);
         g.Arquivos = {projeto};
+        QSignalSpy importado(d.FImportador, &TImportadorFatiador::Importado);
         QTest::mouseClick(d.BtFatiador, Qt::LeftButton);
+        QVERIFY(importado.wait());
+        QCOMPARE(importado.at(0).at(0).toBool(), opcao >= 0);
         QCOMPARE(opcoes, (QStringList{QStringLiteral("Todas as placas somadas  ·  51,37 g  ·  2h"),
                                       QStringLiteral("Placa 1  ·  41,87 g  ·  1h 30min"),
                                       QStringLiteral("Placa 2  ·  9,5 g  ·  30 min")}));
@@ -328,7 +403,9 @@ private slots:
         auto p = PaginaAtiva<TPagCalculadora>();
         QVERIFY(p);
         p->FDescricao->setText(antes);
+        QSignalSpy importado(p->FImportador, &TImportadorFatiador::Importado);
         QVERIFY(p->FImportador->Importar(caminho));
+        QVERIFY(importado.wait());
         QCOMPARE(p->FDescricao->text(), depois);
         QCOMPARE(p->FParams->EdPeso->text(), QStringLiteral("12,3"));
     }

@@ -1,3 +1,4 @@
+#include "tests/suporte/memoria_processo.h"
 #include "tests/update/cenario.h"
 #include "update/atualizacao.h"
 
@@ -54,23 +55,6 @@ private:
     QByteArray FBase;
 };
 
-// Campo de /proc/self/status em kB ("VmHWM", "VmRSS").
-qint64 StatusKb(const QByteArray& campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        if (linha.startsWith(QByteArray(campo + ':')))
-            return linha.mid(campo.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Zera o pico de memória residente (VmHWM volta a ser o uso atual).
-bool ZerarPico() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
 } // namespace
 
 class TesteAtualizacaoMemoria : public QObject {
@@ -93,10 +77,10 @@ private slots:
         info.Sha256 = conteudo->Sha256();
         info.Tamanho = kTamanho;
 
-        QVERIFY2(ZerarPico(), "sem /proc/self/clear_refs não há como medir o pico");
-        const qint64 antes = StatusKb("VmHWM");
+        QVERIFY2(ZerarPicoMemoria(), "sem /proc/self/clear_refs não há como medir o pico");
+        const qint64 antes = PicoMemoriaKb();
         QVERIFY(antes > 0);
-        QVERIFY(qAbs(antes - StatusKb("VmRSS")) < 1024); // o pico foi mesmo zerado
+        QVERIFY(qAbs(antes - MemoriaAtualKb()) < 1024); // o pico foi mesmo zerado
 
         bool terminou = false;
         bool ok = false;
@@ -120,7 +104,7 @@ private slots:
             });
         QVERIFY(QTest::qWaitFor([&] { return terminou; }, 120000));
         const qint64 duracao = relogio.elapsed();
-        const qint64 crescimentoKb = StatusKb("VmHWM") - antes;
+        const qint64 crescimentoKb = PicoMemoriaKb() - antes;
 
         QCOMPARE(erro, QString());
         QVERIFY(ok);
