@@ -66,8 +66,10 @@ int ComandoCobrancas(TContextoCli& ctx) {
     vigia.start(100);
     if (!terminou) laco.exec();
     if (!terminou) return 1;
-    for (const TPagamentoRecebido& p : std::as_const(recebidos))
+    for (const TPagamentoRecebido& p : std::as_const(recebidos)) {
+        if (p.Estorno) ctx.Out << QStringLiteral("estorno\t");
         ctx.Out << p.Codigo << QLatin1Char('\t') << FormatarMoeda(p.Valor) << Qt::endl;
+    }
     // Consultas que falharam: o que foi lançado vale, mas o script fica sabendo (sai com 1).
     for (const QString& f : FalhasDaUltimaConferencia())
         ctx.Err << QStringLiteral("falha: ") << f << Qt::endl;
@@ -87,8 +89,11 @@ opções:
 const char* const kAjudaCobrancas = R"(uso: filavanto-cli [--banco ARQUIVO] cobrancas conferir
 
 Confere no Mercado Pago as cobranças Pix pendentes e lança os pagamentos aprovados, como a conferência
-do programa. Cada pagamento lançado sai numa linha: CÓDIGO<tab>VALOR. Uma consulta que falhou sai no
-stderr como "falha: MOTIVO", e a saída é 1 (o que foi lançado vale).
+do programa; uma vez por dia, olha de novo os Pix pagos nos últimos 30 dias atrás de estornos. Cada
+pagamento lançado sai numa linha: CÓDIGO<tab>VALOR; cada estorno encontrado, estorno<tab>CÓDIGO<tab>VALOR
+(o valor recebido do documento não muda). Uma consulta que falhou, ou uma resposta que não bate com a
+cobrança (outro pedido, valor acima do cobrado, outra moeda), sai no stderr como "falha: MOTIVO", e a
+saída é 1 (o que foi lançado vale; a resposta recusada não lança nada).
 
 Não tem opções.
 )";

@@ -85,7 +85,8 @@ public:
     using TRastro = std::function<void(const QString& sql)>;
     void Rastrear(TRastro aoRodar);
 
-    static constexpr int VersaoEsquema = 7; // 7: a ordem das próximas entregas no índice
+    // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças
+    static constexpr int VersaoEsquema = 8;
     int Versao();
 
 private:

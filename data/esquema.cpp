@@ -269,6 +269,20 @@ void TBanco::CriarEstrutura() {
     Exec(Sql(kCobranca));
     Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cobranca_documento ON cobranca(documento_id)"));
     Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cobranca_status ON cobranca(status)"));
+    // Esquema 8: a conferência que recusou a resposta (falha), por que a cobrança acabou assim
+    // (motivo: recusa, estorno), o estorno já visto e quando o Pix pago foi olhado de novo, e as
+    // cobranças e o pagador do modo de teste.
+    if (!ColunaExiste(QStringLiteral("cobranca"), QStringLiteral("falha"))) {
+        Exec(QStringLiteral("ALTER TABLE cobranca ADD COLUMN falha TEXT"));
+        Exec(QStringLiteral("ALTER TABLE cobranca ADD COLUMN motivo TEXT"));
+        Exec(QStringLiteral("ALTER TABLE cobranca ADD COLUMN valor_estornado REAL DEFAULT 0"));
+        Exec(QStringLiteral("ALTER TABLE cobranca ADD COLUMN reconferido_em TEXT"));
+        Exec(QStringLiteral("ALTER TABLE cobranca ADD COLUMN teste INTEGER DEFAULT 0"));
+    }
+    if (!ColunaExiste(QStringLiteral("recebimento"), QStringLiteral("mp_teste"))) {
+        Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste INTEGER DEFAULT 0"));
+        Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste_email TEXT"));
+    }
 }
 
 void TBanco::InserirDadosIniciais() {

@@ -3,13 +3,18 @@
 #include "core/formatacao.h"
 #include "platform/relogio.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +42,18 @@ double Numero(const QJsonValue& v) {
         return ok && std::isfinite(d) ? d : 0;
     }
     return 0;
+}
+
+// Número lido como veio: NaN quando o texto não é um número finito.
+double NumeroEstrito(const QJsonValue& v) {
+    if (v.isDouble()) return v.toDouble();
+    bool ok = false;
+    const double d = v.isString() ? QLocale::c().toDouble(v.toString().trimmed(), &ok) : 0;
+    return ok && std::isfinite(d) ? d : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool Ausente(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull();
 }
 
 QJsonValue Caminho(const QJsonObject& o, std::initializer_list<const char*> chaves) {
@@ -85,16 +102,71 @@ TRetornoHttp Enviar(TChamadaHttp req, const QString& token) {
     return r;
 }
 
+QString SemToken(QString mensagem, const QString& token) {
+    const QString t = token.trimmed();
+    return t.isEmpty() ? mensagem : mensagem.replace(t, QStringLiteral("***"));
+}
+
 // Resposta lida; nunca deixa o token aparecer numa mensagem, mesmo se o servidor o ecoar.
 QJsonObject LerSemToken(const TRetornoHttp& r, const QString& token) {
     try {
         return LerRespostaMP(r);
+    } catch (const EMercadoPagoOcupado& e) {
+        throw EMercadoPagoOcupado(SemToken(e.Mensagem(), token), e.EsperaMs());
     } catch (const EMercadoPago& e) {
-        const QString t = token.trimmed();
-        if (t.isEmpty() || !e.Mensagem().contains(t)) throw;
-        QString m = e.Mensagem();
-        throw EMercadoPago(m.replace(t, QStringLiteral("***")));
+        throw EMercadoPago(SemToken(e.Mensagem(), token));
     }
+}
+
+QUrl UrlPedido(const QString& id) {
+    // o identificador vai como um segmento do caminho, nunca como caminho inteiro
+    return QUrl(BaseApiMercadoPago() + QStringLiteral("/v1/orders/") +
+                QString::fromLatin1(QUrl::toPercentEncoding(id)));
+}
+
+// Um status de pedido que o programa não conhece fica pendente; aparece no registro uma vez por
+// texto, para que alguém o veja sem encher o registro a cada minuto.
+void AvisarStatusDesconhecido(const QString& status) {
+    static QMutex trava;
+    static QSet<QString> vistos;
+    const QString texto = status.left(100);
+    QMutexLocker bloqueio(&trava);
+    // Um servidor que inventa um status por resposta não enche a memória nem o registro.
+    if (vistos.contains(texto) || vistos.size() >= 64) return;
+    vistos.insert(texto);
+    qWarning().noquote() << QStringLiteral("Mercado Pago: status de pedido desconhecido \"%1\"; a cobrança "
+                                           "fica pendente.")
+                                .arg(texto);
+}
+
+// Pago é o pedido processado, com a transação também processada quando ela diz o seu status; o
+// detalhe do processado varia (accredited, processed, fully_processed, partially_refunded).
+QString StatusDoPedido(const QString& s, const QString& d, const QString& transacao) {
+    const auto eh = [](const QString& a, const char* b) { return a == QLatin1String(b); };
+    if (eh(s, "processed")) {
+        if (eh(d, "refunded") || eh(transacao, "refunded")) return QStringLiteral("refunded");
+        if (eh(d, "charged_back") || eh(transacao, "charged_back")) return QStringLiteral("charged_back");
+        if (transacao.isEmpty() || eh(transacao, "processed")) return QStringLiteral("approved");
+        return QStringLiteral("pending");
+    }
+    if (eh(s, "refunded") || eh(s, "charged_back")) return s;
+    // a API escreve das duas formas; as duas são cancelamento
+    if (eh(s, "canceled") || eh(s, "cancelled")) return QStringLiteral("cancelled");
+    if (eh(s, "expired")) return QStringLiteral("expired");
+    if (eh(s, "failed")) return QStringLiteral("failed");
+    if (!eh(s, "created") && !eh(s, "action_required") && !eh(s, "processing"))
+        AvisarStatusDesconhecido(d.isEmpty() ? s : s + QLatin1Char('/') + d);
+    return QStringLiteral("pending");
+}
+
+double SomaEstornos(const QJsonValue& estornos) {
+    double soma = 0;
+    for (const QJsonValue& e : estornos.toArray()) {
+        const QString st = Texto(e.toObject().value(QStringLiteral("status")));
+        const double v = Numero(e.toObject().value(QStringLiteral("amount")));
+        if ((st.isEmpty() || st == QLatin1String("processed")) && v > 0) soma += v;
+    }
+    return soma;
 }
 
 } // namespace
@@ -169,32 +241,64 @@ QString DuracaoExpiracaoMP(const QDateTime& expira, const QDateTime& agora) {
     return h % 24 == 0 ? QStringLiteral("P%1D").arg(h / 24) : QStringLiteral("PT%1H").arg(h);
 }
 
-QByteArray CorpoPedidoPix(const QString& descricao, const QString& referencia, const QString& emailPagador,
+QByteArray CorpoPedidoPix(const QString& descricao, const QString& referencia, const TPagadorMP& pagador,
                           double valor, const QString& duracao) {
     const QByteArray v = JsonTexto(ValorTextoMP(valor));
+    QByteArray payer = "{\"email\":" + JsonTexto(pagador.Email);
+    if (!pagador.PrimeiroNome.isEmpty()) payer += ",\"first_name\":" + JsonTexto(pagador.PrimeiroNome);
     return "{\"type\":\"online\",\"processing_mode\":\"automatic\",\"total_amount\":" + v +
            ",\"external_reference\":" + JsonTexto(LimparReferenciaMP(referencia)) +
-           ",\"description\":" + JsonTexto(descricao.left(120)) +
-           ",\"payer\":{\"email\":" + JsonTexto(emailPagador) +
+           ",\"description\":" + JsonTexto(descricao.left(120)) + ",\"payer\":" + payer +
            "},\"transactions\":{\"payments\":[{\"amount\":" + v +
            ",\"payment_method\":{\"id\":\"pix\",\"type\":\"bank_transfer\"},\"expiration_time\":" +
            JsonTexto(duracao) + "}]}}";
 }
 
 TPagamentoMP CriarPedidoPix(const QString& token, const QString& descricao, const QString& referencia,
-                            const QString& emailPagador, double valor, const QDateTime& expira,
-                            const TTemposMP& tempos) {
+                            const TPagadorMP& pagador, double valor, const QDateTime& expira,
+                            const TTemposMP& tempos,
+                            const std::function<void(const TPagamentoMP&)>& aoCriar) {
     ValidarTokenMP(token);
+    QElapsedTimer decorrido;
+    decorrido.start();
     TChamadaHttp req = CriarClienteMP(token, tempos);
     req.Metodo = "POST";
     req.Url = QUrl(BaseApiMercadoPago() + QStringLiteral("/v1/orders"));
-    req.Corpo =
-        CorpoPedidoPix(descricao, referencia, emailPagador, valor, DuracaoExpiracaoMP(expira, Agora()));
+    req.Corpo = CorpoPedidoPix(descricao, referencia, pagador, valor, DuracaoExpiracaoMP(expira, Agora()));
     // Chave nova a cada chamada: uma nova tentativa é um novo pedido.
     req.Cabecalhos.append(
         {"X-Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1()});
-    TPagamentoMP p = LerPedidoMP(LerSemToken(Enviar(req, token), token));
+    const TRetornoHttp r = Enviar(req, token);
+    if (r.Status == 402) {
+        const EMercadoPagoRecusou recusa = LerRecusaMP(r.Corpo);
+        throw EMercadoPagoRecusou(recusa.Pedido(), SemToken(recusa.Motivo(), token));
+    }
+    TPagamentoMP p = LerPedidoMP(LerSemToken(r, token));
+    if (p.Status == QLatin1String("failed")) throw EMercadoPagoRecusou(p.Id, p.Motivo);
     if (!p.Expira.isValid()) p.Expira = expira;
+    if (!p.CopiaECola.isEmpty()) return p;
+
+    // Criação assíncrona: o pedido existe, o código vem depois. Ele é guardado já (um pagamento a ele
+    // ainda é lançado) e buscado de novo até o código aparecer, sem passar do teto da troca.
+    if (aoCriar) aoCriar(p);
+    const int teto = tempos.TotalMs > 0 ? tempos.TotalMs : TTemposMP().TotalMs;
+    TChamadaHttp busca = CriarClienteMP(token, tempos);
+    busca.Url = UrlPedido(p.Id);
+    busca.AtrasoMs = tempos.IntervaloCodigoMs;
+    while (p.CopiaECola.isEmpty() && p.Status == QLatin1String("pending")) {
+        const qint64 resta = teto - decorrido.elapsed() - tempos.IntervaloCodigoMs;
+        if (resta <= 0) break;
+        busca.TempoTotalMs = static_cast<int>(resta);
+        try {
+            const TPagamentoMP novo = LerPedidoMP(LerSemToken(Enviar(busca, token), token));
+            if (novo.Id != p.Id) break;
+            const QDateTime pedida = p.Expira;
+            p = novo;
+            if (!p.Expira.isValid()) p.Expira = pedida;
+        } catch (const EFilavanto&) {
+            break; // o pedido segue guardado e conferido; só o código não veio
+        }
+    }
     if (p.CopiaECola.isEmpty()) throw EMercadoPago(kSemCodigo);
     return p;
 }
@@ -202,16 +306,19 @@ TPagamentoMP CriarPedidoPix(const QString& token, const QString& descricao, cons
 TPagamentoMP ConsultarPagamentoMP(const QString& token, const QString& id, const TTemposMP& tempos) {
     TChamadaHttp req = CriarClienteMP(token, tempos);
     const bool pedido = id.startsWith(QStringLiteral("ORD"));
-    // o identificador vai como um segmento do caminho, nunca como caminho inteiro
-    const QString segmento = QString::fromLatin1(QUrl::toPercentEncoding(id));
-    req.Url = QUrl(BaseApiMercadoPago() +
-                   (pedido ? QStringLiteral("/v1/orders/") : QStringLiteral("/v1/payments/")) + segmento);
+    req.Url = pedido ? UrlPedido(id)
+                     : QUrl(BaseApiMercadoPago() + QStringLiteral("/v1/payments/") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(id)));
     const QJsonObject o = LerSemToken(Enviar(req, token), token);
     return pedido ? LerPedidoMP(o) : LerPagamentoMP(o);
 }
 
 QJsonObject LerRespostaMP(const TRetornoHttp& r) {
-    if (r.Status < 200 || r.Status > 299) throw EMercadoPago(MensagemErroMP(r.Status, r.Corpo));
+    if (r.Status < 200 || r.Status > 299) {
+        const QString m = MensagemErroMP(r.Status, r.Corpo);
+        if (r.Status == 429 || r.Status >= 500) throw EMercadoPagoOcupado(m, EsperaPedidaMP(r));
+        throw EMercadoPago(m);
+    }
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(r.Corpo, &erro);
     if (erro.error != QJsonParseError::NoError || !doc.isObject())
@@ -220,6 +327,12 @@ QJsonObject LerRespostaMP(const TRetornoHttp& r) {
 }
 
 QString MensagemErroMP(int status, const QByteArray& corpo) {
+    // O corpo de um redirecionamento não diz nada do Mercado Pago: só que ele não foi seguido.
+    if (status >= 300 && status <= 399)
+        return QStringLiteral(
+                   "O Mercado Pago mandou o pedido para outro endereço (%1), que não foi seguido: o "
+                   "token só vai para a API do Mercado Pago.")
+            .arg(status);
     QString m, c;
     const QJsonDocument doc = QJsonDocument::fromJson(corpo);
     if (doc.isObject()) {
@@ -247,6 +360,8 @@ QString MensagemErroMP(int status, const QByteArray& corpo) {
         return QStringLiteral(
             "O Mercado Pago não aceitou a chave. Confira se colou o \"Access Token\" de Produção "
             "(não a Public Key nem o de Teste) e se o ambiente de produção da aplicação está ativado.");
+    if (status == 429)
+        return QStringLiteral("O Mercado Pago pediu para esperar antes de consultar de novo (429).");
     const QString ml = m.toLower();
     if (ml.contains(QStringLiteral("key")) && ml.contains(QStringLiteral("qr")))
         return QStringLiteral(
@@ -254,6 +369,22 @@ QString MensagemErroMP(int status, const QByteArray& corpo) {
             "Mercado Pago (Pix \u203A Minhas chaves) e tente de novo.");
     if (!m.isEmpty()) return QStringLiteral("Mercado Pago: %1 (%2)").arg(m).arg(status);
     return QStringLiteral("O Mercado Pago respondeu com erro %1.").arg(status);
+}
+
+int EsperaPedidaMP(const TRetornoHttp& r) {
+    const QString v = QString::fromLatin1(r.Cabecalho("Retry-After")).trimmed();
+    if (v.isEmpty()) return -1;
+    // Um valor absurdo não para a conferência por dias: no máximo uma hora.
+    constexpr qint64 kTetoMs = 3600 * 1000;
+    bool ok = false;
+    const qint64 segundos = v.toLongLong(&ok);
+    if (ok) return segundos < 0 ? -1 : static_cast<int>(std::min(segundos * 1000, kTetoMs));
+    // A data HTTP termina em "GMT", que o leitor da RFC 2822 só aceita como deslocamento.
+    QString data = v;
+    if (data.endsWith(QLatin1String(" GMT"))) data = data.chopped(4) + QStringLiteral(" +0000");
+    const QDateTime quando = QDateTime::fromString(data, Qt::RFC2822Date);
+    if (!quando.isValid()) return -1;
+    return static_cast<int>(std::clamp<qint64>(Agora().msecsTo(quando), 0, kTetoMs));
 }
 
 QDateTime LerDataHoraMP(const QString& texto) {
@@ -281,27 +412,34 @@ TPagamentoMP LerPedidoMP(const QJsonObject& o) {
     const QString s = Texto(o.value(QStringLiteral("status")));
     const QString d = Texto(o.value(QStringLiteral("status_detail")));
     p.StatusDetalhe = s + QLatin1Char('/') + d;
-    p.Valor = Numero(o.value(QStringLiteral("total_paid_amount")));
-    if (p.Valor <= 0) p.Valor = Numero(o.value(QStringLiteral("total_amount")));
+    // O pago quando vem (zero é "ainda nada pago": vale o total); ilegível fica ilegível, nunca o total.
+    QJsonValue valor = o.value(QStringLiteral("total_paid_amount"));
+    double v = NumeroEstrito(valor);
+    if (Ausente(valor) || v == 0) {
+        valor = o.value(QStringLiteral("total_amount"));
+        v = NumeroEstrito(valor);
+    }
+    p.Valor = std::isfinite(v) ? v : 0;
+    p.ValorTexto = Texto(valor);
+    p.Moeda = Texto(o.value(QStringLiteral("currency")));
+    QString transacao, detalheTransacao;
     const QJsonValue pagamentos = Caminho(o, {"transactions", "payments"});
     if (PrimeiroEhObjeto(pagamentos)) {
         const QJsonObject pg = PrimeiroObjeto(pagamentos);
         p.CopiaECola = Texto(Caminho(pg, {"payment_method", "qr_code"}));
         p.Expira = LerDataHoraMP(Texto(pg.value(QStringLiteral("date_of_expiration"))));
+        transacao = Texto(pg.value(QStringLiteral("status")));
+        detalheTransacao = Texto(pg.value(QStringLiteral("status_detail")));
     }
-    if (s == QLatin1String("processed") &&
-        (d == QLatin1String("accredited") || d == QLatin1String("partially_refunded"))) {
-        p.Status = QStringLiteral("approved");
+    p.Estornado = SomaEstornos(Caminho(o, {"transactions", "refunds"}));
+    p.Status = StatusDoPedido(s, d, transacao);
+    if (p.Status == QLatin1String("approved"))
         p.Aprovado = LerDataHoraMP(Texto(o.value(QStringLiteral("last_updated_date"))));
-    } else if (s == QLatin1String("canceled") || s == QLatin1String("cancelled") ||
-               s == QLatin1String("failed")) {
-        // a API escreve das duas formas; as duas são cancelamento
-        p.Status = QStringLiteral("cancelled");
-    } else if (s == QLatin1String("refunded") || s == QLatin1String("charged_back")) {
-        p.Status = s;
-    } else {
-        p.Status = QStringLiteral("pending");
-    }
+    else if (p.Status == QLatin1String("failed"))
+        p.Motivo = detalheTransacao.isEmpty() || detalheTransacao == s ? d : detalheTransacao;
+    else if (p.Status != QLatin1String("pending"))
+        p.Motivo = d;
+    if (p.Status == QLatin1String("approved") && d == QLatin1String("partially_refunded")) p.Motivo = d;
     if (p.Id.isEmpty())
         throw EMercadoPago(QStringLiteral("O Mercado Pago não devolveu o número da cobrança."));
     return p;
@@ -312,11 +450,34 @@ TPagamentoMP LerPagamentoMP(const QJsonObject& o) {
     p.Id = Texto(o.value(QStringLiteral("id")));
     p.Status = Texto(o.value(QStringLiteral("status")));
     p.StatusDetalhe = Texto(o.value(QStringLiteral("status_detail")));
-    p.Valor = o.value(QStringLiteral("transaction_amount")).toDouble(0);
+    p.Motivo = p.StatusDetalhe;
+    const double v = NumeroEstrito(o.value(QStringLiteral("transaction_amount")));
+    p.Valor = std::isfinite(v) ? v : 0;
+    p.ValorTexto = Texto(o.value(QStringLiteral("transaction_amount")));
+    p.Moeda = Texto(o.value(QStringLiteral("currency_id")));
+    p.Estornado = std::max(0.0, Numero(o.value(QStringLiteral("transaction_amount_refunded"))));
     p.CopiaECola = Texto(Caminho(o, {"point_of_interaction", "transaction_data", "qr_code"}));
     p.Expira = LerDataHoraMP(Texto(o.value(QStringLiteral("date_of_expiration"))));
     p.Aprovado = LerDataHoraMP(Texto(o.value(QStringLiteral("date_approved"))));
     if (p.Id.isEmpty())
         throw EMercadoPago(QStringLiteral("O Mercado Pago não devolveu o número do pagamento."));
     return p;
+}
+
+EMercadoPagoRecusou LerRecusaMP(const QByteArray& corpo) {
+    const QJsonObject o = QJsonDocument::fromJson(corpo).object();
+    const QJsonObject pedido = o.value(QStringLiteral("data")).toObject();
+    // O motivo da transação que falhou; sem ele, o fim do detalhe do erro ("PAY01...: motivo"); sem
+    // nenhum dos dois, a mensagem.
+    QString motivo =
+        Texto(Caminho(PrimeiroObjeto(Caminho(pedido, {"transactions", "payments"})), {"status_detail"}));
+    const QJsonObject erro = PrimeiroObjeto(o.value(QStringLiteral("errors")));
+    if (motivo.isEmpty()) {
+        const QString detalhe = Texto(erro.value(QStringLiteral("details")).toArray().at(0));
+        motivo = detalhe.mid(detalhe.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+    }
+    if (motivo.isEmpty()) motivo = Texto(erro.value(QStringLiteral("message")));
+    if (motivo.isEmpty()) motivo = Texto(o.value(QStringLiteral("message")));
+    if (motivo.isEmpty()) motivo = QStringLiteral("motivo não informado");
+    return EMercadoPagoRecusou(Texto(pedido.value(QStringLiteral("id"))), motivo.left(200));
 }

@@ -102,6 +102,8 @@ TRecebimento CarregarRecebimento() {
     r.MpTokenIlegivel = r.MpToken.isEmpty() && !guardado.trimmed().isEmpty();
     r.MpConta = LerTexto(q, QStringLiteral("mp_conta"));
     r.MpTaxa = LerNumero(q, QStringLiteral("mp_taxa"));
+    r.MpTeste = LerBooleano(q, QStringLiteral("mp_teste"));
+    r.MpTesteEmail = LerTexto(q, QStringLiteral("mp_teste_email"));
     if (!r.MpToken.isEmpty() && !guardado.startsWith(kPrefixoToken)) ProtegerTokenGuardado(guardado);
     return r;
 }
@@ -156,14 +158,14 @@ void SalvarRecebimento(const TRecebimento& r) {
     // Um token que não abre aqui (a chave local sumiu ou foi truncada) não vira vazio só porque
     // outra coisa foi salva: ele fica guardado até o usuário colar outro ou apagá-lo.
     if (r.MpTokenIlegivel && token.isEmpty())
-        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_conta = :c, mp_taxa = :d "
-                                   "WHERE id = 1"),
-                    {r.MpAtivo, r.MpConta.trimmed(), r.MpTaxa});
+        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_conta = :c, mp_taxa = :d, "
+                                   "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
+                    {r.MpAtivo, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
     else
-        Banco->Exec(
-            QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d "
-                           "WHERE id = 1"),
-            {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa});
+        Banco->Exec(QStringLiteral(
+                        "UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d, "
+                        "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
+                    {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
     // A empresa guarda sempre uma cópia da chave, com o Pix ativo ou não.
     Banco->Exec(QStringLiteral("UPDATE empresa SET chave_pix = :c WHERE id = 1"), {r.PixChave.trimmed()});
     t.Confirmar();

@@ -46,6 +46,10 @@ struct TRecebimento {
     bool MpTokenIlegivel = false;
     QString MpConta;
     double MpTaxa = 0.99; // %
+    // Modo de teste: credenciais de teste, e o Pix vai no nome do pagador que o Mercado Pago aprova
+    // sozinho (o usuário de teste deste e-mail).
+    bool MpTeste = false;
+    QString MpTesteEmail;
 
     friend bool operator==(const TRecebimento&, const TRecebimento&) = default;
 };

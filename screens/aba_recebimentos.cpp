@@ -3,6 +3,7 @@
 #include "core/cpf_cnpj.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
+#include "payments/cobranca.h"
 #include "payments/mercadopago.h"
 #include "payments/pix.h"
 #include "platform/sistema.h"
@@ -110,7 +111,7 @@ void TAbaRecebimentos::ConstruirTransferencia(QWidget* area) {
 
 void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
     TCard* c =
-        CriarCardTitulo(area, 0, 412, 1020, 470, QStringLiteral("Confirmação dos pagamentos Pix"),
+        CriarCardTitulo(area, 0, 412, 1020, 540, QStringLiteral("Confirmação dos pagamentos Pix"),
                         QStringLiteral("Escolha quem confere se o cliente pagou: você, no app do banco, ou "
                                        "o Filavanto, sozinho, pelo Mercado Pago."));
     RbPixManual = CriarRadio(c, 24, 80, QStringLiteral("Manual: eu confiro no meu banco (grátis)"));
@@ -141,6 +142,13 @@ void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
     LbMpConta = CriarRotulo(c, 46, 368, QString(), 9, CorSucesso, true);
     LbMpConta->DefinirAutoTamanho(false);
     LbMpConta->resize(EscalaDpi(440), EscalaDpi(20));
+    // Com as credenciais de teste, o Pix vai no nome do pagador que o Mercado Pago aprova sozinho: dá
+    // para passar pelo caminho inteiro sem dinheiro de verdade.
+    CkMpTeste =
+        CriarCheck(c, 46, 396, 440, QStringLiteral("Modo de teste do Mercado Pago (credenciais de teste)"));
+    connect(CkMpTeste, &QAbstractButton::toggled, this, [this] { AtualizarCamposMP(); });
+    EdMpTesteEmail = CriarEdit(
+        c, 46, 428, 430, QStringLiteral("E-mail do usuário de teste (o Pix de teste é aprovado sozinho)"));
 
     TCard* ajuda = CriarCard(c, 520, 76, 476, 350);
     ajuda->DefinirCorFundo(CorCabecalho);
@@ -169,7 +177,7 @@ void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
     TBotao* painel = CriarBotao(ajuda, QStringLiteral("Abrir painel do Mercado Pago"), Glifo(0xE724),
                                 TEstiloBotao::ebSecundario, [] { AbrirNoSistema(kPainelMercadoPago); });
     painel->setGeometry(EscalaDpi(20), EscalaDpi(296), painel->width(), EscalaDpi(38));
-    CriarNota(c, 24, 442, 970, 18,
+    CriarNota(c, 24, 512, 970, 18,
               QStringLiteral(
                   "O dinheiro cai na sua conta Mercado Pago. O Filavanto só consulta se o Pix foi pago; o "
                   "token fica guardado protegido neste computador."),
@@ -178,7 +186,7 @@ void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
 
 void TAbaRecebimentos::ConstruirCartoes(QWidget* area) {
     TCard* c =
-        CriarCardTitulo(area, 0, 902, 500, 470, QStringLiteral("Cartões"),
+        CriarCardTitulo(area, 0, 972, 500, 470, QStringLiteral("Cartões"),
                         QStringLiteral("A taxa da maquininha é descontada do lucro estimado do pedido."));
     const QString pct = QStringLiteral("%");
     const QString vezes = QStringLiteral("x");
@@ -199,7 +207,7 @@ void TAbaRecebimentos::ConstruirCartoes(QWidget* area) {
 
 void TAbaRecebimentos::ConstruirBoleto(QWidget* area) {
     TCard* c =
-        CriarCardTitulo(area, 520, 902, 500, 470, QStringLiteral("Boleto"),
+        CriarCardTitulo(area, 520, 972, 500, 470, QStringLiteral("Boleto"),
                         QStringLiteral("Emitido pelo seu banco ou intermediador e enviado ao cliente."));
     const QString pct = QStringLiteral("%");
     CkBoleto = CriarCheck(c, 24, 76, 450, QStringLiteral("Aceitar boleto"));
@@ -221,7 +229,7 @@ void TAbaRecebimentos::ConstruirBoleto(QWidget* area) {
 
 void TAbaRecebimentos::ConstruirCondicoes(QWidget* area) {
     TCard* c =
-        CriarCardTitulo(area, 0, 1392, 1020, 156, QStringLiteral("Condições de pagamento"),
+        CriarCardTitulo(area, 0, 1462, 1020, 156, QStringLiteral("Condições de pagamento"),
                         QStringLiteral("Com entrada definida, o PDF, o WhatsApp e o Pix cobram primeiro a "
                                        "entrada; o restante fica para a entrega."));
     EdSinal = CriarEdit(c, 24, 76, 200, QStringLiteral("Entrada para iniciar a produção"), true,
@@ -265,6 +273,8 @@ void TAbaRecebimentos::Carregar(const TRecebimento& r) {
     RbPixManual->setChecked(!r.MpAtivo);
     EdMpToken->setText(r.MpToken);
     EdMpTaxa->DefinirValor(r.MpTaxa);
+    CkMpTeste->setChecked(r.MpTeste);
+    EdMpTesteEmail->setText(r.MpTesteEmail);
     // Uma conta guardada vale como token já testado.
     FMpConta = r.MpConta;
     FMpTokenTestado = r.MpConta.isEmpty() ? QString() : r.MpToken;
@@ -302,7 +312,12 @@ bool TAbaRecebimentos::Validar() {
     // automática não fica ligada sem token nenhum.
     const QString token = EdMpToken->text().trimmed();
     const bool guardado = token.isEmpty() && FTokenIlegivel;
-    if (!guardado && (token.isEmpty() || token != FMpTokenTestado)) return TestarConexao(false);
+    if (!guardado && (token.isEmpty() || token != FMpTokenTestado) && !TestarConexao(false)) return false;
+    if (CkMpTeste->isChecked() && !EmailValido(EdMpTesteEmail->text().trimmed()))
+        return Avisar(
+            QStringLiteral("Informe o e-mail do usuário de teste do Mercado Pago (o pagador do Pix de "
+                           "teste), ou desligue o modo de teste."),
+            EdMpTesteEmail);
     return true;
 }
 
@@ -341,6 +356,8 @@ void TAbaRecebimentos::Preencher(TRecebimento& r) const {
     r.MpAtivo = RbPixAuto->isChecked();
     r.MpTaxa = EdMpTaxa->Valor();
     r.MpToken = EdMpToken->text().trimmed();
+    r.MpTeste = CkMpTeste->isChecked();
+    r.MpTesteEmail = EdMpTesteEmail->text().trimmed();
     // Token guardado que não abre aqui e campo intocado: o guardado fica, com a sua conta.
     r.MpTokenIlegivel = r.MpToken.isEmpty() && FTokenIlegivel;
     if (r.MpTokenIlegivel)
@@ -391,6 +408,8 @@ void TAbaRecebimentos::AtualizarCamposMP() {
     Habilitar(EdMpTaxa, automatico);
     BtMpTestar->setEnabled(automatico);
     LbMpConta->setVisible(automatico);
+    CkMpTeste->setEnabled(automatico);
+    Habilitar(EdMpTesteEmail, automatico && CkMpTeste->isChecked());
 }
 
 void TAbaRecebimentos::EscolherConfirmacao() {

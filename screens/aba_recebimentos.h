@@ -16,8 +16,8 @@ class TPagConfiguracoes;
 class TRotulo;
 
 // A aba "Recebimentos" da página de configurações: Pix, transferência, cartões, boleto, entrada,
-// dinheiro e quem confirma os Pix, a loja ou o Mercado Pago (com o teste do token). Carrega e salva
-// junto com o resto da página; os avisos passam pelo AvisarCampo dela.
+// dinheiro e quem confirma os Pix, a loja ou o Mercado Pago (com o teste do token e o modo de teste). Carrega
+// e salva junto com o resto da página; os avisos passam pelo AvisarCampo dela.
 class TAbaRecebimentos : public QObject {
     Q_OBJECT
 
@@ -25,7 +25,8 @@ public:
     TAbaRecebimentos(TPagConfiguracoes& pagina, QWidget* area);
 
     void Carregar(const TRecebimento& r);
-    // As regras desta aba, na ordem da página: chave Pix, recebedor, entrada, taxa e token testado.
+    // As regras desta aba, na ordem da página: chave Pix, recebedor, entrada, taxa, token testado e o
+    // e-mail do usuário de teste (no modo de teste).
     // A primeira que falha avisa e devolve false.
     bool Validar();
     // Os campos no registro recém-lido do banco, prontos para SalvarRecebimento.
@@ -61,6 +62,8 @@ public:
     TEditModerno* EdMpTaxa = nullptr;
     TBotao* BtMpTestar = nullptr;
     TRotulo* LbMpConta = nullptr;
+    TCheckModerno* CkMpTeste = nullptr;
+    TEditModerno* EdMpTesteEmail = nullptr;
 
     TCheckModerno* CkCredito = nullptr;
     TEditModerno* EdCredTaxa = nullptr;

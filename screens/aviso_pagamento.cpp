@@ -54,27 +54,73 @@ void TAvisoPagamento::Adicionar(const QList<TPagamentoRecebido>& pagamentos) {
     show();
 }
 
+namespace {
+
+// "PED-0001, PED-0002 (R$ 150,00)": os primeiros códigos e a soma.
+QString Lista(const QList<TPagamentoRecebido>& itens, double& soma) {
+    soma = 0;
+    QStringList codigos;
+    for (const TPagamentoRecebido& p : itens) {
+        soma += p.Valor;
+        if (codigos.size() < kCodigosListados) codigos << p.Codigo;
+    }
+    QString lista = codigos.join(QStringLiteral(", "));
+    if (itens.size() > kCodigosListados) lista += QStringLiteral("...");
+    return lista;
+}
+
+} // namespace
+
 void TAvisoPagamento::Escrever() {
-    if (FItens.size() == 1) {
-        const TPagamentoRecebido& p = FItens.front();
+    QList<TPagamentoRecebido> pagos, estornos;
+    for (const TPagamentoRecebido& p : std::as_const(FItens))
+        (p.Estorno ? estornos : pagos).append(p);
+    double soma = 0;
+    if (estornos.isEmpty() && pagos.size() == 1) {
+        const TPagamentoRecebido& p = pagos.front();
         FTitulo->setText(QStringLiteral("Pagamento recebido"));
         FTexto->setText(QStringLiteral("%1  \u00B7  %2 via Pix. O valor já foi lançado.")
                             .arg(p.Codigo, FormatarMoeda(p.Valor)));
         FBtAbrir->DefinirCaption(QStringLiteral("Abrir ") + p.Codigo);
-    } else {
-        double soma = 0;
-        QStringList codigos;
-        for (const TPagamentoRecebido& p : std::as_const(FItens)) {
-            soma += p.Valor;
-            if (codigos.size() < kCodigosListados) codigos << p.Codigo;
-        }
-        QString lista = codigos.join(QStringLiteral(", "));
-        if (FItens.size() > kCodigosListados) lista += QStringLiteral("...");
-        FTitulo->setText(QStringLiteral("%1 pagamentos recebidos").arg(FItens.size()));
+    } else if (estornos.isEmpty()) {
+        const QString lista = Lista(pagos, soma);
+        FTitulo->setText(QStringLiteral("%1 pagamentos recebidos").arg(pagos.size()));
         FTexto->setText(
             QStringLiteral("%1 via Pix (%2). Os valores já foram lançados.").arg(FormatarMoeda(soma), lista));
         FBtAbrir->DefinirCaption(QStringLiteral("Abrir o último"));
+    } else if (pagos.isEmpty() && estornos.size() == 1) {
+        // O valor recebido do pedido não é mexido sozinho: o dono confere e ajusta.
+        const TPagamentoRecebido& e = estornos.front();
+        FTitulo->setText(QStringLiteral("Pix estornado"));
+        FTexto->setText(QStringLiteral("Pix estornado: %1, %2. O valor recebido não mudou: confira o pedido.")
+                            .arg(e.Codigo, FormatarMoeda(e.Valor)));
+        FBtAbrir->DefinirCaption(QStringLiteral("Abrir ") + e.Codigo);
+    } else {
+        const QString listaEstornos = Lista(estornos, soma);
+        QString texto = QStringLiteral("Pix estornados: %1 (%2).").arg(listaEstornos, FormatarMoeda(soma));
+        if (!pagos.isEmpty()) {
+            const QString listaPagos = Lista(pagos, soma);
+            texto += QStringLiteral(" Recebidos: %1 (%2).").arg(listaPagos, FormatarMoeda(soma));
+        }
+        const auto contar = [](qsizetype n, const QString& um, const QString& varios) -> QString {
+            return QString::number(n) + QLatin1Char(' ') + (n == 1 ? um : varios);
+        };
+        FTitulo->setText(
+            pagos.isEmpty()
+                ? QStringLiteral("%1 Pix estornados").arg(estornos.size())
+                : contar(pagos.size(), QStringLiteral("recebido"), QStringLiteral("recebidos")) +
+                      QStringLiteral(", ") +
+                      contar(estornos.size(), QStringLiteral("estornado"), QStringLiteral("estornados")));
+        FTexto->setText(texto);
+        FBtAbrir->DefinirCaption(QStringLiteral("Abrir o último"));
     }
+    // Um estorno no meio pinta o cartão de alerta: é dinheiro que saiu.
+    const bool alerta = !estornos.isEmpty();
+    DefinirCorBorda(alerta ? CorAlerta : CorSucesso);
+    FIcone->Glifo = Glifo(alerta ? 0xE946 : 0xE8C7);
+    FIcone->CorIcone = alerta ? CorAlerta : CorSucesso;
+    FIcone->CorFundo = alerta ? CorDestaqueSuave : CorSucessoSuave;
+    FIcone->update();
     FBtAbrir->AjustarLargura();
     Acomodar();
 }

@@ -11,9 +11,10 @@ class TBotao;
 class TIconeCirculo;
 class TRotulo;
 
-// Cartão no canto de baixo, à direita, do conteúdo: quais documentos foram pagos por Pix e quanto,
-// com o botão que abre o (último) documento. Pagamentos que chegam com ele à vista se somam a ele;
-// depois de fechado, o próximo aviso começa do zero. Nunca bloqueia o usuário.
+// Cartão no canto de baixo, à direita, do conteúdo: quais documentos foram pagos por Pix e quanto (e
+// os Pix pagos que foram estornados, em alerta), com o botão que abre o (último) documento. Pagamentos que
+// chegam com ele à vista se somam a ele; depois de fechado, o próximo aviso começa do zero. Nunca bloqueia o
+// usuário.
 class TAvisoPagamento : public TCard {
     Q_OBJECT
 

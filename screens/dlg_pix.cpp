@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 QPointer<TDlgPix> DlgPixAberto;
 
 namespace {
@@ -126,14 +128,24 @@ TDlgPix::TDlgPix(const TDocumento& doc, const TRecebimento& rec, double valor, i
                           9, CorTextoFraco, false);
 
     PnStatus = CriarCard(FCorpo, 28, 330, 704, 52);
-    LbStatus = RotuloFixo(PnStatus, 16, 0, 672, 52, 9, CorTexto);
+    // No modo de teste do Mercado Pago, a faixa leva "TESTE" à direita: nenhum dinheiro de verdade.
+    const bool teste = MercadoPagoAtivo(FRec) && FRec.MpTeste;
+    LbStatus = RotuloFixo(PnStatus, 16, 0, teste ? 600 : 672, 52, 9, CorTexto);
     LbStatus->setWordWrap(true);
     LbStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LbTeste = CriarRotulo(PnStatus, 624, 0, QStringLiteral("TESTE"), 10, CorPerigo, true);
+    LbTeste->DefinirAutoTamanho(false);
+    LbTeste->resize(EscalaDpi(64), EscalaDpi(52));
+    LbTeste->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LbTeste->setToolTip(
+        QStringLiteral("Modo de teste do Mercado Pago: as cobranças usam as credenciais de teste."));
+    LbTeste->setVisible(teste);
 
     FTimerGerar = new QTimer(this);
     FTimerGerar->setSingleShot(true);
     FTimerGerar->setInterval(gerarMs);
     connect(FTimerGerar, &QTimer::timeout, this, &TDlgPix::Gerar);
+    FConferirMs = conferirMs;
     FTimerConferir = new QTimer(this);
     FTimerConferir->setInterval(conferirMs);
     connect(FTimerConferir, &QTimer::timeout, this, &TDlgPix::TimerConferirTimer);
@@ -222,7 +234,7 @@ void TDlgPix::Gerar() {
     LbChave->setText(LbChave->fontMetrics().elidedText(chave, Qt::ElideRight, LbChave->width()));
 
     if (FPix.Automatico && !FPago)
-        FTimerConferir->start();
+        FTimerConferir->start(FConferirMs);
     else
         FTimerConferir->stop();
     AtualizarStatus();
@@ -242,7 +254,10 @@ void TDlgPix::AtualizarStatus() {
                            "deixar esta janela aberta ou fechar).");
         cores = CoresStatus(QStringLiteral("enviado"));
     } else if (!FPix.Falha.isEmpty()) {
-        texto = QStringLiteral("Mercado Pago indisponível: ") + FPix.Falha +
+        // A recusa e o pedido ainda sem código já dizem o que houve; o resto é indisponibilidade.
+        texto = (FPix.Tipo == TFalhaPix::fpIndisponivel ? QStringLiteral("Mercado Pago indisponível: ")
+                                                        : QString()) +
+                FPix.Falha +
                 QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.");
         cores = CoresStatus(QStringLiteral("aguardando"));
     } else if (FPix.Codigo.isEmpty()) {
@@ -276,7 +291,9 @@ void TDlgPix::TimerConferirTimer() {
                 d->FPago = true;
                 d->AtualizarStatus();
             } else if (d->FPix.Automatico && status == QLatin1String("pendente")) {
-                d->FTimerConferir->start();
+                // Com o Mercado Pago pedindo para esperar, a vigia espera junto.
+                d->FTimerConferir->start(
+                    static_cast<int>(std::max<qint64>(d->FConferirMs, EsperaMercadoPagoMs())));
             }
         },
         id);

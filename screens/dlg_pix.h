@@ -16,8 +16,9 @@ class TEditModerno;
 class TRotulo;
 
 // "Cobrar com Pix": propõe o valor (saldo ou entrada), mostra o QR e o "copia e cola", copia o
-// código e, numa cobrança do Mercado Pago, confere o pagamento a cada 5 s e fica verde quando ele
-// é lançado. "Copiar código" é o Salvar do diálogo, então Ctrl+S faz o mesmo.
+// código e, numa cobrança do Mercado Pago, confere o pagamento a cada 5 s (mais devagar quando o
+// Mercado Pago pede para esperar) e fica verde quando ele é lançado. "Copiar código" é o Salvar do diálogo,
+// então Ctrl+S faz o mesmo.
 class TDlgPix : public TDlgBase {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ public:
     TRotulo* LbChave;
     TRotulo* LbAviso;
     TRotulo* LbStatus;
+    TRotulo* LbTeste; // "TESTE" na faixa, no modo de teste do Mercado Pago
     TCard* PnStatus;
     TBotao* BtSaldo = nullptr;
     TBotao* BtEntrada = nullptr;
@@ -68,6 +70,7 @@ private:
     double FValorSugerido = 0;
     bool FPago = false;
     bool FCarregando = false;
+    int FConferirMs = 5000;
     QTimer* FTimerGerar;
     QTimer* FTimerConferir;
 };

@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct TEntradaMenu {
@@ -153,13 +155,20 @@ void TFrmPrincipal::MostrarAvisoAtualizacao(const TInfoVersao& info) {
     AvisosPorCima();
 }
 
-// A primeira 6 s depois da partida, depois a cada minuto; com um diálogo aberto, a vez é pulada.
+// A primeira 6 s depois da partida, depois a cada minuto (ou quando acabar a espera que o Mercado Pago
+// pediu); com um diálogo aberto, a vez é pulada.
 void TFrmPrincipal::ConferirCobrancas() {
     FTimerCobrancas->setInterval(IntervalosFundo().Cobrancas);
     if (!isEnabled() || QApplication::activeModalWidget()) return;
     QPointer<TFrmPrincipal> eu(this);
     const TInicioConferencia inicio = ::ConferirCobrancas([eu](const QList<TPagamentoRecebido>& pagamentos) {
-        if (eu) eu->ReceberPagamentos(pagamentos);
+        if (!eu) return;
+        eu->ReceberPagamentos(pagamentos);
+        // O Mercado Pago pediu para esperar (429 ou 5xx): a próxima vez é quando a espera acaba, não
+        // no minuto seguinte.
+        if (const qint64 espera = EsperaMercadoPagoMs(); espera > 0)
+            eu->FTimerCobrancas->start(
+                static_cast<int>(std::max<qint64>(IntervalosFundo().Cobrancas, espera)));
     });
     // Sem o token nada é conferido nem lançado sozinho: o dono precisa saber, uma vez por execução
     // (a cada minuto seria uma janela por cima do trabalho).

@@ -49,6 +49,7 @@ public:
     TAvisoAtualizacao* AvisoAtualizacao() const { return FAviso; }
     TAvisoPagamento* AvisoPagamento() const { return FAvisoPagamento; }
     QTimer* TimerAtualizacao() const { return FTimerAtualizacao; }
+    QTimer* TimerCobrancas() const { return FTimerCobrancas; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -96,7 +96,7 @@ void TPagConfiguracoes::Construir() {
     }
     ConstruirPrecificacao(CriarArea(0, 404));
     ConstruirEmpresa(CriarArea(1, 470));
-    FRecebimentos = new TAbaRecebimentos(*this, CriarArea(2, 1548));
+    FRecebimentos = new TAbaRecebimentos(*this, CriarArea(2, 1618));
     ConstruirDados(CriarArea(3, 296));
     AbrirAba(0);
 }

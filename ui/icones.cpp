@@ -34,7 +34,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE8E5, 0xE9FC, "upload_file"},   // Importar do fatiador
     {0xE8EF, 0xEA5F, "calculate"},     // Calculadora, Calcular preço
     {0xE90F, 0xE869, "build"},         // Pedidos em andamento (produção)
-    {0xE946, 0xE001, "error_outline"}, // aviso de erro no download
+    {0xE946, 0xE001, "error_outline"}, // aviso de erro no download, Pix estornado
     {0xED14, 0xEF6B, "qr_code"},       // Pix
 };
 

@@ -27,10 +27,13 @@ void Data(const QString& texto) {
 void Pagamento(const TPagamentoMP& p, bool pedido) {
     Exigir(!p.Id.isEmpty(), QStringLiteral("lido sem número"));
     Exigir(std::isfinite(p.Valor), QStringLiteral("valor não finito: %1").arg(p.Valor));
+    Exigir(std::isfinite(p.Estornado) && p.Estornado >= 0,
+           QStringLiteral("estorno inválido: %1").arg(p.Estornado));
     if (pedido) {
         static const QStringList conhecidos{QStringLiteral("approved"), QStringLiteral("cancelled"),
                                             QStringLiteral("refunded"), QStringLiteral("charged_back"),
-                                            QStringLiteral("pending")};
+                                            QStringLiteral("pending"),  QStringLiteral("expired"),
+                                            QStringLiteral("failed")};
         Exigir(conhecidos.contains(p.Status), QStringLiteral("estado desconhecido: %1").arg(p.Status));
         Exigir(!p.Aprovado.isValid() || p.Status == QLatin1String("approved"),
                QStringLiteral("data de aprovação num pedido %1").arg(p.Status));

@@ -18,13 +18,22 @@ namespace {
 
 const QDateTime kAgora(QDate(2026, 12, 14), QTime(10, 0));
 
+// Um pedido com o código "PIX-" + número, no formato de tests/suporte/mercadopago_falso.h (a transação
+// acompanha o pedido: processada no pago, o mesmo status nos outros).
 QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& detalhe,
                   const QByteArray& pago = "0.00",
                   const QByteArray& atualizado = "2026-12-14T12:00:00.000-03:00") {
-    return "{\"id\":\"" + id + "\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
-           "\",\"total_amount\":\"110.00\",\"total_paid_amount\":\"" + pago + "\",\"last_updated_date\":\"" +
-           atualizado + "\",\"transactions\":{\"payments\":[{\"payment_method\":{\"qr_code\":\"PIX-" + id +
-           "\"}}]}}";
+    TPedidoFalsoMP p;
+    p.Id = id;
+    p.Status = status;
+    p.Detalhe = detalhe;
+    p.StatusTransacao = status == "processed" ? QByteArray("processed") : status;
+    p.DetalheTransacao = detalhe;
+    p.Pago = pago;
+    p.Atualizado = atualizado;
+    p.CopiaECola = "PIX-" + id;
+    p.Expira.clear(); // vale a validade pedida
+    return p.Json();
 }
 
 // Banco, recebimento com Pix e Mercado Pago, um cliente e um pedido salvo de R$ 110,00.
@@ -80,6 +89,18 @@ QList<TPagamentoRecebido> Conferir(int cobranca = 0) {
         cobranca);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(chamou, 10000); }();
     return lista;
+}
+
+// Quantas consultas (GET) o pedido recebeu.
+int Consultas(const TServidorHttp& mp, const QByteArray& pedido) {
+    int n = 0;
+    for (const TRequisicaoHttp& r : mp.Requisicoes())
+        n += r.Metodo == "GET" && r.Caminho == "/v1/orders/" + pedido;
+    return n;
+}
+
+TRespostaHttp Resposta(const TPedidoFalsoMP& p, int status = 200) {
+    return TRespostaHttp::Json(p.Json(), status);
 }
 
 } // namespace
@@ -183,11 +204,11 @@ private slots:
         QCOMPARE(StatusCobranca(outra), QStringLiteral("cancelado"));
         QVERIFY(!ConferenciaEmAndamento());
 
-        // pago com valor 0 na resposta e sem hora: lança o valor da cobrança, agora
+        // pago sem o total pago nem a hora (como order_process.json da sdk-php): o total, agora
         c.Mp.Responder(
             "GET", "/v1/orders/ORD1",
             TRespostaHttp::Json(
-                R"({"id":"ORD1","status":"processed","status_detail":"accredited","total_paid_amount":"0","total_amount":"0"})"));
+                R"({"id":"ORD1","status":"processed","status_detail":"processed","total_amount":"110.00"})"));
         const QList<TPagamentoRecebido> l = Conferir();
         QCOMPARE(l.size(), 1);
         QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
@@ -206,8 +227,10 @@ private slots:
     void vencimento_e_token() {
         TCenario c;
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
-        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(Pedido("ORD1", "expired", "expired")));
-        // 30 minutos depois do vencimento: ainda pendente; 61: vencida
+        // O Mercado Pago ainda diz aguardando (o "expired" dele vence na hora, ver respostas_do_pedido):
+        // 30 minutos depois do vencimento, ainda pendente; 61, vencida pela regra daqui
+        c.Mp.Responder("GET", "/v1/orders/ORD1",
+                       TRespostaHttp::Json(Pedido("ORD1", "action_required", "waiting_transfer")));
         DefinirRelogio([] { return kAgora.addDays(7).addSecs(30 * 60); });
         Conferir();
         QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
@@ -428,6 +451,410 @@ private slots:
         QVERIFY2(g.Falha.contains(QStringLiteral("tempo esgotado")), qPrintable(g.Falha));
         QVERIFY(!g.Falha.contains(kTokenTeste));
         QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
+    }
+
+    // A resposta do pedido -> o estado da cobrança, o valor lançado, o motivo guardado e a resposta
+    // recusada. Cada forma segue uma fonte pública (ver tests/suporte/mercadopago_falso.h); a
+    // cobrança é de R$ 110,00, ORD1.
+    void respostas_do_pedido_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<double>("lancado");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("falha");
+        const auto pago = [](const std::function<void(TPedidoFalsoMP&)>& mudar) {
+            TPedidoFalsoMP p = PedidoPixPago("ORD1");
+            mudar(p);
+            return p.Json();
+        };
+        const QString pendente = QStringLiteral("pendente");
+        QTest::newRow("processed/accredited")
+            << pago([](auto&) {}) << QStringLiteral("pago") << 110.0 << QString() << QString();
+        QTest::newRow("processed/processed")
+            << pago([](TPedidoFalsoMP& p) { p.Detalhe = p.DetalheTransacao = "processed"; })
+            << QStringLiteral("pago") << 110.0 << QString() << QString();
+        QTest::newRow("processed/fully_processed, sem transações") << pago([](TPedidoFalsoMP& p) {
+            p.Detalhe = "fully_processed";
+            p.SemTransacoes = true;
+        }) << QStringLiteral("pago") << 110.0 << QString() << QString();
+        QTest::newRow("processed/fully_processed, transação accredited")
+            << pago([](TPedidoFalsoMP& p) { p.Detalhe = "fully_processed"; }) << QStringLiteral("pago")
+            << 110.0 << QString() << QString();
+        QTest::newRow("processed/partially_refunded") << pago([](TPedidoFalsoMP& p) {
+            p.Detalhe = "partially_refunded";
+            p.Estornos = {"25.00"};
+        }) << QStringLiteral("pago") << 110.0 << QString()
+                                                      << QString();
+        QTest::newRow("processado, transação ainda aguardando") << pago([](TPedidoFalsoMP& p) {
+            p.StatusTransacao = "action_required";
+            p.DetalheTransacao = "waiting_transfer";
+        }) << pendente << 0.0 << QString() << QString();
+        QTest::newRow("processed/refunded")
+            << pago([](TPedidoFalsoMP& p) { p.Detalhe = "refunded"; }) << QStringLiteral("estornado") << 0.0
+            << QStringLiteral("refunded") << QString();
+        QTest::newRow("refunded/refunded") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.Detalhe = p.StatusTransacao = p.DetalheTransacao = "refunded";
+            p.Estornos = {"110.00"};
+        }) << QStringLiteral("estornado") << 0.0
+                                           << QStringLiteral("refunded") << QString();
+        QTest::newRow("canceled/order_canceled") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.StatusTransacao = "canceled";
+            p.Detalhe = p.DetalheTransacao = "order_canceled";
+            p.Pago.clear();
+        }) << QStringLiteral("cancelado") << 0.0 << QStringLiteral("order_canceled")
+                                                 << QString();
+        QTest::newRow("cancelled") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.StatusTransacao = "cancelled";
+            p.Detalhe = p.DetalheTransacao = "cancelled";
+        }) << QStringLiteral("cancelado")
+                                   << 0.0 << QStringLiteral("cancelled") << QString();
+        QTest::newRow("expired/expired, na hora") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.Detalhe = p.StatusTransacao = p.DetalheTransacao = "expired";
+        }) << QStringLiteral("expirado") << 0.0 << QStringLiteral("expired")
+                                                  << QString();
+        QTest::newRow("failed, transação invalid_card_token") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.Detalhe = p.StatusTransacao = "failed";
+            p.DetalheTransacao = "invalid_card_token";
+        }) << QStringLiteral("falhou") << 0.0 << QStringLiteral("invalid_card_token")
+                                                              << QString();
+        QTest::newRow("action_required/waiting_transfer")
+            << PedidoPixAguardando("ORD1").Json() << pendente << 0.0 << QString() << QString();
+        QTest::newRow("processing/in_process") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.StatusTransacao = "processing";
+            p.Detalhe = p.DetalheTransacao = "in_process";
+        }) << pendente << 0.0 << QString() << QString();
+        QTest::newRow("created/created") << pago([](TPedidoFalsoMP& p) {
+            p.Status = p.Detalhe = p.StatusTransacao = p.DetalheTransacao = "created";
+        }) << pendente << 0.0 << QString()
+                                         << QString();
+        // As respostas pagas que não batem com a cobrança: nada lançado, o motivo gravado.
+        const QString nada = QStringLiteral("; nada foi lançado");
+        QTest::newRow("pago muito acima")
+            << pago([](TPedidoFalsoMP& p) { p.Pago = "99999.99"; }) << pendente << 0.0 << QString()
+            << QStringLiteral("o valor pago (R$ 99.999,99) passa do valor da "
+                              "cobrança (R$ 110,00)") +
+                   nada;
+        QTest::newRow("um centavo acima") << pago([](TPedidoFalsoMP& p) { p.Pago = "110.01"; })
+                                          << QStringLiteral("pago") << 110.01 << QString() << QString();
+        QTest::newRow("dois centavos acima")
+            << pago([](TPedidoFalsoMP& p) { p.Pago = "110.02"; }) << pendente << 0.0 << QString()
+            << QStringLiteral("o valor pago (R$ 110,02) passa do valor da cobrança (R$ 110,00)") + nada;
+        QTest::newRow("pago a menos") << pago([](TPedidoFalsoMP& p) { p.Pago = "50.00"; })
+                                      << QStringLiteral("pago") << 50.0 << QString() << QString();
+        QTest::newRow("outro pedido")
+            << pago([](TPedidoFalsoMP& p) { p.Id = "ORD2"; }) << pendente << 0.0 << QString()
+            << QStringLiteral("a resposta é do pedido ORD2, não do ORD1") + nada;
+        QTest::newRow("NaN") << pago([](TPedidoFalsoMP& p) { p.Pago = "NaN"; }) << pendente << 0.0
+                             << QString() << QStringLiteral("o valor pago veio inválido (NaN)") + nada;
+        QTest::newRow("negativo") << pago([](TPedidoFalsoMP& p) { p.Pago = "-5.00"; }) << pendente << 0.0
+                                  << QString() << QStringLiteral("o valor pago veio inválido (-5.00)") + nada;
+        QTest::newRow("zero") << pago([](TPedidoFalsoMP& p) { p.Pago = p.Total = "0"; }) << pendente << 0.0
+                              << QString() << QStringLiteral("o valor pago veio inválido (0)") + nada;
+        QTest::newRow("outra moeda") << pago([](TPedidoFalsoMP& p) { p.Moeda = "USD"; }) << pendente << 0.0
+                                     << QString()
+                                     << QStringLiteral("o valor pago veio em USD, não em reais") + nada;
+        QTest::newRow("em reais") << pago([](TPedidoFalsoMP& p) { p.Moeda = "BRL"; })
+                                  << QStringLiteral("pago") << 110.0 << QString() << QString();
+    }
+    void respostas_do_pedido() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, estado);
+        QFETCH(double, lancado);
+        QFETCH(QString, motivo);
+        QFETCH(QString, falha);
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(resposta));
+        const QList<TPagamentoRecebido> l = Conferir();
+        QCOMPARE(StatusCobranca(id), estado);
+        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, lancado);
+        QCOMPARE(l.size(), lancado > 0 ? 1 : 0);
+        QCOMPARE(c.Sql(QStringLiteral("SELECT COALESCE(motivo, '') FROM cobranca WHERE id = :id"), {id}),
+                 motivo);
+        QCOMPARE(c.Sql(QStringLiteral("SELECT COALESCE(falha, '') FROM cobranca WHERE id = :id"), {id}),
+                 falha);
+        QCOMPARE(FalhasDaUltimaConferencia(),
+                 falha.isEmpty() ? QStringList()
+                                 : QStringList{QStringLiteral("Cobrança %1: %2").arg(id).arg(falha)});
+    }
+
+    // A resposta que não bate com a cobrança sai no stderr do filavanto-cli (saída 1), sem nada lançado.
+    void linha_de_comando_resposta_recusada() {
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1", "99999.99")));
+        const TResultadoCli r = RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(),
+                                          QStringLiteral("cobrancas"), QStringLiteral("conferir")},
+                                         c.Banco.Ambiente().Pasta());
+        QCOMPARE(r.Codigo, 1);
+        QCOMPARE(r.Saida, QString());
+        QCOMPARE(r.Erro, QStringLiteral("falha: Cobrança %1: o valor pago (R$ 99.999,99) passa do valor da "
+                                        "cobrança (R$ 110,00); nada foi lançado\n")
+                             .arg(id));
+        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 0.0);
+    }
+
+    // Criação assíncrona (processing/in_process, sem o código): a cobrança é guardada e o pedido buscado
+    // de novo até o código aparecer; sem ele até o teto, o Pix sai da chave da loja e o pedido continua
+    // conferido, e um pagamento a ele é lançado.
+    void criacao_assincrona() {
+        TCenario c;
+        DefinirTemposMP({2000, 3000, 2500, 50});
+        const auto processando = [](const QByteArray& id) {
+            TPedidoFalsoMP p;
+            p.Id = id;
+            p.Status = p.StatusTransacao = "processing";
+            p.Detalhe = p.DetalheTransacao = "in_process";
+            return p;
+        };
+        QByteArray proximo = "ORD9";
+        c.Mp.Responder("POST", "/v1/orders",
+                       [&](const TRequisicaoHttp&) { return Resposta(processando(proximo), 201); });
+        // a primeira busca ainda em processamento, a segunda aguardando o Pix, com o código
+        std::atomic<int> buscas = 0;
+        c.Mp.Responder("GET", "/v1/orders/ORD9", [&](const TRequisicaoHttp&) {
+            return ++buscas == 1 ? Resposta(processando("ORD9")) : Resposta(PedidoPixAguardando("ORD9"));
+        });
+        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        QVERIFY2(g.Automatico, qPrintable(g.Falha));
+        QCOMPARE(g.Codigo, QStringLiteral("00020126PIX-ORD9"));
+        QCOMPARE(int(buscas), 2);
+        QCOMPARE(c.Sql(QStringLiteral(
+                           "SELECT externo_id || '|' || status || '|' || qr_code FROM cobranca WHERE id "
+                           "= :id"),
+                       {g.CobrancaId}),
+                 QStringLiteral("ORD9|pendente|00020126PIX-ORD9"));
+
+        // o código nunca chega: no teto, a chave da loja, e o pedido fica guardado e conferido
+        proximo = "ORD10";
+        c.Mp.Responder("GET", "/v1/orders/ORD10", Resposta(processando("ORD10")));
+        QElapsedTimer relogio;
+        relogio.start();
+        const TPixGerado e = GerarPixDocumento(c.Doc, c.Rec, 100);
+        QVERIFY2(relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(!e.Automatico);
+        QCOMPARE(e.Tipo, TFalhaPix::fpSemCodigo);
+        QCOMPARE(e.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 100));
+        QVERIFY(e.Falha.startsWith(QStringLiteral("O Mercado Pago ainda não gerou o código Pix")));
+        QVERIFY(Consultas(c.Mp, "ORD10") >= 2);
+        const QString ord10 =
+            QStringLiteral("SELECT status || '|' || COALESCE(qr_code, '') || '|' || valor FROM "
+                           "cobranca WHERE externo_id = 'ORD10'");
+        QCOMPARE(c.Sql(ord10), QStringLiteral("pendente||100.0"));
+        c.Mp.Responder("GET", "/v1/orders/ORD10", Resposta(PedidoPixPago("ORD10", "100.00")));
+        const QList<TPagamentoRecebido> l = Conferir();
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l.first().Valor, 100.0);
+        QCOMPARE(c.Sql(ord10), QStringLiteral("pago||100.0"));
+    }
+
+    // 402 na criação: o pedido (quando o corpo o traz) fica registrado como "falhou" com o motivo do
+    // Mercado Pago, fora da conferência, e o Pix sai da chave da loja dizendo o motivo.
+    void recusa_na_criacao_data() {
+        QTest::addColumn<QByteArray>("pedido");
+        QTest::newRow("com o número do pedido") << QByteArray("ORD01JQ4S4KY8HWQ6NA5PXB65B3D3");
+        QTest::newRow("sem o número") << QByteArray();
+    }
+    void recusa_na_criacao() {
+        QFETCH(QByteArray, pedido);
+        TCenario c;
+        c.Mp.Responder("POST", "/v1/orders",
+                       TRespostaHttp::Json(RecusaMercadoPago(pedido, "high_risk"), 402));
+        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        QVERIFY(!g.Automatico);
+        QCOMPARE(g.Tipo, TFalhaPix::fpRecusada);
+        QCOMPARE(g.Falha, QStringLiteral("O Mercado Pago recusou a cobrança: high_risk."));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(
+            c.Sql(QStringLiteral("SELECT group_concat(externo_id || '|' || status || '|' || motivo) FROM "
+                                 "cobranca")),
+            pedido.isEmpty() ? QString() : QString::fromLatin1(pedido) + QStringLiteral("|falhou|high_risk"));
+        const qsizetype antes = c.Mp.Requisicoes().size();
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(c.Mp.Requisicoes().size(), antes);
+    }
+
+    // 429 e 5xx: a rodada para (a próxima cobrança fica para depois) e nada sai antes do Retry-After,
+    // nem a conferência de uma cobrança só; sem Retry-After, a espera dobra e volta ao normal depois
+    // de uma rodada boa.
+    void espera_pedida_pelo_mercado_pago() {
+        TCenario c;
+        const int a = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int b = GerarPixDocumento(c.Doc, c.Rec, 50).CobrancaId;
+        TRespostaHttp muitas = TRespostaHttp::Json(R"({"message":"too many requests"})", 429);
+        muitas.Cabecalhos.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("90")});
+        c.Mp.Responder("GET", "/v1/orders/ORD1", muitas);
+        c.Mp.Responder("GET", "/v1/orders/ORD2", Resposta(PedidoPixPago("ORD2", "50.00")));
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(
+            FalhasDaUltimaConferencia(),
+            QStringList{QStringLiteral("Cobrança %1: O Mercado Pago pediu para esperar antes de consultar de "
+                                       "novo (429).")
+                            .arg(a)});
+        QCOMPARE(Consultas(c.Mp, "ORD2"), 0);
+        QCOMPARE(EsperaMercadoPagoMs(), 90000);
+        int chamadas = 0;
+        const TAoConferir contar = [&chamadas](const QList<TPagamentoRecebido>&) { ++chamadas; };
+        DefinirRelogio([] { return kAgora.addSecs(89); });
+        QCOMPARE(ConferirCobrancas(contar), TInicioConferencia::cfAguardando);
+        QCOMPARE(ConferirCobrancas(contar, b), TInicioConferencia::cfAguardando);
+        QCOMPARE(chamadas, 2);
+        QCOMPARE(Consultas(c.Mp, "ORD1"), 1);
+        QCOMPARE(Consultas(c.Mp, "ORD2"), 0);
+        DefinirRelogio([] { return kAgora.addSecs(91); });
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixAguardando("ORD1")));
+        QCOMPARE(Conferir().size(), 1);
+        QCOMPARE(StatusCobranca(b), QStringLiteral("pago"));
+        QCOMPARE(EsperaMercadoPagoMs(), 0);
+
+        // 503 sem Retry-After: 2 minutos, depois 4; uma rodada boa zera
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Texto(503, "indisponível"));
+        const auto em = [](int segundos) { DefinirRelogio([segundos] { return kAgora.addSecs(segundos); }); };
+        em(200);
+        Conferir();
+        QCOMPARE(EsperaMercadoPagoMs(), 120000);
+        em(321);
+        Conferir();
+        QCOMPARE(EsperaMercadoPagoMs(), 240000);
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixAguardando("ORD1")));
+        em(562);
+        Conferir();
+        QCOMPARE(EsperaMercadoPagoMs(), 0);
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Texto(502, "ruim"));
+        em(563);
+        Conferir();
+        QCOMPARE(EsperaMercadoPagoMs(), 120000);
+    }
+
+    // Um Pix pago é olhado de novo uma vez por dia: o estorno parcial (sdk-php) e depois o total
+    // (sdk-java) viram avisos do que mudou, uma vez cada, sem mexer no valor recebido do documento; a
+    // cobrança estornada não é mais consultada.
+    void estorno_depois_do_pagamento() {
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1")));
+        QCOMPARE(Conferir().size(), 1);
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(Consultas(c.Mp, "ORD1"), 1); // no mesmo dia, o pago não é consultado de novo
+
+        TPedidoFalsoMP parcial = PedidoPixPago("ORD1");
+        parcial.Detalhe = "partially_refunded";
+        parcial.Estornos = {"25.00"};
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(parcial));
+        const auto dia = [](int d) { DefinirRelogio([d] { return kAgora.addDays(d).addSecs(60); }); };
+        dia(1);
+        QList<TPagamentoRecebido> l = Conferir();
+        QCOMPARE(l.size(), 1);
+        QVERIFY(l.first().Estorno);
+        QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
+        QCOMPARE(l.first().Valor, 25.0);
+        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        dia(2);
+        QVERIFY(Conferir().isEmpty()); // o mesmo estorno, de novo: nada
+
+        TPedidoFalsoMP total = parcial;
+        total.Status = total.Detalhe = total.StatusTransacao = total.DetalheTransacao = "refunded";
+        total.Estornos = {"25.00", "85.00"};
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(total));
+        dia(3);
+        l = Conferir();
+        QCOMPARE(l.size(), 1);
+        QVERIFY(l.first().Estorno);
+        QCOMPARE(l.first().Valor, 85.0);
+        QCOMPARE(StatusCobranca(id), QStringLiteral("estornado"));
+        QCOMPARE(c.Sql(QStringLiteral("SELECT motivo || '|' || valor_estornado FROM cobranca WHERE id = :id"),
+                       {id}),
+                 QStringLiteral("refunded|110.0"));
+        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 110.0);
+        const int consultas = Consultas(c.Mp, "ORD1");
+        dia(4);
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(Consultas(c.Mp, "ORD1"), consultas);
+    }
+
+    // A reconferência para na primeira falha (a outra paga fica para o dia seguinte), conta a falha
+    // como a consulta do dia e só vai até 30 dias depois do pagamento.
+    void reconferencia_para_na_falha_e_tem_prazo() {
+        TCenario c;
+        GerarPixDocumento(c.Doc, c.Rec, 110);
+        GerarPixDocumento(c.Doc, c.Rec, 50);
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1")));
+        c.Mp.Responder("GET", "/v1/orders/ORD2", Resposta(PedidoPixPago("ORD2", "50.00")));
+        QCOMPARE(Conferir().size(), 2);
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(R"({"message":"not found"})", 404));
+        DefinirRelogio([] { return kAgora.addDays(1).addSecs(60); });
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(FalhasDaUltimaConferencia().size(), 1);
+        QCOMPARE(Consultas(c.Mp, "ORD1"), 2);
+        QCOMPARE(Consultas(c.Mp, "ORD2"), 1);
+        // na vez seguinte, só a que ficou: a que falhou já teve a consulta do dia
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(Consultas(c.Mp, "ORD1"), 2);
+        QCOMPARE(Consultas(c.Mp, "ORD2"), 2);
+        // passados 30 dias do pagamento (às 15 h UTC do dia 14, pela resposta), nenhuma é olhada
+        DefinirRelogio([] { return kAgora.addDays(30).addSecs(6 * 3600); });
+        QVERIFY(Conferir().isEmpty());
+        QCOMPARE(Consultas(c.Mp, "ORD1"), 2);
+        QCOMPARE(Consultas(c.Mp, "ORD2"), 2);
+    }
+
+    // O filavanto-cli mostra o estorno encontrado numa linha própria.
+    void linha_de_comando_estorno() {
+        TCenario c;
+        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        TPagamentoRecebido r;
+        QVERIFY(RegistrarPagamento(id, 110, kAgora, r));
+        // o filavanto-cli tem o relógio do sistema: pago ontem, olhado pela última vez há dois dias
+        const QDateTime agora = QDateTime::currentDateTime();
+        (*c.Banco).Exec(
+            QStringLiteral("UPDATE cobranca SET pago_em = :p, reconferido_em = :r WHERE id = :id"),
+            {DataHoraTexto(agora.addDays(-1)), DataHoraTexto(agora.addDays(-2)), id});
+        TPedidoFalsoMP estornado = PedidoPixPago("ORD1");
+        estornado.Detalhe = "refunded";
+        c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(estornado));
+        const QStringList conferir = {QStringLiteral("--banco"), c.Banco.Arquivo(),
+                                      QStringLiteral("cobrancas"), QStringLiteral("conferir")};
+        TResultadoCli s = RodarCli(conferir, c.Banco.Ambiente().Pasta());
+        QCOMPARE(s.Codigo, 0);
+        QCOMPARE(s.Saida, QStringLiteral("estorno\tPED-0001\tR$ 110,00\n"));
+        QCOMPARE(StatusCobranca(id), QStringLiteral("estornado"));
+        s = RodarCli(conferir, c.Banco.Ambiente().Pasta());
+        QCOMPARE(s.Saida, QString());
+    }
+
+    // Modo de teste: o pagador que o Pix de teste aprova sozinho (APRO e o usuário de teste), e uma
+    // cobrança de teste nunca é reaproveitada fora do modo de teste.
+    void modo_de_teste() {
+        TCenario c;
+        c.Rec.MpTeste = true;
+        c.Rec.MpTesteEmail = QStringLiteral(" test_user_br@testuser.com ");
+        const TPixGerado t = GerarPixDocumento(c.Doc, c.Rec, 110);
+        QVERIFY(t.Automatico);
+        const QJsonObject pagador = QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
+                                        .object()
+                                        .value(QStringLiteral("payer"))
+                                        .toObject();
+        QCOMPARE(pagador.value(QStringLiteral("email")).toString(),
+                 QStringLiteral("test_user_br@testuser.com"));
+        QCOMPARE(pagador.value(QStringLiteral("first_name")).toString(), QStringLiteral("APRO"));
+        QCOMPARE(GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId, t.CobrancaId);
+        c.Rec.MpTeste = false;
+        const TPixGerado p = GerarPixDocumento(c.Doc, c.Rec, 110);
+        QVERIFY(p.CobrancaId != t.CobrancaId);
+        const QJsonObject real = QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
+                                     .object()
+                                     .value(QStringLiteral("payer"))
+                                     .toObject();
+        QCOMPARE(real.keys(), QStringList{QStringLiteral("email")});
+        QCOMPARE(real.value(QStringLiteral("email")).toString(), QStringLiteral("ana@exemplo.com"));
+        // guardado e lido de volta
+        TRecebimento r = c.Rec;
+        r.MpTeste = true;
+        r.MpTesteEmail = QStringLiteral("test_user_br@testuser.com");
+        SalvarRecebimento(r);
+        QVERIFY(CarregarRecebimento().MpTeste);
+        QCOMPARE(CarregarRecebimento().MpTesteEmail, QStringLiteral("test_user_br@testuser.com"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "payments/mercadopago.h"
 #include "platform/relogio.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ namespace {
 
 const QString kToken =
     QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
-const TTemposMP kRapido{2000, 3000};
+const TTemposMP kRapido{2000, 3000, 30000, 50};
 
 QByteArray PedidoJson(const QByteArray& status, const QByteArray& detalhe, const QByteArray& extra = {}) {
     return "{\"id\":\"ORD01JABCDEF\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
@@ -145,22 +146,24 @@ private slots:
         QTest::newRow("pago em parte devolvido")
             << QByteArray("processed") << QByteArray("partially_refunded") << QStringLiteral("approved")
             << true;
-        QTest::newRow("processado sem crédito")
-            << QByteArray("processed") << QByteArray("in_review") << QStringLiteral("pending") << false;
+        QTest::newRow("processado, outro detalhe")
+            << QByteArray("processed") << QByteArray("in_review") << QStringLiteral("approved") << true;
+        QTest::newRow("processado e estornado")
+            << QByteArray("processed") << QByteArray("refunded") << QStringLiteral("refunded") << false;
         QTest::newRow("aguardando pix") << QByteArray("action_required") << QByteArray("waiting_transfer")
                                         << QStringLiteral("pending") << false;
         QTest::newRow("canceled") << QByteArray("canceled") << QByteArray("canceled")
                                   << QStringLiteral("cancelled") << false;
         QTest::newRow("cancelled") << QByteArray("cancelled") << QByteArray("by_collector")
                                    << QStringLiteral("cancelled") << false;
-        QTest::newRow("failed") << QByteArray("failed") << QByteArray("rejected")
-                                << QStringLiteral("cancelled") << false;
+        QTest::newRow("failed") << QByteArray("failed") << QByteArray("rejected") << QStringLiteral("failed")
+                                << false;
         QTest::newRow("refunded") << QByteArray("refunded") << QByteArray("refunded")
                                   << QStringLiteral("refunded") << false;
         QTest::newRow("charged_back")
             << QByteArray("charged_back") << QByteArray("x") << QStringLiteral("charged_back") << false;
         QTest::newRow("expired") << QByteArray("expired") << QByteArray("expired")
-                                 << QStringLiteral("pending") << false;
+                                 << QStringLiteral("expired") << false;
     }
     void estados_pedido() {
         QFETCH(QByteArray, status);
@@ -380,6 +383,156 @@ private slots:
               Mensagem([&] { TestarConexaoMP(kToken, curto); })}) {
             QVERIFY2(m.contains(mensagem), qPrintable(m));
             QVERIFY(!m.contains(kToken));
+        }
+    }
+
+    // Um status que o programa não conhece fica pendente e vai ao registro uma vez só por texto.
+    void status_desconhecido_registrado_uma_vez() {
+        const QJsonObject o = QJsonDocument::fromJson(PedidoJson("on_hold", "waiting_review")).object();
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Mercado Pago: status de pedido desconhecido \"on_hold/waiting_review\"; "
+                             "a cobrança fica pendente.");
+        QCOMPARE(LerPedidoMP(o).Status, QStringLiteral("pending"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("desconhecido")));
+        QCOMPARE(LerPedidoMP(o).Status, QStringLiteral("pending"));
+        QCOMPARE(LerPedidoMP(QJsonDocument::fromJson(PedidoJson("created", "created")).object()).Status,
+                 QStringLiteral("pending"));
+    }
+
+    // O corpo do 402 da criação (formas em tests/suporte/mercadopago_falso.h): o pedido em "data",
+    // quando vem, e o motivo da transação, ou o fim do detalhe do erro.
+    void recusa_da_criacao_data() {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("pedido");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("com o pedido")
+            << RecusaMercadoPago("ORD01JQ4S4KY8HWQ6NA5PXB65B3D3", "rejected_by_bank")
+            << QStringLiteral("ORD01JQ4S4KY8HWQ6NA5PXB65B3D3") << QStringLiteral("rejected_by_bank");
+        QTest::newRow("sem o pedido")
+            << RecusaMercadoPago({}, "high_risk") << QString() << QStringLiteral("high_risk");
+        QTest::newRow("só a mensagem")
+            << QByteArray(R"({"errors":[{"code":"failed","message":"payment failed"}]})") << QString()
+            << QStringLiteral("payment failed");
+        QTest::newRow("vazio") << QByteArray() << QString() << QStringLiteral("motivo não informado");
+    }
+    void recusa_da_criacao() {
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, pedido);
+        QFETCH(QString, motivo);
+        const EMercadoPagoRecusou r = LerRecusaMP(corpo);
+        QCOMPARE(r.Pedido(), pedido);
+        QCOMPARE(r.Motivo(), motivo);
+        QCOMPARE(r.Mensagem(), QStringLiteral("O Mercado Pago recusou a cobrança: %1.").arg(motivo));
+    }
+
+    // Retry-After em segundos ou como data HTTP; sem ele, ou ilegível, -1; nunca mais que uma hora.
+    void espera_pedida_data() {
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("segundos") << QByteArray("120") << 120000;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("data") << QByteArray("Mon, 14 Dec 2026 13:01:30 GMT") << 90000;
+        QTest::newRow("data passada") << QByteArray("Mon, 14 Dec 2026 12:00:00 GMT") << 0;
+        QTest::newRow("um dia") << QByteArray("86400") << 3600000;
+        QTest::newRow("negativo") << QByteArray("-5") << -1;
+        QTest::newRow("lixo") << QByteArray("logo") << -1;
+        QTest::newRow("ausente") << QByteArray() << -1;
+    }
+    void espera_pedida() {
+        QFETCH(QByteArray, valor);
+        QFETCH(int, ms);
+        DefinirRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC).toLocalTime(); });
+        TRetornoHttp r;
+        r.Status = 429;
+        if (!valor.isEmpty()) r.Cabecalhos.append({QByteArrayLiteral("retry-after"), valor});
+        QCOMPARE(EsperaPedidaMP(r), ms);
+        DefinirRelogio({});
+    }
+
+    // 429 e 5xx viram "espere" com o tempo pedido; os outros erros não.
+    void ocupado_pede_espera() {
+        TMercadoPagoFalso mp;
+        TRespostaHttp muitas = TRespostaHttp::Json(R"({"message":"too many requests"})", 429);
+        muitas.Cabecalhos.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("30")});
+        mp.Responder("GET", "/v1/orders/ORD1", muitas);
+        mp.Responder("GET", "/v1/orders/ORD2", TRespostaHttp::Texto(503, "indisponível"));
+        mp.Responder("GET", "/v1/orders/ORD3", TRespostaHttp::Json(R"({"message":"not found"})", 404));
+        try {
+            ConsultarPagamentoMP(kToken, QStringLiteral("ORD1"), kRapido);
+            QFAIL("não falhou");
+        } catch (const EMercadoPagoOcupado& e) {
+            QCOMPARE(e.EsperaMs(), 30000);
+            QCOMPARE(e.Mensagem(),
+                     QStringLiteral("O Mercado Pago pediu para esperar antes de consultar de novo (429)."));
+        }
+        try {
+            ConsultarPagamentoMP(kToken, QStringLiteral("ORD2"), kRapido);
+            QFAIL("não falhou");
+        } catch (const EMercadoPagoOcupado& e) {
+            QCOMPARE(e.EsperaMs(), -1);
+        }
+        bool ocupado = false;
+        try {
+            ConsultarPagamentoMP(kToken, QStringLiteral("ORD3"), kRapido);
+        } catch (const EMercadoPagoOcupado&) {
+            ocupado = true;
+        } catch (const EMercadoPago&) {
+        }
+        QVERIFY(!ocupado);
+    }
+
+    // O token nunca vai para outro servidor: um redirecionamento para outra origem (aqui, outra
+    // porta da mesma máquina) não é seguido, e o segundo servidor não recebe nada; na mesma origem, o
+    // pedido segue, com o token.
+    void redirecionamento_data() {
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<QByteArray>("caminho");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("mesmaOrigem");
+        QTest::newRow("conta, 302 para outra porta")
+            << QByteArray("GET") << QByteArray("/users/me") << 302 << false;
+        QTest::newRow("criação, 307 para outra porta")
+            << QByteArray("POST") << QByteArray("/v1/orders") << 307 << false;
+        QTest::newRow("consulta, 301 para outra porta")
+            << QByteArray("GET") << QByteArray("/v1/orders/ORD1") << 301 << false;
+        QTest::newRow("conta, 302 na mesma origem")
+            << QByteArray("GET") << QByteArray("/users/me") << 302 << true;
+    }
+    void redirecionamento() {
+        QFETCH(QByteArray, metodo);
+        QFETCH(QByteArray, caminho);
+        QFETCH(int, status);
+        QFETCH(bool, mesmaOrigem);
+        TMercadoPagoFalso mp;
+        TServidorHttp outro;
+        const QByteArray conta = R"({"id":2987654321,"nickname":"LOJA3D"})";
+        const QByteArray novo = "/novo" + caminho;
+        for (TServidorHttp* s : {static_cast<TServidorHttp*>(&mp), &outro}) {
+            s->Responder(metodo, novo,
+                         TRespostaHttp::Json(
+                             caminho == "/users/me" ? conta : PedidoJson("processed", "accredited"), 201));
+        }
+        const QString destino = (mesmaOrigem ? mp.Endereco() : outro.Endereco()) + QString::fromLatin1(novo);
+        mp.Responder(metodo, caminho, TRespostaHttp::Redirecionar(destino.toUtf8(), status));
+        const QString m = Mensagem([&] {
+            if (caminho == "/users/me")
+                QCOMPARE(TestarConexaoMP(kToken, kRapido), QStringLiteral("LOJA3D"));
+            else if (metodo == "POST")
+                CriarPedidoPix(kToken, {}, {}, {}, 1, Agora().addDays(1), kRapido);
+            else
+                ConsultarPagamentoMP(kToken, QStringLiteral("ORD1"), kRapido);
+        });
+        QCOMPARE(outro.Requisicoes().size(), 0);
+        if (mesmaOrigem) {
+            QCOMPARE(m, QStringLiteral("(não falhou)"));
+            QCOMPARE(mp.Requisicoes().size(), 2);
+            QCOMPARE(mp.Requisicoes().last().Caminho, novo);
+            QCOMPARE(mp.Requisicoes().last().Cabecalho("Authorization"), "Bearer " + kToken.toUtf8());
+        } else {
+            QCOMPARE(m, QStringLiteral("O Mercado Pago mandou o pedido para outro endereço (%1), que não foi "
+                                       "seguido: o token só vai para a API do Mercado Pago.")
+                            .arg(status));
+            QCOMPARE(mp.Requisicoes().size(), 1);
         }
     }
 

@@ -130,6 +130,7 @@ private slots:
                     viram.arrive_and_wait();
                     for (TConsultaCobranca& c : consultas) {
                         c.Ok = true;
+                        c.Pag.Id = c.ExternoId;
                         c.Pag.Status = QStringLiteral("approved");
                         c.Pag.Valor = c.Valor;
                     }

@@ -258,6 +258,36 @@ private slots:
         c.SemTokenEmClaro(kOutroToken);
     }
 
+    // Modo de teste do Mercado Pago: só com o automático; ligado, o e-mail do usuário de teste é
+    // obrigatório, e os dois ficam guardados e voltam ao abrir.
+    void modo_de_teste() {
+        TCenario c;
+        c.ComMercadoPago(true);
+        TAbaRecebimentos& a = c.Abrir();
+        QVERIFY(!a.CkMpTeste->isChecked());
+        QVERIFY(a.CkMpTeste->isEnabled());
+        QVERIFY(!a.EdMpTesteEmail->isEnabled());
+        a.CkMpTeste->setChecked(true);
+        QVERIFY(a.EdMpTesteEmail->isEnabled());
+        QVERIFY(!c.Pagina->SalvarConfiguracoes(true));
+        QCOMPARE(c.Gravador.Mensagens.last().Texto,
+                 QStringLiteral(
+                     "Informe o e-mail do usuário de teste do Mercado Pago (o pagador do Pix de teste), ou "
+                     "desligue o modo de teste."));
+        QCOMPARE(c.Sql(QStringLiteral("SELECT mp_teste FROM recebimento")), QStringLiteral("0"));
+        Digitar(a.EdMpTesteEmail, QStringLiteral("test_user_br@testuser.com"));
+        QVERIFY(c.Pagina->SalvarConfiguracoes(false));
+        QCOMPARE(c.Sql(QStringLiteral("SELECT mp_teste || '|' || mp_teste_email FROM recebimento")),
+                 QStringLiteral("1|test_user_br@testuser.com"));
+        QTest::mouseClick(a.RbPixManual, Qt::LeftButton);
+        QVERIFY(!a.CkMpTeste->isEnabled() && !a.EdMpTesteEmail->isEnabled());
+
+        c.Pagina.reset();
+        TAbaRecebimentos& b = c.Abrir();
+        QVERIFY(b.CkMpTeste->isChecked());
+        QCOMPARE(b.EdMpTesteEmail->text(), QStringLiteral("test_user_br@testuser.com"));
+    }
+
     // "Salvar e testar QR Code": sem Pix, avisa e não salva; com Pix e chave válida, salva e abre o Pix
     // de R$ 1,00 com o código estático da chave da loja.
     void salvar_e_testar_qr() {

@@ -40,6 +40,12 @@ TPagamentoRecebido Pago(int id, int numero, double valor) {
     return {id, QStringLiteral("PED-%1").arg(numero, 4, 10, QLatin1Char('0')), valor};
 }
 
+TPagamentoRecebido Estorno(int id, int numero, double valor) {
+    TPagamentoRecebido e = Pago(id, numero, valor);
+    e.Estorno = true;
+    return e;
+}
+
 // Conteúdo da janela de tamanho fixo, onde os avisos se posicionam.
 struct TConteudo {
     QWidget Pai;
@@ -129,7 +135,10 @@ private slots:
     void init() {
         DefinirRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
     }
-    void cleanup() { DefinirRelogio({}); }
+    void cleanup() {
+        DefinirRelogio({});
+        DefinirTemposMP({});
+    }
 
     // Duas conferências com o cartão aberto somam; fechado, o próximo começa do zero; seis listam
     // quatro códigos e "..." com a soma de todos.
@@ -180,6 +189,34 @@ private slots:
         aviso.Adicionar({Pago(30, 31, 5)}); // de volta a um: o tamanho do desenho
         QCOMPARE(aviso.size(), QSize(380, 140));
         QCOMPARE(aviso.FBtAbrir->y(), 88);
+    }
+
+    // O estorno de um Pix pago no mesmo cartão, em alerta: sozinho, com o código e o valor; junto de
+    // pagamentos, as duas listas.
+    void estornos_no_aviso() {
+        TConteudo c;
+        TAvisoPagamento aviso(&c.Pai);
+        QList<int> abertos;
+        aviso.FAoAbrir = [&abertos](int id) { abertos << id; };
+        aviso.Adicionar({Estorno(11, 12, 150)});
+        QCOMPARE(aviso.FTitulo->text(), QStringLiteral("Pix estornado"));
+        QCOMPARE(aviso.FTexto->text(),
+                 QStringLiteral(
+                     "Pix estornado: PED-0012, R$ 150,00. O valor recebido não mudou: confira o pedido."));
+        QCOMPARE(aviso.FBtAbrir->Caption(), QStringLiteral("Abrir PED-0012"));
+        QCOMPARE(aviso.CorBorda(), CorAlerta);
+        QTest::mouseClick(aviso.FBtAbrir, Qt::LeftButton);
+        QCOMPARE(abertos, QList<int>{11});
+
+        aviso.Adicionar({Pago(13, 14, 50)});
+        QCOMPARE(aviso.CorBorda(), CorSucesso); // fechado: o pagamento novo começa do zero
+        aviso.Adicionar({Estorno(15, 16, 20), Estorno(17, 18, 5.5)});
+        QCOMPARE(aviso.FTitulo->text(), QStringLiteral("1 recebido, 2 estornados"));
+        QCOMPARE(
+            aviso.FTexto->text(),
+            QStringLiteral("Pix estornados: PED-0016, PED-0018 (R$ 25,50). Recebidos: PED-0014 (R$ 50,00)."));
+        QCOMPARE(aviso.CorBorda(), CorAlerta);
+        QCOMPARE(aviso.FBtAbrir->Caption(), QStringLiteral("Abrir o último"));
     }
 
     // 24 acima do fundo; com o aviso de versão à vista, 12 acima dele; o botão de fechar acompanha a
@@ -377,6 +414,22 @@ private slots:
         QCOMPARE(aberto, loja.Pedido);
         QVERIFY(aviso->isHidden());
         QCOMPARE(j->Atual(), QStringLiteral("clientes"));
+    }
+
+    // O Mercado Pago pede para esperar (429 com Retry-After): a próxima conferência da janela é quando
+    // a espera acaba, e nenhuma consulta sai antes.
+    void espera_pedida_na_janela() {
+        TLojaComCobranca loja;
+        TRespostaHttp muitas = TRespostaHttp::Json(R"({"message":"too many requests"})", 429);
+        muitas.Cabecalhos.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("90")});
+        loja.Mp.Responder("GET", "/v1/orders/ORD1", [&loja, muitas](const TRequisicaoHttp&) {
+            ++loja.Consultas;
+            return muitas;
+        });
+        auto j = Janela();
+        QTRY_COMPARE_WITH_TIMEOUT(j->TimerCobrancas()->interval(), 90000, 5000);
+        QTest::qWait(600); // quatro vezes o intervalo de sempre
+        QCOMPARE(int(loja.Consultas), 1);
     }
 
     // A resposta que chega depois de a janela fechar não mexe em nada da janela (o pagamento fica

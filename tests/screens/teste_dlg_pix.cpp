@@ -15,6 +15,8 @@
 #include "ui/rotulo.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,14 +27,12 @@
 
 namespace {
 
-// Pedido do Mercado Pago: aguardando a transferência, ou pago ("processed"/"accredited").
+// Pedido do Mercado Pago, aguardando a transferência ou pago, no formato de
+// tests/suporte/mercadopago_falso.h (as fontes de cada forma estão lá).
 QByteArray Pedido(const QByteArray& id, const QByteArray& status, const QByteArray& pago = "0.00") {
-    const QByteArray detalhe = status == "processed" ? "accredited" : "waiting_transfer";
-    return "{\"id\":\"" + id + "\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
-           "\",\"total_amount\":\"110.00\",\"total_paid_amount\":\"" + pago +
-           "\",\"last_updated_date\":\"2026-12-14T12:00:00.000-03:00\",\"transactions\":{\"payments\":[{"
-           "\"payment_method\":{\"qr_code\":\"00020126PIX-" +
-           id + "\"}}]}}";
+    TPedidoFalsoMP p = status == "processed" ? PedidoPixPago(id, pago) : PedidoPixAguardando(id);
+    p.Total = "110.00";
+    return p.Json();
 }
 
 // Banco, chave Pix da loja (e Mercado Pago quando pedido) e um pedido salvo de R$ 110,00.
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(c.Gravador.Mensagens.isEmpty());
 
         // Cobrança trocada (novo valor) enquanto a conferência da anterior estava no ar.
-        TRespostaHttp maisLenta = lenta;
+        TRespostaHttp maisLenta = TRespostaHttp::Json(Pedido("ORD2", "processed", "50.00"));
         maisLenta.AtrasoMs = 1500;
         c.Mp.Responder("GET", "/v1/orders/ORD2", maisLenta);
         TDlgPix d(c.Doc, c.Rec, 50, 100, 60000);
@@ -315,6 +315,77 @@ private slots:
         v.ExecutarSalvar();
         QCOMPARE(c.Gravador.Copiados.size(), 1);
         QCOMPARE(v.result(), int(QDialog::Accepted));
+    }
+
+    // A recusa (402) e o pedido criado sem o código a tempo: a faixa âmbar diz o que houve, sem o
+    // "indisponível", e o Pix sai da chave da loja.
+    void faixa_da_recusa_e_do_pedido_sem_codigo_data() {
+        QTest::addColumn<bool>("recusa");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("402") << true
+                             << QStringLiteral(
+                                    "O Mercado Pago recusou a cobrança: high_risk. Este Pix é da sua chave");
+        QTest::newRow("sem código") << false
+                                    << QStringLiteral(
+                                           "O Mercado Pago ainda não gerou o código Pix desta cobrança; ela "
+                                           "continua sendo conferida");
+    }
+    void faixa_da_recusa_e_do_pedido_sem_codigo() {
+        QFETCH(bool, recusa);
+        QFETCH(QString, inicio);
+        TCenario c(true);
+        DefinirTemposMP({2000, 3000, 600, 50});
+        TPedidoFalsoMP processando;
+        processando.Id = "ORD1";
+        processando.Status = processando.StatusTransacao = "processing";
+        processando.Detalhe = processando.DetalheTransacao = "in_process";
+        c.Mp.Responder("POST", "/v1/orders",
+                       recusa ? TRespostaHttp::Json(RecusaMercadoPago("ORD1", "high_risk"), 402)
+                              : TRespostaHttp::Json(processando.Json(), 201));
+        c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(processando.Json()));
+        TDlgPix d(c.Doc, c.Rec, -1);
+        QVERIFY(!d.Pix().Automatico);
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QVERIFY2(d.LbStatus->text().startsWith(inicio), qPrintable(d.LbStatus->text()));
+        QVERIFY(d.LbStatus->text().endsWith(
+            QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.")));
+        QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
+        QVERIFY(!d.TimerConferir()->isActive());
+    }
+
+    // O Mercado Pago pede para esperar (429 com Retry-After de 3 s): a vigia de 200 ms espera junto.
+    void vigia_espera_o_mercado_pago() {
+        TCenario c(true);
+        TRespostaHttp muitas = TRespostaHttp::Json(R"({"message":"too many requests"})", 429);
+        muitas.Cabecalhos.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("3")});
+        c.Mp.Responder("GET", "/v1/orders/ORD1", muitas);
+        TDlgPix d(c.Doc, c.Rec, -1, 900, 200);
+        QVERIFY(MostrarAtivo(d));
+        QCOMPARE(d.TimerConferir()->interval(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(d.TimerConferir()->interval(), 3000, 5000);
+        QVERIFY(d.TimerConferir()->isActive());
+        int consultas = 0;
+        for (const TRequisicaoHttp& r : c.Mp.Requisicoes())
+            consultas += r.Metodo == "GET";
+        QCOMPARE(consultas, 1);
+    }
+
+    // No modo de teste do Mercado Pago, "TESTE" na faixa; fora dele, nada.
+    void modo_de_teste_mostra_teste() {
+        TCenario c(true);
+        TDlgPix normal(c.Doc, c.Rec, -1);
+        QVERIFY(!normal.LbTeste->isVisibleTo(&normal));
+        c.Rec.MpTeste = true;
+        c.Rec.MpTesteEmail = QStringLiteral("test_user_br@testuser.com");
+        TDlgPix teste(c.Doc, c.Rec, -1);
+        QVERIFY(teste.LbTeste->isVisibleTo(&teste));
+        QCOMPARE(teste.LbTeste->text(), QStringLiteral("TESTE"));
+        QVERIFY(teste.LbStatus->geometry().right() < teste.LbTeste->geometry().left());
+        const QJsonObject pagador = QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
+                                        .object()
+                                        .value(QStringLiteral("payer"))
+                                        .toObject();
+        QCOMPARE(pagador.value(QStringLiteral("first_name")).toString(), QStringLiteral("APRO"));
     }
 
     // Sem chave nem Mercado Pago: o aviso, e o diálogo nem abre.
