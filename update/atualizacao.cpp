@@ -13,7 +13,9 @@
 
 namespace {
 
-const QString kUrlPadrao = QStringLiteral("https://filavanto.com.br/versao.json");
+// O arquivo de versão assinado tem endereço próprio: as versões de antes da assinatura continuam lendo
+// o versao.json de sempre (e por ele chegam a esta), que não muda de formato.
+const QString kUrlPadrao = QStringLiteral("https://filavanto.com.br/versao-assinada.json");
 constexpr qint64 TamanhoMaximoArquivoVersao = 64 * 1024;
 const QString kServidorRespondeu = QStringLiteral("O servidor respondeu %1.");
 const QString kCorrompido =
