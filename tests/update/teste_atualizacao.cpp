@@ -32,7 +32,8 @@ const QString kSemAssinatura = QStringLiteral("A informação da versão não te
 
 // O arquivo de versão sem o envelope, como era publicado antes da assinatura.
 QByteArray SemEnvelope(const QByteArray& envelope) {
-    return QByteArray::fromBase64(QJsonDocument::fromJson(envelope).object().value(QLatin1String("manifesto")).toString().toLatin1());
+    return QByteArray::fromBase64(
+        QJsonDocument::fromJson(envelope).object().value(QLatin1String("manifesto")).toString().toLatin1());
 }
 
 bool NaThreadDaInterface() {
@@ -314,7 +315,8 @@ private slots:
         qunsetenv("FILAVANTO_URL_ATUALIZACAO");
         const QString padrao = UrlAtualizacao();
         QVERIFY2(padrao.startsWith(QLatin1String("https://")) &&
-                     padrao.endsWith(QLatin1String("/versao.json")) && padrao.count(QLatin1Char('/')) == 3,
+                     padrao.endsWith(QLatin1String("/versao-assinada.json")) &&
+                     padrao.count(QLatin1Char('/')) == 3,
                  qPrintable(padrao));
         qputenv("FILAVANTO_URL_ATUALIZACAO", "");
         QCOMPARE(UrlAtualizacao(), padrao);
@@ -439,24 +441,27 @@ private slots:
         const QByteArray nova24 = Manifesto(QStringLiteral("2.4.0"), url, kShaQualquer);
         const QByteArray bytes = SemEnvelope(nova24);
         QTest::newRow("sem assinatura") << 200 << bytes << falha << kSemAssinatura;
-        QTest::newRow("outra chave")
-            << 200 << EnvelopeVersao(bytes, AssinaturaTeste(bytes, QByteArray(32, '\x07'))) << falha
-            << kSemAssinatura;
+        QTest::newRow("outra chave") << 200
+                                     << EnvelopeVersao(bytes, AssinaturaTeste(bytes, QByteArray(32, '\x07')))
+                                     << falha << kSemAssinatura;
         QByteArray alterado = bytes;
         alterado.replace("2.4.0", "2.4.1");
-        QTest::newRow("um byte mudado") << 200 << EnvelopeVersao(alterado, AssinaturaTeste(bytes)) << falha
-                                        << kSemAssinatura;
+        QTest::newRow("um byte mudado")
+            << 200 << EnvelopeVersao(alterado, AssinaturaTeste(bytes)) << falha << kSemAssinatura;
         QByteArray assinaturaMudada = AssinaturaTeste(bytes);
         assinaturaMudada[10] = char(assinaturaMudada[10] ^ 1);
-        QTest::newRow("assinatura mudada") << 200 << EnvelopeVersao(bytes, assinaturaMudada) << falha
-                                           << kSemAssinatura;
+        QTest::newRow("assinatura mudada")
+            << 200 << EnvelopeVersao(bytes, assinaturaMudada) << falha << kSemAssinatura;
         QTest::newRow("assinatura que não é Base64")
             << 200 << QByteArray(nova24).replace("\"assinatura\":\"", "\"assinatura\":\"%") << falha
             << kSemAssinatura;
         QTest::newRow("maior que 64 KB")
             << 200
-            << Manifesto(QStringLiteral("2.4.0"), url, kShaQualquer, 0, {QString(64 * 1024, QLatin1Char('x'))})
-            << falha << QStringLiteral("O servidor mandou mais do que os 65536 bytes esperados; nada foi aproveitado.");
+            << Manifesto(QStringLiteral("2.4.0"), url, kShaQualquer, 0,
+                         {QString(64 * 1024, QLatin1Char('x'))})
+            << falha
+            << QStringLiteral(
+                   "O servidor mandou mais do que os 65536 bytes esperados; nada foi aproveitado.");
         QTest::newRow("404") << 404 << QByteArray("não achei") << falha
                              << QStringLiteral("O servidor respondeu 404.");
         QTest::newRow("500 com manifesto válido")
@@ -602,17 +607,17 @@ private slots:
     void script_de_assinatura() {
         TAmbienteTeste amb;
         const QString versao = amb.Caminho(QStringLiteral("versao.json"));
-        const QByteArray manifesto =
-            SemEnvelope(Manifesto(QStringLiteral("2.4.0"), QStringLiteral("https://x.com.br/s.deb"), kShaQualquer, 10));
+        const QByteArray manifesto = SemEnvelope(
+            Manifesto(QStringLiteral("2.4.0"), QStringLiteral("https://x.com.br/s.deb"), kShaQualquer, 10));
         {
             QFile f(versao);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(manifesto);
         }
         const QString script = QStringLiteral(FILAVANTO_FIXTURES "/../../scripts/assinar_versao.sh");
-        const TResultadoProcesso r =
-            RodarProcesso(script, {QStringLiteral(FILAVANTO_FIXTURES "/../suporte/chave_versao_teste.pem"), versao},
-                          QProcessEnvironment::systemEnvironment());
+        const TResultadoProcesso r = RodarProcesso(
+            script, {QStringLiteral(FILAVANTO_FIXTURES "/../suporte/chave_versao_teste.pem"), versao},
+            QProcessEnvironment::systemEnvironment());
         QVERIFY2(r.Codigo == 0, qPrintable(r.Erro));
         const TInfoVersao info = LerVersaoPublicada(r.Saida.toUtf8());
         QCOMPARE(info, LerInfoVersao(QString::fromUtf8(manifesto)));
@@ -690,7 +695,8 @@ private slots:
         // o servidor não manda para o disco mais do que o tamanho do arquivo de versão assinado
         QTest::newRow("maior que o publicado")
             << resposta(TRespostaHttp::TEnvio::evAteFechar, -1) << true
-            << QStringLiteral("O servidor mandou mais do que os 1048576 bytes esperados; nada foi aproveitado.");
+            << QStringLiteral(
+                   "O servidor mandou mais do que os 1048576 bytes esperados; nada foi aproveitado.");
     }
     void baixar_falhas() {
         QFETCH(TRespostaHttp, resposta);
@@ -702,8 +708,8 @@ private slots:
         TLimitesTempo limites;
         limites.DownloadMs = 500;
         const bool maior = qstrcmp(QTest::currentDataTag(), "maior que o publicado") == 0;
-        const auto b = Baixar(Info(c.Servidor.Endereco(QStringLiteral("/setup")), sha, QStringLiteral("2.4.0"),
-                                   maior ? 1024 * 1024 : 64 * 1024 * 1024),
+        const auto b = Baixar(Info(c.Servidor.Endereco(QStringLiteral("/setup")), sha,
+                                   QStringLiteral("2.4.0"), maior ? 1024 * 1024 : 64 * 1024 * 1024),
                               limites);
         QCOMPARE(b->Terminou, 1);
         QVERIFY(!b->Ok);
