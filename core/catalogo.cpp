@@ -1,5 +1,6 @@
 #include "core/catalogo.h"
 
+#include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 
@@ -11,7 +12,6 @@ QStringList Lista(std::initializer_list<const char16_t*> itens) {
         l << QString::fromUtf16(s);
     return l;
 }
-
 
 TImpressoraInfo LerImpressora(const TConsulta& q) {
     TImpressoraInfo i;
@@ -174,4 +174,40 @@ void ExcluirImpressora(int id) {
     Banco->Exec(QStringLiteral("UPDATE produto SET impressora_id = NULL WHERE impressora_id = :id"), {id});
     Banco->Exec(QStringLiteral("DELETE FROM impressora WHERE id = :id"), {id});
     t.Confirmar();
+}
+
+namespace {
+
+QString PadraoBusca(const QString& filtro) {
+    return QLatin1Char('%') + filtro + QLatin1Char('%');
+}
+
+// Busca sem letra nem dígito não procura no documento (senão "%%" acharia todos).
+TValor PadraoDocumento(const QString& filtro) {
+    const QString n = NormalizarCpfCnpj(filtro);
+    return n.isEmpty() ? TValor::Nulo() : TValor(PadraoBusca(n));
+}
+
+} // namespace
+
+TConsulta ListarClientes(const QString& filtro) {
+    return Banco->Abrir(
+        QStringLiteral(
+            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
+            "COALESCE(c.uf, '') <> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM "
+            "documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, "
+            "(SELECT COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' "
+            "AND d.status <> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b "
+            "OR c.documento LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), "
+            "'/', ''), '-', '') LIKE :d ORDER BY c.nome COLLATE NOCASE"),
+        {PadraoBusca(filtro), PadraoDocumento(filtro)});
+}
+
+int64_t DocumentosDoCliente(int id) {
+    return ValorParaInteiro(
+        Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE cliente_id = :id"), {id}));
+}
+
+void ExcluirCliente(int id) {
+    Banco->Exec(QStringLiteral("DELETE FROM cliente WHERE id = :id"), {id});
 }

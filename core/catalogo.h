@@ -68,3 +68,12 @@ TResultadoCusto CalcularProduto(const TProdutoInfo& p); // com os custos de hoje
 // orçamentos e pedidos guardam cópias e não mudam.
 void ExcluirMaterial(int id);
 void ExcluirImpressora(int id);
+
+// A lista de clientes com os pedidos (não cancelados) e o total comprado, em ordem de nome. `filtro`
+// procura no nome, telefone, documento e cidade ("%" e "_" digitados valem como curingas); o CPF/CNPJ
+// também por qualquer trecho sem a pontuação ("ABC345" acha 12.ABC.345/01DE-35).
+TConsulta ListarClientes(const QString& filtro);
+
+// Quantos orçamentos e pedidos (de qualquer situação) o cliente tem: com algum, ele não pode ser excluído.
+int64_t DocumentosDoCliente(int id);
+void ExcluirCliente(int id);

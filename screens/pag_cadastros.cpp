@@ -1,7 +1,6 @@
 #include "screens/pag_cadastros.h"
 
 #include "core/catalogo.h"
-#include "core/cpf_cnpj.h"
 #include "core/custo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -16,13 +15,6 @@ namespace {
 // O padrão da busca: o texto do usuário entre "%" ("%" e "_" digitados valem como curingas).
 QString PadraoBusca(const QString& filtro) {
     return QLatin1Char('%') + filtro + QLatin1Char('%');
-}
-
-// O CPF/CNPJ é achado por qualquer trecho, com ou sem a pontuação: "ABC345" acha 12.ABC.345/01DE-35.
-// Busca sem letra nem dígito não procura no documento (senão "%%" acharia todos).
-TValor PadraoDocumento(const QString& filtro) {
-    const QString n = NormalizarCpfCnpj(filtro);
-    return n.isEmpty() ? TValor::Nulo() : TValor(PadraoBusca(n));
 }
 
 QString Situacao(const TConsulta& q) {
@@ -52,32 +44,18 @@ void TPagClientes::DefinirColunas() {
 }
 
 void TPagClientes::Carregar(const QString& filtro) {
-    FGrade->CarregarDataSet(Banco->Abrir(
-        QStringLiteral(
-            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
-            "COALESCE(c.uf, '') "
-            "<> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM documento d WHERE "
-            "d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, (SELECT "
-            "COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND "
-            "d.status "
-            "<> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b OR "
-            "c.documento "
-            "LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', "
-            "'') "
-            "LIKE :d ORDER BY c.nome COLLATE NOCASE"),
-        {PadraoBusca(filtro), PadraoDocumento(filtro)}));
+    FGrade->CarregarDataSet(ListarClientes(filtro));
 }
 
 void TPagClientes::Excluir(int id) {
-    const int64_t n = ValorParaInteiro(
-        Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE cliente_id = :id"), {id}));
+    const int64_t n = DocumentosDoCliente(id);
     if (n > 0) {
         MostrarAviso(
             QStringLiteral("Este cliente possui %1 orçamento(s)/pedido(s) e não pode ser excluído.").arg(n));
         return;
     }
     if (!Perguntar(QStringLiteral("Excluir o cliente selecionado?"))) return;
-    Banco->Exec(QStringLiteral("DELETE FROM cliente WHERE id = :id"), {id});
+    ExcluirCliente(id);
     Atualizar();
 }
 
