@@ -1,6 +1,9 @@
 #include "platform/relogio.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
+
+#include <memory>
 
 namespace {
 
@@ -9,8 +12,26 @@ QMutex& Trava() {
     return trava;
 }
 
+#ifdef FILAVANTO_TESTES
+// Só nos builds de teste: o teste que roda o filavanto-cli passa a ele a hora que fixou
+// (FILAVANTO_AGORA, ISO 8601), e o relógio do processo filho anda a partir dela.
+std::function<QDateTime()> FonteDoAmbiente() {
+    const QByteArray texto = qgetenv("FILAVANTO_AGORA");
+    if (texto.isEmpty()) return {};
+    const QDateTime inicio = QDateTime::fromString(QString::fromLatin1(texto), Qt::ISODateWithMs);
+    if (!inicio.isValid()) return {};
+    auto decorrido = std::make_shared<QElapsedTimer>();
+    decorrido->start();
+    return [inicio, decorrido] { return inicio.addMSecs(decorrido->elapsed()).toLocalTime(); };
+}
+#else
+std::function<QDateTime()> FonteDoAmbiente() {
+    return {};
+}
+#endif
+
 std::function<QDateTime()>& Fonte() {
-    static std::function<QDateTime()> fonte;
+    static std::function<QDateTime()> fonte = FonteDoAmbiente();
     return fonte;
 }
 
@@ -32,4 +53,9 @@ QDate Hoje() {
 void DefinirRelogio(std::function<QDateTime()> fonte) {
     QMutexLocker bloqueio(&Trava());
     Fonte() = std::move(fonte);
+}
+
+bool RelogioFixado() {
+    QMutexLocker bloqueio(&Trava());
+    return static_cast<bool>(Fonte());
 }

@@ -13,3 +13,5 @@ QDate Hoje();      // só a data de Agora()
 
 // Troca a fonte da hora; uma função vazia volta ao relógio do sistema.
 void DefinirRelogio(std::function<QDateTime()> fonte);
+// Se a hora vem de uma fonte trocada (um teste), e não do sistema.
+bool RelogioFixado();

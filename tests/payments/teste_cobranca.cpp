@@ -805,8 +805,8 @@ private slots:
         const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
         TPagamentoRecebido r;
         QVERIFY(RegistrarPagamento(id, 110, kAgora, r));
-        // o filavanto-cli tem o relógio do sistema: pago ontem, olhado pela última vez há dois dias
-        const QDateTime agora = QDateTime::currentDateTime();
+        // o filavanto-cli tem o relógio do teste: pago ontem, olhado pela última vez há dois dias
+        const QDateTime agora = Agora();
         (*c.Banco).Exec(
             QStringLiteral("UPDATE cobranca SET pago_em = :p, reconferido_em = :r WHERE id = :id"),
             {DataHoraTexto(agora.addDays(-1)), DataHoraTexto(agora.addDays(-2)), id});

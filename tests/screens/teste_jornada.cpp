@@ -8,6 +8,7 @@
 #include "data/conversao.h"
 #include "payments/cobranca.h"
 #include "payments/recebimento.h"
+#include "platform/relogio.h"
 #include "screens/aviso_atualizacao.h"
 #include "screens/aviso_pagamento.h"
 #include "screens/dlg_cliente.h"
@@ -19,10 +20,10 @@
 #include "screens/painel_parametros.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
-#include "tests/suporte/versao_assinada.h"
 #include "tests/suporte/gravador.h"
 #include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
+#include "tests/suporte/versao_assinada.h"
 #include "ui/botao.h"
 #include "ui/combo_moderno.h"
 #include "ui/pagina_lista.h"
@@ -30,6 +31,7 @@
 #include "update/atualizacao.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
@@ -76,6 +78,12 @@ class TesteJornada : public QObject {
 private slots:
     void um_dia_de_loja() {
         TBancoTeste banco;
+        // O dia das respostas do Mercado Pago falso (a cobrança vence em 21/12/2026), andando.
+        QElapsedTimer decorrido;
+        decorrido.start();
+        DefinirRelogio([&decorrido] {
+            return QDateTime(QDate(2026, 12, 14), QTime(10, 0)).addMSecs(decorrido.elapsed());
+        });
         TGravadorSistema sistema;
         TServidorHttp servidor; // o Mercado Pago e o site das atualizações
         std::atomic<bool> aprovado = false;

@@ -3,7 +3,7 @@
 # Nenhum objeto do primeiro grupo cita uma variável só de teste; o segundo grupo cita todas (senão a
 # procura estaria errada e passaria por nada).
 set -u
-variaveis="FILAVANTO_MP_API FILAVANTO_URL_ATUALIZACAO FILAVANTO_ATUALIZACAO_HTTP_LOCAL FILAVANTO_TESTE_PROGRAMAS"
+variaveis="FILAVANTO_AGORA FILAVANTO_MP_API FILAVANTO_URL_ATUALIZACAO FILAVANTO_ATUALIZACAO_HTTP_LOCAL FILAVANTO_TESTE_PROGRAMAS"
 sem=$(printf '%s' "$1" | tr ';' ' ')
 com=$(printf '%s' "$2" | tr ';' ' ')
 falhas=0
@@ -13,13 +13,13 @@ for v in $variaveis; do
     falhas=$((falhas + 1))
   fi
 done
-# FILAVANTO_TESTE_PROGRAMAS é do ajudante (fora do núcleo): o controle confere as outras três.
-for v in FILAVANTO_MP_API FILAVANTO_URL_ATUALIZACAO FILAVANTO_ATUALIZACAO_HTTP_LOCAL; do
+# FILAVANTO_TESTE_PROGRAMAS é do ajudante (fora do núcleo): o controle confere as outras.
+for v in FILAVANTO_AGORA FILAVANTO_MP_API FILAVANTO_URL_ATUALIZACAO FILAVANTO_ATUALIZACAO_HTTP_LOCAL; do
   if ! grep -l -a -F "$v" $com >/dev/null 2>&1; then
     echo "FALHA: o controle não achou $v no núcleo do build de teste"
     falhas=$((falhas + 1))
   fi
 done
 total=$(echo $variaveis | wc -w)
-echo "$((total + 3 - falhas)) passed, $falhas failed"
+echo "$((total + 4 - falhas)) passed, $falhas failed"
 [ "$falhas" -eq 0 ]

@@ -48,6 +48,9 @@ TResultadoCli RodarCli(const QStringList& args, const QString& pastaDados, const
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), pastaDados + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), pastaDados + QStringLiteral("/cache"));
     }
+    // A hora que o teste fixou vale também no filavanto-cli (senão uma cobrança de dezembro de 2026
+    // venceria no relógio de verdade).
+    if (RelogioFixado()) env.insert(QStringLiteral("FILAVANTO_AGORA"), Agora().toString(Qt::ISODateWithMs));
     for (const auto& [nome, valor] : variaveis)
         env.insert(nome, valor);
     return RodarProcesso(QString::fromUtf8(FILAVANTO_CLI), args, env, entrada);
