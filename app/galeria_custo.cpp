@@ -3,8 +3,8 @@
 // montadas aqui e os parâmetros entram por DefinirParams; o resumo mostra Calcular do painel.
 #include "app/galeria.h"
 #include "core/custo.h"
-#include "screens/painel_parametros.h"
-#include "screens/painel_resumo.h"
+#include "screens/precificacao/painel_parametros.h"
+#include "screens/precificacao/painel_resumo.h"
 #include "ui/card.h"
 #include "ui/combo_moderno.h"
 #include "ui/formulario.h"

@@ -5,7 +5,7 @@
 #include "bench/tela_bench.h"
 #include "data/banco.h"
 #include "platform/pastas.h"
-#include "screens/pag_configuracoes.h"
+#include "screens/configuracoes/pag_configuracoes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "core/documento.h"
 #include "data/banco.h"
 #include "payments/recebimento.h"
-#include "screens/dlg_item.h"
-#include "screens/dlg_pix.h"
-#include "screens/painel_parametros.h"
-#include "screens/painel_resumo.h"
+#include "screens/documentos/dlg_item.h"
+#include "screens/pagamentos/dlg_pix.h"
+#include "screens/precificacao/painel_parametros.h"
+#include "screens/precificacao/painel_resumo.h"
 #include "ui/edit_moderno.h"
 
 #include <QApplication>

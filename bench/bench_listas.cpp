@@ -9,8 +9,8 @@
 #include "data/banco.h"
 #include "data/conversao.h"
 #include "platform/relogio.h"
-#include "screens/dlg_documento.h"
-#include "screens/pag_documentos.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/pag_documentos.h"
 #include "ui/edit_moderno.h"
 #include "ui/grade.h"
 

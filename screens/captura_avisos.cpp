@@ -2,8 +2,8 @@
 
 #include "data/banco.h"
 #include "payments/cobranca.h"
-#include "screens/aviso_atualizacao.h"
-#include "screens/aviso_pagamento.h"
+#include "screens/avisos/aviso_atualizacao.h"
+#include "screens/avisos/aviso_pagamento.h"
 #include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 

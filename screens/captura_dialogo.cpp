@@ -3,15 +3,15 @@
 #include "core/documento.h"
 #include "data/banco.h"
 #include "payments/recebimento.h"
-#include "screens/dlg_cliente.h"
-#include "screens/dlg_documento.h"
-#include "screens/dlg_impressora.h"
-#include "screens/dlg_item.h"
-#include "screens/dlg_material.h"
-#include "screens/dlg_pix.h"
-#include "screens/dlg_produto.h"
+#include "screens/cadastros/dlg_cliente.h"
+#include "screens/cadastros/dlg_impressora.h"
+#include "screens/cadastros/dlg_material.h"
+#include "screens/cadastros/dlg_produto.h"
+#include "screens/configuracoes/pag_configuracoes.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/dlg_item.h"
 #include "screens/frm_principal.h"
-#include "screens/pag_configuracoes.h"
+#include "screens/pagamentos/dlg_pix.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -46,9 +46,11 @@ bool EhChaveDialogo(const QString& chave) {
 int CapturarDialogo(const QString& chave, const QString& arquivo) {
     const QStringList partes = chave.split(QLatin1Char(':'));
     const QString tipo = partes.first();
-    const QString uso = QStringLiteral("Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
-                                       "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo ou pedido:novo.")
-                            .arg(chave);
+    const QString uso =
+        QStringLiteral(
+            "Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
+            "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo ou pedido:novo.")
+            .arg(chave);
     const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
                                    QStringLiteral("impressora"), QStringLiteral("produto")};
     std::unique_ptr<TDlgBase> dlg;

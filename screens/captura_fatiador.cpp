@@ -2,8 +2,8 @@
 
 #include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
-#include "screens/importar_fatiador.h"
-#include "screens/pag_calculadora.h"
+#include "screens/precificacao/importar_fatiador.h"
+#include "screens/precificacao/pag_calculadora.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -5,8 +5,8 @@
 #include "core/painel.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
-#include "screens/dlg_cliente.h"
-#include "screens/dlg_documento.h"
+#include "screens/cadastros/dlg_cliente.h"
+#include "screens/documentos/dlg_documento.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"
@@ -66,7 +66,8 @@ void TPagDashboard::Construir() {
     }
 
     FCardGrafico = new TCard(FCorpo);
-    CriarRotulo(FCardGrafico, 20, 18, QStringLiteral("Faturamento \u2014 últimos 6 meses"), 11, CorTexto, true);
+    CriarRotulo(FCardGrafico, 20, 18, QStringLiteral("Faturamento \u2014 últimos 6 meses"), 11, CorTexto,
+                true);
     FLbGrafico = CriarRotulo(FCardGrafico, 20, 42, QString(), 9, CorTextoSuave, false);
     FGrafico = new TGraficoBarras(FCardGrafico);
 
@@ -78,10 +79,12 @@ void TPagDashboard::Construir() {
         std::function<void()> Acao;
     } acoes[] = {
         {u"Calcular preço", 0xE8EF, [this] { AbrirPagina(QStringLiteral("calculadora")); }},
-        {u"Novo orçamento", 0xE8A5, [this] {
+        {u"Novo orçamento", 0xE8A5,
+         [this] {
              if (TDlgDocumento::Executar(0, TipoOrcamento, nullptr)) Atualizar();
          }},
-        {u"Novo pedido", 0xE7BF, [this] {
+        {u"Novo pedido", 0xE7BF,
+         [this] {
              if (TDlgDocumento::Executar(0, TipoPedido, nullptr)) Atualizar();
          }},
         {u"Novo cliente", 0xE77B, [] { TDlgCliente::Executar(0); }},
@@ -90,7 +93,8 @@ void TPagDashboard::Construir() {
         AcoesRapidas[i] = CriarBotao(FCardAcoes, QString::fromUtf16(acoes[i].Texto), Glifo(acoes[i].Glifo),
                                      TEstiloBotao::ebSuave, acoes[i].Acao);
 
-    FCardEntregas = CriarCardLista(QStringLiteral("Próximas entregas"), QStringLiteral("pedidos"), FGradeEntregas);
+    FCardEntregas =
+        CriarCardLista(QStringLiteral("Próximas entregas"), QStringLiteral("pedidos"), FGradeEntregas);
     FGradeEntregas->DefinirTextoVazio(QStringLiteral("Nenhum pedido em andamento"));
     FGradeEntregas->AddColuna(QStringLiteral("Pedido"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11);
     FGradeEntregas->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 20);
@@ -98,14 +102,17 @@ void TPagDashboard::Construir() {
     FGradeEntregas->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus, 16);
     FGradeEntregas->AddColuna(QStringLiteral("Total"), QStringLiteral("total"), TTipoColuna::tcMoeda, 11,
                               Qt::AlignRight);
-    connect(FGradeEntregas, &TGrade::DuploClique, this, [this] { AbrirDocumento(FGradeEntregas, TipoPedido); });
+    connect(FGradeEntregas, &TGrade::DuploClique, this,
+            [this] { AbrirDocumento(FGradeEntregas, TipoPedido); });
 
     FCardOrcamentos =
         CriarCardLista(QStringLiteral("Últimos orçamentos"), QStringLiteral("orcamentos"), FGradeOrcamentos);
     FGradeOrcamentos->DefinirTextoVazio(QStringLiteral("Nenhum orçamento emitido ainda"));
     FGradeOrcamentos->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11);
-    FGradeOrcamentos->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 20);
-    FGradeOrcamentos->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus, 13);
+    FGradeOrcamentos->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto,
+                                20);
+    FGradeOrcamentos->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus,
+                                13);
     FGradeOrcamentos->AddColuna(QStringLiteral("Total"), QStringLiteral("total"), TTipoColuna::tcMoeda, 11,
                                 Qt::AlignRight);
     connect(FGradeOrcamentos, &TGrade::DuploClique, this,
@@ -167,12 +174,15 @@ void TPagDashboard::Atualizar() {
 
     // O código com pelo menos quatro dígitos, como FormatarCodigo escreve.
     FGradeEntregas->CarregarDataSet(Banco->Abrir(QStringLiteral(
-        "SELECT d.id, printf('PED-%04d', d.numero) AS codigo, c.nome AS cliente, d.data_entrega AS prazo, d.status, d.total FROM documento d JOIN cliente c ON "
-        "c.id = d.cliente_id WHERE d.tipo = 'P' AND d.status NOT IN ('Entregue', 'Cancelado') ORDER BY CASE WHEN "
+        "SELECT d.id, printf('PED-%04d', d.numero) AS codigo, c.nome AS cliente, d.data_entrega AS prazo, "
+        "d.status, d.total FROM documento d JOIN cliente c ON "
+        "c.id = d.cliente_id WHERE d.tipo = 'P' AND d.status NOT IN ('Entregue', 'Cancelado') ORDER BY CASE "
+        "WHEN "
         "d.data_entrega IS NULL OR d.data_entrega = '' THEN 1 ELSE 0 END, d.data_entrega LIMIT 20")));
-    FGradeOrcamentos->CarregarDataSet(Banco->Abrir(QStringLiteral(
-        "SELECT d.id, printf('ORC-%04d', d.numero) AS codigo, c.nome AS cliente, d.status, d.total FROM documento d JOIN cliente c ON c.id = d.cliente_id "
-        "WHERE d.tipo = 'O' ORDER BY d.numero DESC LIMIT 20")));
+    FGradeOrcamentos->CarregarDataSet(Banco->Abrir(
+        QStringLiteral("SELECT d.id, printf('ORC-%04d', d.numero) AS codigo, c.nome AS cliente, d.status, "
+                       "d.total FROM documento d JOIN cliente c ON c.id = d.cliente_id "
+                       "WHERE d.tipo = 'O' ORDER BY d.numero DESC LIMIT 20")));
     Dispor();
 }
 

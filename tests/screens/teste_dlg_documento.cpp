@@ -6,9 +6,9 @@
 #include "data/banco.h"
 #include "payments/recebimento.h"
 #include "platform/relogio.h"
-#include "screens/dlg_cliente.h"
-#include "screens/dlg_documento.h"
-#include "screens/dlg_item.h"
+#include "screens/cadastros/dlg_cliente.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/dlg_item.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -49,7 +49,8 @@ struct TLoja {
 
     TLoja() {
         DefinirRelogio([] { return QDateTime(kHoje, QTime(12, 0)); });
-        (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES ('Ana Souza', '48999990000')"));
+        (*Banco).Exec(
+            QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES ('Ana Souza', '48999990000')"));
         Cliente = static_cast<int>(Banco->UltimoId());
     }
     ~TLoja() { DefinirRelogio({}); }
@@ -75,7 +76,6 @@ TCor CorDoTexto(const QWidget* w) {
     return DeQColor(w->palette().color(QPalette::WindowText));
 }
 
-
 } // namespace
 
 class TesteDlgDocumento : public QObject {
@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("taxa"); // vazio: sem taxa
         QTest::newRow("dinheiro") << QStringLiteral("Dinheiro") << false << QString();
         QTest::newRow("Pix direto") << QStringLiteral("PIX") << false << QString();
-        QTest::newRow("débito 5%") << QStringLiteral("Cartão de débito") << false << QStringLiteral("R$ 5,00");
+        QTest::newRow("débito 5%") << QStringLiteral("Cartão de débito") << false
+                                   << QStringLiteral("R$ 5,00");
         QTest::newRow("boleto fixo") << QStringLiteral("Boleto") << false << QStringLiteral("R$ 3,50");
         QTest::newRow("Pix pelo Mercado Pago") << QStringLiteral("PIX") << true << QStringLiteral("R$ 2,00");
     }
@@ -111,7 +112,8 @@ private slots:
         d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho")), {}, nullptr);
         d.CbPagamento->SelecionarTexto(forma);
         if (taxa.isEmpty()) {
-            QCOMPARE(d.LbSubtotal->text(), QStringLiteral("Subtotal dos itens: R$ 100,00  \u00B7  custo R$ 40,00"));
+            QCOMPARE(d.LbSubtotal->text(),
+                     QStringLiteral("Subtotal dos itens: R$ 100,00  \u00B7  custo R$ 40,00"));
             QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: R$ 60,00 (60%)"));
         } else {
             QCOMPARE(d.LbSubtotal->text(),
@@ -128,7 +130,8 @@ private slots:
     void lucro_negativo_em_vermelho() {
         TLoja loja;
         TDlgDocumento d;
-        d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho"), {Item("Barata", 30)}), {}, nullptr);
+        d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho"), {Item("Barata", 30)}), {},
+                   nullptr);
         QCOMPARE(d.LbLucro->text(), QStringLiteral("Lucro estimado: R$ -10,00 (-33,3%)"));
         QCOMPARE(CorDoTexto(d.LbLucro), CorPerigo);
         Digitar(d.EdDesconto, QStringLiteral("30"));
@@ -158,20 +161,24 @@ private slots:
         d.EdRecebido->DefinirCasas(-1); // aceita a terceira casa do caso de meio centavo
         d.EdRecebido->setText(recebido);
         QCOMPARE(d.LbSaldo->text(), saldo);
-        QCOMPARE(d.LbRecebido->text(), pago ? QStringLiteral("Pago integralmente") : QStringLiteral("Saldo a receber"));
+        QCOMPARE(d.LbRecebido->text(),
+                 pago ? QStringLiteral("Pago integralmente") : QStringLiteral("Saldo a receber"));
         QCOMPARE(CorDoTexto(d.LbSaldo), pago ? CorSucesso : CorAlerta);
     }
 
-    // Validação na ordem: cliente, itens, desconto (igual ao valor do documento passa, um centavo a mais não).
+    // Validação na ordem: cliente, itens, desconto (igual ao valor do documento passa, um centavo a mais
+    // não).
     void validacao_data() {
         QTest::addColumn<bool>("semCliente");
         QTest::addColumn<bool>("semItens");
         QTest::addColumn<QString>("desconto");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem cliente") << true << true << QStringLiteral("0") << QStringLiteral("Selecione o cliente.");
+        QTest::newRow("sem cliente") << true << true << QStringLiteral("0")
+                                     << QStringLiteral("Selecione o cliente.");
         QTest::newRow("sem itens") << false << true << QStringLiteral("0")
                                    << QStringLiteral("Adicione ao menos um item.");
-        QTest::newRow("desconto igual ao documento") << false << false << QStringLiteral("112,50") << QString();
+        QTest::newRow("desconto igual ao documento")
+            << false << false << QStringLiteral("112,50") << QString();
         QTest::newRow("um centavo a mais")
             << false << false << QStringLiteral("112,51")
             << QStringLiteral("O desconto não pode ser maior que o valor do documento.");
@@ -191,10 +198,12 @@ private slots:
         Digitar(d.EdEmbalagem, QStringLiteral("5"));
         Digitar(d.EdDesconto, desconto);
         d.ExecutarSalvar();
-        QCOMPARE(loja.Sistema.Mensagens.isEmpty() ? QString() : loja.Sistema.Mensagens.last().Texto, mensagem);
+        QCOMPARE(loja.Sistema.Mensagens.isEmpty() ? QString() : loja.Sistema.Mensagens.last().Texto,
+                 mensagem);
         QCOMPARE(d.result(), mensagem.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (mensagem.isEmpty()) {
-            QCOMPARE(loja.Sql(QStringLiteral("SELECT numero, total FROM documento")), QStringLiteral("1|0.0"));
+            QCOMPARE(loja.Sql(QStringLiteral("SELECT numero, total FROM documento")),
+                     QStringLiteral("1|0.0"));
         } else {
             QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento")), QStringLiteral("0"));
             if (semCliente) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.CbCliente));
@@ -220,7 +229,8 @@ private slots:
         d.AcaoPdf();
         QVERIFY(loja.MarcaDeGravacao() != marca);
         QVERIFY(!d.Modificado());
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT frete, total FROM documento")), QStringLiteral("10.0|110.0"));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT frete, total FROM documento")),
+                 QStringLiteral("10.0|110.0"));
         QCOMPARE(loja.Sistema.Abertos.size(), 2);
 
         d.CbCliente->setCurrentIndex(-1);
@@ -254,9 +264,11 @@ private slots:
         (*loja.Banco).Exec(QStringLiteral("PRAGMA query_only = 0"));
         QCOMPARE(loja.Sistema.Mensagens.size(), 1);
         QCOMPARE(loja.Sistema.Mensagens.last().Tipo, TTipoMensagem::tmErro);
-        QVERIFY2(loja.Sistema.Mensagens.last().Texto.startsWith(QStringLiteral("Não foi possível salvar.\n")) &&
-                     !loja.Sistema.Mensagens.last().Texto.startsWith(QStringLiteral("Não foi possível salvar.\n\n")),
-                 qPrintable(loja.Sistema.Mensagens.last().Texto));
+        QVERIFY2(
+            loja.Sistema.Mensagens.last().Texto.startsWith(QStringLiteral("Não foi possível salvar.\n")) &&
+                !loja.Sistema.Mensagens.last().Texto.startsWith(
+                    QStringLiteral("Não foi possível salvar.\n\n")),
+            qPrintable(loja.Sistema.Mensagens.last().Texto));
         QVERIFY(loja.Sistema.Abertos.isEmpty());
         QVERIFY(d.Modificado());
         QCOMPARE(loja.Sql(QStringLiteral("SELECT frete FROM documento")), QStringLiteral("0.0"));
@@ -267,8 +279,10 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("depois");
-        QTest::newRow("orçamento em rascunho") << TipoOrcamento << QStringLiteral("Rascunho") << QStringLiteral("Enviado");
-        QTest::newRow("orçamento aprovado") << TipoOrcamento << QStringLiteral("Aprovado") << QStringLiteral("Aprovado");
+        QTest::newRow("orçamento em rascunho")
+            << TipoOrcamento << QStringLiteral("Rascunho") << QStringLiteral("Enviado");
+        QTest::newRow("orçamento aprovado")
+            << TipoOrcamento << QStringLiteral("Aprovado") << QStringLiteral("Aprovado");
         QTest::newRow("pedido") << TipoPedido << QStringLiteral("Aguardando") << QStringLiteral("Aguardando");
     }
     void whatsapp_e_o_status() {
@@ -306,7 +320,7 @@ private slots:
     // aberto: salvar soma o que o usuário mudou no campo ao valor do banco, sem desfazer o lançamento.
     void pagamento_lancado_por_fora_sobrevive_ao_salvar_data() {
         QTest::addColumn<double>("pagoAntes");
-        QTest::addColumn<double>("porFora"); // somado no banco com o diálogo aberto
+        QTest::addColumn<double>("porFora");   // somado no banco com o diálogo aberto
         QTest::addColumn<QString>("digitado"); // vazio: o campo não é tocado
         QTest::addColumn<double>("esperado");
         QTest::newRow("campo intocado") << 0.0 << 40.0 << QString() << 40.0;
@@ -324,8 +338,9 @@ private slots:
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
         (*loja.Banco)
-            .Exec(QStringLiteral("UPDATE documento SET valor_pago = ROUND(valor_pago + :v, 2) WHERE id = :id"),
-                  {porFora, id});
+            .Exec(
+                QStringLiteral("UPDATE documento SET valor_pago = ROUND(valor_pago + :v, 2) WHERE id = :id"),
+                {porFora, id});
         if (digitado.isEmpty())
             Digitar(d.EdFrete, QStringLiteral("5"));
         else
@@ -353,18 +368,21 @@ private slots:
             auto* d = qobject_cast<TDlgDocumento*>(w);
             QVERIFY(d && !d->EhPedido() && d->BtConverter->isEnabled());
             // Fechado este, o Executar abre o pedido.
-            AoAbrirModal([&](QWidget* w2) {
-                auto* p = qobject_cast<TDlgDocumento*>(w2);
-                QVERIFY(p);
-                aberto = p->Documento().Id;
-                tipoAberto = p->Documento().Tipo;
-                QVERIFY(p->windowTitle().startsWith(QStringLiteral("Pedido PED-")));
-                p->reject();
-            }, d);
+            AoAbrirModal(
+                [&](QWidget* w2) {
+                    auto* p = qobject_cast<TDlgDocumento*>(w2);
+                    QVERIFY(p);
+                    aberto = p->Documento().Id;
+                    tipoAberto = p->Documento().Tipo;
+                    QVERIFY(p->windowTitle().startsWith(QStringLiteral("Pedido PED-")));
+                    p->reject();
+                },
+                d);
             d->AcaoConverter();
         });
         QVERIFY(TDlgDocumento::Executar(id, TipoOrcamento, nullptr));
-        QCOMPARE(loja.Sistema.Perguntas, QStringList{QStringLiteral("Gerar um pedido a partir deste orçamento?")});
+        QCOMPARE(loja.Sistema.Perguntas,
+                 QStringList{QStringLiteral("Gerar um pedido a partir deste orçamento?")});
         QCOMPARE(tipoAberto, TipoPedido);
         QCOMPARE(loja.Sql(QStringLiteral("SELECT origem_id FROM documento WHERE id = %1").arg(aberto)),
                  QString::number(id));
@@ -400,7 +418,8 @@ private slots:
         QVERIFY(!TDlgDocumento::Executar(0, TipoOrcamento, &item));
         QVERIFY(continuouAberto);
         QCOMPARE(loja.Sistema.Perguntas.size(), 2);
-        QCOMPARE(loja.Sistema.Perguntas.first(), QStringLiteral("Existem alterações não salvas. Deseja descartá-las?"));
+        QCOMPARE(loja.Sistema.Perguntas.first(),
+                 QStringLiteral("Existem alterações não salvas. Deseja descartá-las?"));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento")), QStringLiteral("0"));
     }
 
@@ -451,8 +470,9 @@ private slots:
             d.ExecutarSalvar();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT status, data_validade, data_entrega FROM documento ORDER BY id")),
-                 QStringLiteral("Em revisão|2026-03-10|\nAguardando||2026-03-10"));
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT status, data_validade, data_entrega FROM documento ORDER BY id")),
+            QStringLiteral("Em revisão|2026-03-10|\nAguardando||2026-03-10"));
         TDlgDocumento d;
         d.Preparar(orc, {}, nullptr);
         QCOMPARE(d.CbStatus->currentText(), QStringLiteral("Em revisão"));

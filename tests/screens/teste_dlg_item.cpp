@@ -1,9 +1,9 @@
 // Diálogo do item: escolha do produto, peça personalizada, preço manual, validação e a cópia do item.
 #include "core/catalogo.h"
 #include "core/formatacao.h"
-#include "screens/dlg_item.h"
-#include "screens/painel_parametros.h"
-#include "screens/painel_resumo.h"
+#include "screens/documentos/dlg_item.h"
+#include "screens/precificacao/painel_parametros.h"
+#include "screens/precificacao/painel_resumo.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"

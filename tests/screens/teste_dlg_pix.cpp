@@ -4,7 +4,7 @@
 #include "payments/cobranca.h"
 #include "platform/protecao.h"
 #include "platform/relogio.h"
-#include "screens/dlg_pix.h"
+#include "screens/pagamentos/dlg_pix.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"

@@ -2,8 +2,8 @@
 // custo por hora da impressora, inativos por último, busca e a exclusão de material e impressora.
 #include "core/catalogo.h"
 #include "data/banco.h"
-#include "screens/dlg_documento.h"
-#include "screens/pag_cadastros.h"
+#include "screens/cadastros/pag_cadastros.h"
+#include "screens/documentos/dlg_documento.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "ui/edit_moderno.h"

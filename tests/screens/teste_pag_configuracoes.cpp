@@ -4,15 +4,15 @@
 #include "data/banco.h"
 #include "platform/pastas.h"
 #include "platform/relogio.h"
-#include "screens/aba_recebimentos.h"
-#include "screens/aviso_atualizacao.h"
+#include "screens/avisos/aviso_atualizacao.h"
+#include "screens/configuracoes/aba_recebimentos.h"
+#include "screens/configuracoes/pag_configuracoes.h"
 #include "screens/frm_principal.h"
-#include "screens/pag_configuracoes.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
-#include "tests/suporte/versao_assinada.h"
 #include "tests/suporte/gravador.h"
 #include "tests/suporte/servidor_http.h"
+#include "tests/suporte/versao_assinada.h"
 #include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
@@ -251,11 +251,12 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("14 dígitos") << QStringLiteral("12345678000195") << QStringLiteral("12.345.678/0001-95")
-                                    << QString();
+        QTest::newRow("14 dígitos") << QStringLiteral("12345678000195")
+                                    << QStringLiteral("12.345.678/0001-95") << QString();
         QTest::newRow("com letras, minúsculo")
             << QStringLiteral(" 12.abc.345/01de-35 ") << QStringLiteral("12.ABC.345/01DE-35") << QString();
-        QTest::newRow("CPF") << QStringLiteral("123 456 789 09") << QStringLiteral("123.456.789-09") << QString();
+        QTest::newRow("CPF") << QStringLiteral("123 456 789 09") << QStringLiteral("123.456.789-09")
+                             << QString();
         QTest::newRow("13 caracteres") << QStringLiteral("  12.345.678/0001-9 ") << QString()
                                        << QStringLiteral("CPF deve ter 11 dígitos e CNPJ 14 caracteres.");
         QTest::newRow("verificador errado")
@@ -407,7 +408,8 @@ private slots:
         g.Arquivos = {bmp};
         p->SelecionarLogo();
         QCOMPARE(g.Mensagens.size(), 1);
-        QCOMPARE(g.Mensagens[0].Texto, QStringLiteral("O logotipo pode ter no máximo 2 MB. Escolha uma imagem menor."));
+        QCOMPARE(g.Mensagens[0].Texto,
+                 QStringLiteral("O logotipo pode ter no máximo 2 MB. Escolha uma imagem menor."));
         QCOMPARE(p->Logo(), PastaDados() + QStringLiteral("/logo-novo.png"));
         QVERIFY(!QFile::exists(PastaDados() + QStringLiteral("/logo-novo.bmp")));
     }

@@ -3,8 +3,8 @@
 #include "core/documento.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
-#include "screens/dlg_documento.h"
-#include "screens/pag_documentos.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/pag_documentos.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -29,7 +29,9 @@ struct TLoja {
     TBancoTeste Banco;
     TGravadorSistema Sistema;
 
-    TLoja() { DefinirRelogio([] { return QDateTime(kHoje, QTime(9, 0)); }); }
+    TLoja() {
+        DefinirRelogio([] { return QDateTime(kHoje, QTime(9, 0)); });
+    }
     ~TLoja() { DefinirRelogio({}); }
 
     int Cliente(const QString& nome) {
@@ -39,13 +41,16 @@ struct TLoja {
     // Documento gravado direto na tabela, com um item por unidade de `itens`.
     int Doc(const QString& tipo, int numero, int cliente, const QString& status, const QString& validade = {},
             double total = 0, double pago = 0, int itens = 1) {
-        (*Banco).Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, data_emissao, data_validade, "
-                                     "status, total, valor_pago) VALUES (:t, :n, :c, '2026-03-01', :v, :s, :tot, :p)"),
-                      {tipo, numero, cliente, validade.isNull() ? TValor::Nulo() : TValor(validade), status, total,
-                       pago});
+        (*Banco).Exec(
+            QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, data_emissao, data_validade, "
+                           "status, total, valor_pago) VALUES (:t, :n, :c, '2026-03-01', :v, :s, :tot, :p)"),
+            {tipo, numero, cliente, validade.isNull() ? TValor::Nulo() : TValor(validade), status, total,
+             pago});
         const int id = static_cast<int>(Banco->UltimoId());
         for (int i = 0; i < itens; ++i)
-            (*Banco).Exec(QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (:d, 'x')"), {id});
+            (*Banco).Exec(
+                QStringLiteral("INSERT INTO documento_item (documento_id, descricao) VALUES (:d, 'x')"),
+                {id});
         return id;
     }
     QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }
@@ -69,7 +74,6 @@ void Buscar(TPagDocumentos& p, const QString& texto) {
     p.Busca()->setText(texto);
     p.Atualizar();
 }
-
 
 } // namespace
 
@@ -100,15 +104,18 @@ private slots:
             QStringList Depois;
         };
         const std::vector<TMudanca> mudancas = {
-            {"gravação do programa", [&] { loja.Doc(TipoPedido, 2, c, QStringLiteral("Aguardando")); },
+            {"gravação do programa",
+             [&] { loja.Doc(TipoPedido, 2, c, QStringLiteral("Aguardando")); },
              {QStringLiteral("PED-0002"), QStringLiteral("PED-0001")}},
-            {"outro processo", [&] { loja.Sql(QStringLiteral("DELETE FROM documento WHERE numero = 1")); },
+            {"outro processo",
+             [&] { loja.Sql(QStringLiteral("DELETE FROM documento WHERE numero = 1")); },
              {QStringLiteral("PED-0002")}},
             {"busca", [&] { p->Busca()->setText(QStringLiteral("0003")); }, {}},
             {"busca desfeita", [&] { p->Busca()->setText(QString()); }, {QStringLiteral("PED-0002")}},
             {"filtro de situação", [&] { p->CbStatus()->setCurrentIndex(p->CbStatus()->count() - 1); }, {}},
             {"filtro desfeito", [&] { p->CbStatus()->setCurrentIndex(0); }, {QStringLiteral("PED-0002")}},
-            {"dia seguinte", [] { DefinirRelogio([] { return QDateTime(kHoje.addDays(1), QTime(0, 1)); }); },
+            {"dia seguinte",
+             [] { DefinirRelogio([] { return QDateTime(kHoje.addDays(1), QTime(0, 1)); }); },
              {QStringLiteral("PED-0002")}},
         };
         for (const TMudanca& m : mudancas) {
@@ -131,13 +138,18 @@ private slots:
             QString Tipo, Status, Validade, Depois;
         };
         const std::vector<TCaso> casos = {
-            {TipoOrcamento, QStringLiteral("Enviado"), QStringLiteral("2026-03-09"), QStringLiteral("Expirado")},
-            {TipoOrcamento, QStringLiteral("Rascunho"), QStringLiteral("2025-12-31"), QStringLiteral("Expirado")},
-            {TipoOrcamento, QStringLiteral("Enviado"), QStringLiteral("2026-03-10"), QStringLiteral("Enviado")},
+            {TipoOrcamento, QStringLiteral("Enviado"), QStringLiteral("2026-03-09"),
+             QStringLiteral("Expirado")},
+            {TipoOrcamento, QStringLiteral("Rascunho"), QStringLiteral("2025-12-31"),
+             QStringLiteral("Expirado")},
+            {TipoOrcamento, QStringLiteral("Enviado"), QStringLiteral("2026-03-10"),
+             QStringLiteral("Enviado")},
             {TipoOrcamento, QStringLiteral("Enviado"), QString(), QStringLiteral("Enviado")},
             {TipoOrcamento, QStringLiteral("Rascunho"), QStringLiteral(""), QStringLiteral("Rascunho")},
-            {TipoOrcamento, QStringLiteral("Aprovado"), QStringLiteral("2026-03-09"), QStringLiteral("Aprovado")},
-            {TipoPedido, QStringLiteral("Aguardando"), QStringLiteral("2026-03-09"), QStringLiteral("Aguardando")},
+            {TipoOrcamento, QStringLiteral("Aprovado"), QStringLiteral("2026-03-09"),
+             QStringLiteral("Aprovado")},
+            {TipoPedido, QStringLiteral("Aguardando"), QStringLiteral("2026-03-09"),
+             QStringLiteral("Aguardando")},
         };
         for (size_t i = 0; i < casos.size(); ++i)
             loja.Doc(casos[i].Tipo, int(i) + 1, c, casos[i].Status, casos[i].Validade);
@@ -146,12 +158,14 @@ private slots:
         QStringList esperado, depois;
         for (const TCaso& k : casos)
             esperado << k.Depois;
-        depois = loja.Sql(QStringLiteral("SELECT status FROM documento ORDER BY id")).split(QLatin1Char('\n'));
+        depois =
+            loja.Sql(QStringLiteral("SELECT status FROM documento ORDER BY id")).split(QLatin1Char('\n'));
         QCOMPARE(depois, esperado);
         // O dia seguinte expira o que valia até hoje.
         DefinirRelogio([] { return QDateTime(kHoje.addDays(1), QTime(0, 1)); });
         pagina->Atualizar();
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT status FROM documento WHERE id = 3")), QStringLiteral("Expirado"));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT status FROM documento WHERE id = 3")),
+                 QStringLiteral("Expirado"));
     }
 
     // Filtros: "Em aberto", "Em andamento" e o status exato (um com aspas simples também).
@@ -161,16 +175,18 @@ private slots:
         QTest::addColumn<QStringList>("numeros");
         QTest::newRow("orçamentos em aberto")
             << TipoOrcamento << QStringLiteral("Em aberto")
-            << QStringList{QStringLiteral("ORC-0003"), QStringLiteral("ORC-0002"), QStringLiteral("ORC-0001")};
-        QTest::newRow("orçamentos recusados") << TipoOrcamento << QStringLiteral("Recusado")
-                                              << QStringList{QStringLiteral("ORC-0005")};
+            << QStringList{QStringLiteral("ORC-0003"), QStringLiteral("ORC-0002"),
+                           QStringLiteral("ORC-0001")};
+        QTest::newRow("orçamentos recusados")
+            << TipoOrcamento << QStringLiteral("Recusado") << QStringList{QStringLiteral("ORC-0005")};
         QTest::newRow("pedidos em andamento")
             << TipoPedido << QStringLiteral("Em andamento")
             << QStringList{QStringLiteral("PED-0006"), QStringLiteral("PED-0004"), QStringLiteral("PED-0003"),
                            QStringLiteral("PED-0001")};
-        QTest::newRow("pedidos entregues") << TipoPedido << QStringLiteral("Entregue")
-                                           << QStringList{QStringLiteral("PED-0002")};
-        QTest::newRow("status com aspas") << TipoPedido << QStringLiteral("D'água") << QStringList{QStringLiteral("PED-0006")};
+        QTest::newRow("pedidos entregues")
+            << TipoPedido << QStringLiteral("Entregue") << QStringList{QStringLiteral("PED-0002")};
+        QTest::newRow("status com aspas")
+            << TipoPedido << QStringLiteral("D'água") << QStringList{QStringLiteral("PED-0006")};
         QTest::newRow("todos") << TipoPedido << QStringLiteral("Todos os status")
                                << QStringList{QStringLiteral("PED-0006"), QStringLiteral("PED-0005"),
                                               QStringLiteral("PED-0004"), QStringLiteral("PED-0003"),
@@ -182,10 +198,12 @@ private slots:
         QFETCH(QStringList, numeros);
         TLoja loja;
         const int c = loja.Cliente(QStringLiteral("Ana"));
-        const QStringList orcs = {QStringLiteral("Rascunho"), QStringLiteral("Enviado"), QStringLiteral("Aprovado"),
-                                  QStringLiteral("Convertido"), QStringLiteral("Recusado"), QStringLiteral("Expirado")};
-        const QStringList peds = {QStringLiteral("Aguardando"), QStringLiteral("Entregue"), QStringLiteral("Pronto"),
-                                  QStringLiteral("Em produção"), QStringLiteral("Cancelado"), QStringLiteral("D'água")};
+        const QStringList orcs = {QStringLiteral("Rascunho"), QStringLiteral("Enviado"),
+                                  QStringLiteral("Aprovado"), QStringLiteral("Convertido"),
+                                  QStringLiteral("Recusado"), QStringLiteral("Expirado")};
+        const QStringList peds = {QStringLiteral("Aguardando"), QStringLiteral("Entregue"),
+                                  QStringLiteral("Pronto"),     QStringLiteral("Em produção"),
+                                  QStringLiteral("Cancelado"),  QStringLiteral("D'água")};
         for (int i = 0; i < 6; ++i) {
             loja.Doc(TipoOrcamento, i + 1, c, orcs[i]);
             loja.Doc(TipoPedido, i + 1, c, peds[i]);
@@ -206,20 +224,23 @@ private slots:
     void busca_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("numeros");
-        QTest::newRow("ana") << QStringLiteral("ana") << QStringList{QStringLiteral("ORC-0002"), QStringLiteral("ORC-0001")};
+        QTest::newRow("ana") << QStringLiteral("ana")
+                             << QStringList{QStringLiteral("ORC-0002"), QStringLiteral("ORC-0001")};
         QTest::newRow("12") << QStringLiteral("12") << QStringList{QStringLiteral("ORC-0012")};
         QTest::newRow("0012") << QStringLiteral("0012") << QStringList{QStringLiteral("ORC-0012")};
         QTest::newRow("ORC-0012") << QStringLiteral("ORC-0012") << QStringList{QStringLiteral("ORC-0012")};
-        QTest::newRow("espaços em volta") << QStringLiteral("  bruno ") << QStringList{QStringLiteral("ORC-0012")};
-        QTest::newRow("vazio lista tudo") << QString()
-                                          << QStringList{QStringLiteral("ORC-0012"), QStringLiteral("ORC-0002"),
-                                                         QStringLiteral("ORC-0001")};
+        QTest::newRow("espaços em volta")
+            << QStringLiteral("  bruno ") << QStringList{QStringLiteral("ORC-0012")};
+        QTest::newRow("vazio lista tudo")
+            << QString()
+            << QStringList{QStringLiteral("ORC-0012"), QStringLiteral("ORC-0002"),
+                           QStringLiteral("ORC-0001")};
         QTest::newRow("aspas") << QStringLiteral("O'Brien") << QStringList{};
         QTest::newRow("200 caracteres") << QString(200, QLatin1Char('x')) << QStringList{};
         QTest::newRow("30 dígitos") << QString(30, QLatin1Char('9')) << QStringList{};
-        QTest::newRow("sublinhado") << QStringLiteral("_") << QStringList{QStringLiteral("ORC-0012"),
-                                                                            QStringLiteral("ORC-0002"),
-                                                                            QStringLiteral("ORC-0001")};
+        QTest::newRow("sublinhado") << QStringLiteral("_")
+                                    << QStringList{QStringLiteral("ORC-0012"), QStringLiteral("ORC-0002"),
+                                                   QStringLiteral("ORC-0001")};
     }
     void busca() {
         QFETCH(QString, texto);
@@ -249,8 +270,8 @@ private slots:
         QStringList pagamento;
         for (int i = 0; i < 4; ++i)
             pagamento << pedidos->Grade()->Valor(i, 5).Texto();
-        QCOMPARE(pagamento, (QStringList{QStringLiteral("Pendente"), QStringLiteral("Pago"), QStringLiteral("Pago"),
-                                         QStringLiteral("Parcial")}));
+        QCOMPARE(pagamento, (QStringList{QStringLiteral("Pendente"), QStringLiteral("Pago"),
+                                         QStringLiteral("Pago"), QStringLiteral("Parcial")}));
         pedidos->CbStatus()->SelecionarTexto(QStringLiteral("Entregue"));
         QCOMPARE(pedidos->TextoRodape(), QStringLiteral("1 documento(s)  \u00B7  total listado R$ 50,00"));
 
@@ -271,7 +292,8 @@ private slots:
         pagina->Atualizar();
         pagina->Converter();
         QCOMPARE(loja.Sistema.Mensagens.size(), 0); // sem resposta: "não"
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P'")), QStringLiteral("0"));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P'")),
+                 QStringLiteral("0"));
 
         loja.Sistema.Respostas = {true};
         QString aberto;
@@ -286,8 +308,10 @@ private slots:
         QCOMPARE(pagina->Grade()->Valor(0, 4).Texto(), QStringLiteral("Convertido"));
 
         pagina->Converter();
-        QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Este orçamento já foi convertido em pedido."));
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P'")), QStringLiteral("1"));
+        QCOMPARE(loja.Sistema.Mensagens.last().Texto,
+                 QStringLiteral("Este orçamento já foi convertido em pedido."));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P'")),
+                 QStringLiteral("1"));
     }
 
     // Ações sem seleção avisam; duplicar seleciona a cópia e abre o editor nela.
@@ -296,8 +320,8 @@ private slots:
         auto pagina = Pagina<TPagPedidos>();
         pagina->Atualizar();
         for (const auto& acao : std::vector<std::function<void()>>{
-                 [&] { pagina->Duplicar(); }, [&] { pagina->CobrarPix(); }, [&] { pagina->EnviarPorWhatsApp(); },
-                 [&] { pagina->AbrirPdf(); }}) {
+                 [&] { pagina->Duplicar(); }, [&] { pagina->CobrarPix(); },
+                 [&] { pagina->EnviarPorWhatsApp(); }, [&] { pagina->AbrirPdf(); }}) {
             loja.Sistema.Mensagens.clear();
             acao();
             QCOMPARE(loja.Sistema.Mensagens.size(), 1);
@@ -336,7 +360,8 @@ private slots:
         pagina->Grade()->SelecionarId(d.Id);
         QTest::keyClick(pagina->Grade(), Qt::Key_Delete);
         QCOMPARE(loja.Sistema.Perguntas.last(),
-                 QStringLiteral("Excluir definitivamente o documento selecionado?\nEsta ação não pode ser desfeita."));
+                 QStringLiteral(
+                     "Excluir definitivamente o documento selecionado?\nEsta ação não pode ser desfeita."));
         QCOMPARE(pagina->Grade()->Quantidade(), 2);
         loja.Sistema.Respostas = {true};
         QTest::keyClick(pagina->Grade(), Qt::Key_Delete);
@@ -353,14 +378,16 @@ private slots:
             QApplication::processEvents();
             const QRect filtro = pagina->CbStatus()->geometry();
             int esquerda = INT_MAX;
-            for (const TBotao* b : {pagina->BtConverter, pagina->BtPdf, pagina->BtWhats, pagina->BtPix, pagina->BtDuplicar})
+            for (const TBotao* b :
+                 {pagina->BtConverter, pagina->BtPdf, pagina->BtWhats, pagina->BtPix, pagina->BtDuplicar})
                 esquerda = std::min(esquerda, b->mapTo(pagina->CbStatus()->parentWidget(), QPoint(0, 0)).x());
             QVERIFY2(esquerda > filtro.right(), qPrintable(QStringLiteral("largura %1").arg(largura)));
             if (largura == 1500)
                 for (const TBotao* b : {pagina->BtConverter, pagina->BtPdf, pagina->BtWhats, pagina->BtPix})
                     QVERIFY(!b->Caption().isEmpty());
             else if (largura == 930)
-                QVERIFY(pagina->BtPdf->Caption().isEmpty() && pagina->BtPdf->toolTip() == QStringLiteral("PDF"));
+                QVERIFY(pagina->BtPdf->Caption().isEmpty() &&
+                        pagina->BtPdf->toolTip() == QStringLiteral("PDF"));
         }
     }
 };

@@ -1,4 +1,4 @@
-#include "screens/aba_recebimentos.h"
+#include "screens/configuracoes/aba_recebimentos.h"
 
 #include "core/cpf_cnpj.h"
 #include "core/documento.h"
@@ -7,8 +7,8 @@
 #include "payments/mercadopago.h"
 #include "payments/pix.h"
 #include "platform/sistema.h"
-#include "screens/dlg_pix.h"
-#include "screens/pag_configuracoes.h"
+#include "screens/configuracoes/pag_configuracoes.h"
+#include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
 #include "ui/check_moderno.h"

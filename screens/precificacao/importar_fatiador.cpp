@@ -1,8 +1,8 @@
-#include "screens/importar_fatiador.h"
+#include "screens/precificacao/importar_fatiador.h"
 
 #include "core/formatacao.h"
 #include "platform/tarefas.h"
-#include "screens/painel_parametros.h"
+#include "screens/precificacao/painel_parametros.h"
 #include "ui/combo_moderno.h"
 #include "ui/formulario.h"
 #include "ui/icones.h"

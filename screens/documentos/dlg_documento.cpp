@@ -1,4 +1,4 @@
-#include "screens/dlg_documento.h"
+#include "screens/documentos/dlg_documento.h"
 
 #include "core/catalogo.h"
 #include "core/custo.h"
@@ -9,9 +9,9 @@
 #include "platform/erro.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
-#include "screens/dlg_cliente.h"
-#include "screens/dlg_item.h"
-#include "screens/dlg_pix.h"
+#include "screens/cadastros/dlg_cliente.h"
+#include "screens/documentos/dlg_item.h"
+#include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
 #include "ui/combo_moderno.h"
@@ -102,7 +102,8 @@ void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemIn
 void TDlgDocumento::Construir() {
     const bool pedido = EhPedido();
     CbCliente = CriarCombo(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
-    BtNovoCliente = CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
+    BtNovoCliente =
+        CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
     BtNovoCliente->setGeometry(EscalaDpi(364), EscalaDpi(38), EscalaDpi(38), EscalaDpi(36));
     BtNovoCliente->setToolTip(QStringLiteral("Cadastrar novo cliente"));
     DtEmissao = CriarData(FCorpo, 420, 14, 150, QStringLiteral("Emissão"));
@@ -150,7 +151,8 @@ void TDlgDocumento::Construir() {
     MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 430 : 600, 112, QStringLiteral("Observações para o cliente"));
     if (pedido) {
         EdRecebido = CriarValor(FCorpo, 474, 366, 154, QStringLiteral("Valor recebido"));
-        LbRecebido = CriarRotulo(FCorpo, 474, 438, QStringLiteral("Saldo a receber"), 9, CorTextoSuave, false);
+        LbRecebido =
+            CriarRotulo(FCorpo, 474, 438, QStringLiteral("Saldo a receber"), 9, CorTextoSuave, false);
         LbSaldo = CriarRotulo(FCorpo, 474, 456, QString(), 12, CorAlerta, true);
     }
 
@@ -164,15 +166,18 @@ void TDlgDocumento::Construir() {
     CriarRotuloDireita(totais, QRect(200, 78, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
     LbTotal = CriarRotuloDireita(totais, QRect(180, 92, 228, 36), QString(), 18, CorPrimaria);
 
-    BtPdf = AdicionarBotao(QStringLiteral("Imprimir / PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario,
-                           [this] { AcaoPdf(); }, true);
-    BtWhats = AdicionarBotao(QStringLiteral("WhatsApp"), Glifo(0xE8BD), TEstiloBotao::ebSecundario,
-                             [this] { AcaoWhatsApp(); }, true);
-    BtPix = AdicionarBotao(QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario,
-                           [this] { AcaoPix(); }, true);
+    BtPdf = AdicionarBotao(
+        QStringLiteral("Imprimir / PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario, [this] { AcaoPdf(); },
+        true);
+    BtWhats = AdicionarBotao(
+        QStringLiteral("WhatsApp"), Glifo(0xE8BD), TEstiloBotao::ebSecundario, [this] { AcaoWhatsApp(); },
+        true);
+    BtPix = AdicionarBotao(
+        QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario, [this] { AcaoPix(); }, true);
     if (!pedido)
-        BtConverter = AdicionarBotao(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
-                                     [this] { AcaoConverter(); }, true);
+        BtConverter = AdicionarBotao(
+            QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
+            [this] { AcaoConverter(); }, true);
 
     // Sem mouse: as ações do rodapé, o cliente novo e a cópia do item também têm teclas (na dica).
     const auto atalho = [this](TBotao* botao, const QKeySequence& tecla, std::function<void()> acao) {
@@ -207,9 +212,11 @@ void TDlgDocumento::Construir() {
 void TDlgDocumento::CarregarClientes() {
     QScopedValueRollback<bool> carregando(FCarregando, true);
     CbCliente->clear();
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT id, nome FROM cliente ORDER BY nome COLLATE NOCASE"));
+    for (TConsulta q =
+             Banco->Abrir(QStringLiteral("SELECT id, nome FROM cliente ORDER BY nome COLLATE NOCASE"));
          !q.Fim(); q.Proximo())
-        CbCliente->AdicionarId(q.Texto(QStringLiteral("nome")), static_cast<int>(q.Inteiro(QStringLiteral("id"))));
+        CbCliente->AdicionarId(q.Texto(QStringLiteral("nome")),
+                               static_cast<int>(q.Inteiro(QStringLiteral("id"))));
     CbCliente->setCurrentIndex(-1);
 }
 
@@ -227,7 +234,8 @@ void TDlgDocumento::ExibirDocumento() {
     } else {
         glifo = Glifo(0xE8A5);
         LbPrazo->setText(QStringLiteral("Válido até"));
-        titulo = salvo ? QStringLiteral("Orçamento ") + CodigoDocumento(FDoc) : QStringLiteral("Novo orçamento");
+        titulo =
+            salvo ? QStringLiteral("Orçamento ") + CodigoDocumento(FDoc) : QStringLiteral("Novo orçamento");
         subtitulo = QStringLiteral("Monte a proposta e envie ao cliente em PDF ou WhatsApp");
         DtPrazo->setDate(FDoc.DataValidade.isValid() ? FDoc.DataValidade : Hoje());
     }
@@ -289,11 +297,12 @@ void TDlgDocumento::AtualizarTotais() {
     const double taxa = TaxaRecebimento(FRec, FDoc.FormaPagamento, total);
     if (taxa > 0)
         LbSubtotal->setText(QStringLiteral("Itens %1  \u00B7  custo %2  \u00B7  taxa %3")
-                                .arg(FormatarMoeda(SubtotalDocumento(FDoc)), FormatarMoeda(CustoDocumento(FDoc)),
-                                     FormatarMoeda(taxa)));
+                                .arg(FormatarMoeda(SubtotalDocumento(FDoc)),
+                                     FormatarMoeda(CustoDocumento(FDoc)), FormatarMoeda(taxa)));
     else
-        LbSubtotal->setText(QStringLiteral("Subtotal dos itens: %1  \u00B7  custo %2")
-                                .arg(FormatarMoeda(SubtotalDocumento(FDoc)), FormatarMoeda(CustoDocumento(FDoc))));
+        LbSubtotal->setText(
+            QStringLiteral("Subtotal dos itens: %1  \u00B7  custo %2")
+                .arg(FormatarMoeda(SubtotalDocumento(FDoc)), FormatarMoeda(CustoDocumento(FDoc))));
     const double lucro = LucroDocumento(FDoc) - taxa;
     const double pct = total > 0 ? lucro / total * 100 : 0;
     LbLucro->setText(
@@ -421,7 +430,8 @@ void TDlgDocumento::AcaoWhatsApp() {
     EnviarWhatsApp(FDoc.Id);
     if (FDoc.Tipo == TipoOrcamento && FDoc.Status == QLatin1String("Rascunho")) {
         FDoc.Status = QStringLiteral("Enviado");
-        Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {FDoc.Status, FDoc.Id});
+        Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"),
+                    {FDoc.Status, FDoc.Id});
         QScopedValueRollback<bool> carregando(FCarregando, true);
         CbStatus->SelecionarTexto(FDoc.Status);
     }
@@ -449,6 +459,7 @@ void TDlgDocumento::AcaoConverter() {
 }
 
 void TDlgDocumento::reject() {
-    if (FModificado && !Perguntar(QStringLiteral("Existem alterações não salvas. Deseja descartá-las?"))) return;
+    if (FModificado && !Perguntar(QStringLiteral("Existem alterações não salvas. Deseja descartá-las?")))
+        return;
     TDlgBase::reject();
 }

@@ -1,4 +1,4 @@
-#include "screens/aviso_pagamento.h"
+#include "screens/avisos/aviso_pagamento.h"
 
 #include "core/formatacao.h"
 #include "ui/botao.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "screens/dlg_cliente.h"
-#include "screens/dlg_impressora.h"
-#include "screens/dlg_material.h"
-#include "screens/dlg_produto.h"
+#include "screens/cadastros/dlg_cliente.h"
+#include "screens/cadastros/dlg_impressora.h"
+#include "screens/cadastros/dlg_material.h"
+#include "screens/cadastros/dlg_produto.h"
 #include "ui/grade.h"
 #include "ui/pagina_lista.h"
 

@@ -1,4 +1,4 @@
-#include "screens/painel_parametros.h"
+#include "screens/precificacao/painel_parametros.h"
 
 #include "core/formatacao.h"
 #include "ui/caixa.h"

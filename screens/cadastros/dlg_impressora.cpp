@@ -1,4 +1,4 @@
-#include "screens/dlg_impressora.h"
+#include "screens/cadastros/dlg_impressora.h"
 
 #include "core/formatacao.h"
 #include "data/banco.h"

@@ -1,4 +1,4 @@
-#include "screens/pag_cadastros.h"
+#include "screens/cadastros/pag_cadastros.h"
 
 #include "core/catalogo.h"
 #include "core/custo.h"
@@ -6,7 +6,7 @@
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/sistema.h"
-#include "screens/dlg_documento.h"
+#include "screens/documentos/dlg_documento.h"
 #include "ui/edit_moderno.h"
 #include "ui/icones.h"
 

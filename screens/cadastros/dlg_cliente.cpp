@@ -1,4 +1,4 @@
-#include "screens/dlg_cliente.h"
+#include "screens/cadastros/dlg_cliente.h"
 
 #include "core/catalogo.h"
 #include "core/cpf_cnpj.h"

@@ -1,4 +1,4 @@
-#include "screens/pag_documentos.h"
+#include "screens/documentos/pag_documentos.h"
 
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -8,8 +8,8 @@
 #include "output/whatsapp.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
-#include "screens/dlg_documento.h"
-#include "screens/dlg_pix.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
@@ -43,7 +43,8 @@ void TPagDocumentos::Construir() {
         bt->AjustarLargura();
         bt->setToolTip(dica);
     }
-    BtDuplicar = AdicionarBotaoBarra(QString(), Glifo(0xE8C8), TEstiloBotao::ebSecundario, [this] { Duplicar(); });
+    BtDuplicar =
+        AdicionarBotaoBarra(QString(), Glifo(0xE8C8), TEstiloBotao::ebSecundario, [this] { Duplicar(); });
     BtDuplicar->setToolTip(QStringLiteral("Duplicar"));
     BtPix = AdicionarBotaoBarra(QStringLiteral("Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario,
                                 [this] { CobrarPix(); });
@@ -96,11 +97,13 @@ void TPagDocumentos::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 10);
     FGrade->AddColuna(QStringLiteral("Emissão"), QStringLiteral("data_emissao"), TTipoColuna::tcData, 10);
     FGrade->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 24);
-    FGrade->AddColuna(pedido ? QStringLiteral("Entrega") : QStringLiteral("Validade"), QStringLiteral("prazo"),
-                      TTipoColuna::tcData, 10);
-    FGrade->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus, pedido ? 15 : 13);
+    FGrade->AddColuna(pedido ? QStringLiteral("Entrega") : QStringLiteral("Validade"),
+                      QStringLiteral("prazo"), TTipoColuna::tcData, 10);
+    FGrade->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus,
+                      pedido ? 15 : 13);
     if (pedido)
-        FGrade->AddColuna(QStringLiteral("Pagamento"), QStringLiteral("pagamento"), TTipoColuna::tcStatus, 11);
+        FGrade->AddColuna(QStringLiteral("Pagamento"), QStringLiteral("pagamento"), TTipoColuna::tcStatus,
+                          11);
     else
         FGrade->AddColuna(QStringLiteral("Itens"), QStringLiteral("itens"), TTipoColuna::tcInteiro, 7,
                           Qt::AlignHCenter);
@@ -127,12 +130,12 @@ void TPagDocumentos::Carregar(const QString& filtro) {
                 cTotal = campo("total"), cPago = campo("valor_pago"), cItens = campo("itens");
             }
             const double total = ValorParaNumero(q.Celula(cTotal));
-            FGrade->AddLinha(static_cast<int>(ValorParaInteiro(q.Celula(cId))),
-                             {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
-                              q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
-                              pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago))))
-                                     : q.Celula(cItens),
-                              total});
+            FGrade->AddLinha(
+                static_cast<int>(ValorParaInteiro(q.Celula(cId))),
+                {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
+                 q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
+                 pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago)))) : q.Celula(cItens),
+                 total});
         });
     FGrade->Finalizar();
 }
@@ -162,7 +165,9 @@ QString TPagDocumentos::TextoContador(int quantidade) const {
     const int coluna = static_cast<int>(FGrade->Colunas().size()) - 1;
     for (int i = 0; i < quantidade; ++i)
         soma += ValorParaNumero(FGrade->Valor(i, coluna));
-    return QStringLiteral("%1 documento(s)  \u00B7  total listado %2").arg(quantidade).arg(FormatarMoeda(soma));
+    return QStringLiteral("%1 documento(s)  \u00B7  total listado %2")
+        .arg(quantidade)
+        .arg(FormatarMoeda(soma));
 }
 
 int TPagDocumentos::Selecionado() {
@@ -199,10 +204,11 @@ TPagOrcamentos::TPagOrcamentos(QWidget* pai) : TPagDocumentos(pai, TipoOrcamento
 
 void TPagOrcamentos::Construir() {
     TPagDocumentos::Construir();
-    DefinirTitulo(QStringLiteral("Orçamentos"),
-                  QStringLiteral("Propostas enviadas aos clientes \u2014 aprove e converta em pedido com um clique"));
-    BtConverter = AdicionarBotaoBarra(QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
-                                      [this] { Converter(); });
+    DefinirTitulo(
+        QStringLiteral("Orçamentos"),
+        QStringLiteral("Propostas enviadas aos clientes \u2014 aprove e converta em pedido com um clique"));
+    BtConverter = AdicionarBotaoBarra(QStringLiteral("Converter em pedido"), Glifo(0xE72A),
+                                      TEstiloBotao::ebSuave, [this] { Converter(); });
     EncolherComAperto(BtConverter);
 }
 

@@ -1,4 +1,4 @@
-#include "screens/dlg_material.h"
+#include "screens/cadastros/dlg_material.h"
 
 #include "core/catalogo.h"
 #include "core/formatacao.h"

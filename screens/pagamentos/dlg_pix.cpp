@@ -1,4 +1,4 @@
-#include "screens/dlg_pix.h"
+#include "screens/pagamentos/dlg_pix.h"
 
 #include "core/formatacao.h"
 #include "platform/sistema.h"

@@ -1,4 +1,4 @@
-#include "screens/pag_configuracoes.h"
+#include "screens/configuracoes/pag_configuracoes.h"
 
 #include "core/catalogo.h"
 #include "core/cpf_cnpj.h"
@@ -10,7 +10,7 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
-#include "screens/aba_recebimentos.h"
+#include "screens/configuracoes/aba_recebimentos.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
 #include "ui/check_moderno.h"
@@ -404,9 +404,9 @@ void TPagConfiguracoes::SelecionarLogo() {
     const bool reduzir = imagem.width() > kLarguraMaximaLogo;
     const QString destino = ArquivoLogoNovo(reduzir ? QStringLiteral("png") : extensao);
     QFile::remove(destino);
-    const bool gravou = reduzir ? imagem.scaledToWidth(kLarguraMaximaLogo, Qt::SmoothTransformation)
-                                      .save(destino, "PNG")
-                                : QFile::copy(origem, destino);
+    const bool gravou =
+        reduzir ? imagem.scaledToWidth(kLarguraMaximaLogo, Qt::SmoothTransformation).save(destino, "PNG")
+                : QFile::copy(origem, destino);
     if (!gravou) {
         MostrarAviso(QStringLiteral("Não foi possível copiar o logotipo para %1.")
                          .arg(QDir::toNativeSeparators(PastaDados())));

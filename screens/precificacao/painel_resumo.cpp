@@ -1,4 +1,4 @@
-#include "screens/painel_resumo.h"
+#include "screens/precificacao/painel_resumo.h"
 
 #include "core/formatacao.h"
 #include "ui/barra_composicao.h"

@@ -1,13 +1,13 @@
-#include "screens/pag_calculadora.h"
+#include "screens/precificacao/pag_calculadora.h"
 
 #include "core/custo.h"
 #include "core/documento.h"
 #include "platform/sistema.h"
-#include "screens/dlg_documento.h"
-#include "screens/dlg_produto.h"
-#include "screens/importar_fatiador.h"
-#include "screens/painel_parametros.h"
-#include "screens/painel_resumo.h"
+#include "screens/cadastros/dlg_produto.h"
+#include "screens/documentos/dlg_documento.h"
+#include "screens/precificacao/importar_fatiador.h"
+#include "screens/precificacao/painel_parametros.h"
+#include "screens/precificacao/painel_resumo.h"
 #include "ui/card.h"
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
@@ -22,9 +22,10 @@ void TPagCalculadora::Construir() {
 
     FCard = CriarCard(FCorpo, 32, 0, 552, 600);
     CriarRotulo(FCard, 24, 20, QStringLiteral("Dados da peça"), 12, CorTexto, true);
-    CriarRotulo(FCard, 24, 46,
-                QStringLiteral("Informe os dados do fatiador (peso e tempo). O preço atualiza enquanto você digita."),
-                9, CorTextoSuave, false);
+    CriarRotulo(
+        FCard, 24, 46,
+        QStringLiteral("Informe os dados do fatiador (peso e tempo). O preço atualiza enquanto você digita."),
+        9, CorTextoSuave, false);
     // Mais estreita que a linha: o botão do fatiador fica ao lado, na altura da caixa.
     FDescricao = CriarEdit(FCard, 24, 76, 312, QStringLiteral("Descrição (opcional)"));
     FDescricao->setPlaceholderText(QStringLiteral("Ex.: Suporte de headset articulado"));
@@ -32,13 +33,13 @@ void TPagCalculadora::Construir() {
     FParams->Construir(FCard, 24, 150);
     connect(FParams, &TPainelParametros::Mudou, this, &TPagCalculadora::Recalcular);
 
-    BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5), TEstiloBotao::ebPrimario,
-                             [this] { CriarOrcamento(); });
+    BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5),
+                             TEstiloBotao::ebPrimario, [this] { CriarOrcamento(); });
     BtOrcamento->setGeometry(EscalaDpi(24), EscalaDpi(536), BtOrcamento->width(), EscalaDpi(40));
-    BtProduto = CriarBotao(FCard, QStringLiteral("Salvar como produto"), Glifo(0xE7B8), TEstiloBotao::ebSecundario,
-                           [this] { SalvarComoProduto(); });
-    BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(536), BtProduto->width(),
-                           EscalaDpi(40));
+    BtProduto = CriarBotao(FCard, QStringLiteral("Salvar como produto"), Glifo(0xE7B8),
+                           TEstiloBotao::ebSecundario, [this] { SalvarComoProduto(); });
+    BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(536),
+                           BtProduto->width(), EscalaDpi(40));
 
     FResumo = new TPainelResumo(FCorpo);
     FResumo->setGeometry(EscalaDpi(604), 0, EscalaDpi(400), EscalaDpi(520));

@@ -1,4 +1,4 @@
-#include "screens/aviso_atualizacao.h"
+#include "screens/avisos/aviso_atualizacao.h"
 
 #include "core/formatacao.h"
 #include "platform/sistema.h"
