@@ -62,8 +62,15 @@ private slots:
         QTest::newRow("e-mail sem @")
             << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("ana.com")}
             << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
+        // A mesma regra do e-mail da chave Pix e do pagador: o domínio precisa de um ponto.
+        QTest::newRow("e-mail sem ponto no domínio")
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b")}
+            << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
+        QTest::newRow("e-mail com espaço")
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a na@b.com")}
+            << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
         QTest::newRow("@ depois do primeiro")
-            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b")} << QString() << QString();
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b.co")} << QString() << QString();
         QTest::newRow("CNPJ") << QStringList{QStringLiteral("Loja"), QStringLiteral("12345678000195"), {}}
                               << QString() << QString();
     }

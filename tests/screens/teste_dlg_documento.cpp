@@ -57,14 +57,14 @@ struct TLoja {
 
     int Documento(const QString& tipo, const QString& status, std::vector<TItemDoc> itens = {Item("Peça")},
                   double pago = 0) {
-        TDocumento d = NovoDocumento(tipo);
+        TDocumento d = NovoDocumento(*Banco, tipo);
         d.ClienteId = Cliente;
         d.Status = status;
         d.FormaPagamento = QStringLiteral("Dinheiro");
         d.Embalagem = 0;
         d.ValorPago = pago;
         d.Itens = std::move(itens);
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         return d.Id;
     }
     QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }
@@ -99,7 +99,7 @@ private slots:
         QFETCH(bool, mercadoPago);
         QFETCH(QString, taxa);
         TLoja loja;
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.DebitoAtivo = true;
         r.DebitoTaxa = 5;
         r.BoletoAtivo = true;
@@ -107,7 +107,7 @@ private slots:
         r.MpAtivo = mercadoPago;
         r.MpToken = mercadoPago ? QStringLiteral("APP_USR-teste") : QString();
         r.MpTaxa = 2;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         TDlgDocumento d;
         d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho")), {}, nullptr);
         d.CbPagamento->SelecionarTexto(forma);

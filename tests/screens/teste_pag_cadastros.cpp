@@ -225,7 +225,7 @@ private slots:
         (*loja.Banco)
             .Exec(QStringLiteral("CREATE TEMP TRIGGER t_falha BEFORE DELETE ON material BEGIN SELECT "
                                  "RAISE(ABORT, 'falha simulada'); END"));
-        QVERIFY_THROWS_EXCEPTION(EFilavanto, ExcluirMaterial(mat2));
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, ExcluirMaterial(*Banco, mat2));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT material_id FROM produto")), QString::number(mat2));
     }
 

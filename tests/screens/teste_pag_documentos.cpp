@@ -332,14 +332,14 @@ private slots:
         orcamentos->Converter();
         QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione um orçamento."));
 
-        TDocumento d = NovoDocumento(TipoPedido);
+        TDocumento d = NovoDocumento(*Banco, TipoPedido);
         d.ClienteId = loja.Cliente(QStringLiteral("Ana"));
         TItemDoc item;
         item.Descricao = QStringLiteral("Peça");
         item.P.Quantidade = 1;
         item.P.Extras = 10;
         d.Itens = {item};
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         pagina->Atualizar();
         int idAberto = 0;
         int selecionadoNaHora = 0;
