@@ -293,6 +293,12 @@ private slots:
         d.Preparar(0);
         QVERIFY(MostrarAtivo(d));
         QVERIFY(!d.FParams->MostrarQuantidade());
+        // Nome só de espaços: o aviso é do nome, com o foco nele, mesmo com peso e tempo.
+        d.EdNome->setText(QStringLiteral("   "));
+        Digitar(d.FParams->EdPeso, QStringLiteral("12"));
+        QCOMPARE(TentarSalvar(d, g), QStringLiteral("Informe o nome do produto."));
+        QCOMPARE(d.focusWidget(), d.EdNome);
+        QCOMPARE(Sql(banco, QStringLiteral("SELECT COUNT(*) FROM produto")), QStringLiteral("0"));
         d.EdNome->setText(QStringLiteral("Vaso"));
         Digitar(d.FParams->EdPeso, QStringLiteral("0"));
         Digitar(d.FParams->EdHoras, QStringLiteral("0"));
