@@ -48,9 +48,6 @@ struct TDocumento {
     friend bool operator==(const TDocumento&, const TDocumento&) = default;
 };
 
-inline const QString TipoOrcamento = QStringLiteral("O");
-inline const QString TipoPedido = QStringLiteral("P");
-
 // O primeiro problema de um item (sem descrição; sem peso, tempo, extras, mão de obra nem preço
 // manual; preço manual sem valor), com a coluna do campo: "descricao", "peso_g" ou "preco_unit".
 TProblemaCadastro ValidarItem(const TItemDoc& item);

@@ -1,7 +1,5 @@
 #include "core/status_documento.h"
 
-#include "core/documento.h"
-
 const QStringList& StatusOrcamento() {
     static const QStringList l = {StatusRascunho, StatusEnviado,  StatusAprovado,
                                   StatusRecusado, StatusExpirado, StatusConvertido};

@@ -3,9 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-// As situações de orçamentos e pedidos, escritas uma vez só: os nomes gravados no banco, a ordem em
-// que as telas os oferecem e os conjuntos que as regras e as consultas usam. Um status desconhecido
-// (de um arquivo antigo) continua sendo só um texto: aparece como está e não entra em conjunto nenhum.
+// Os tipos e as situações de orçamentos e pedidos, escritos uma vez só: os nomes gravados no banco, a ordem
+// em que as telas os oferecem e os conjuntos que as regras e as consultas usam. Um status desconhecido (de um
+// arquivo antigo) continua sendo só um texto: aparece como está e não entra em conjunto nenhum.
+
+// Os tipos de documento, como o banco grava.
+inline const QString TipoOrcamento = QStringLiteral("O");
+inline const QString TipoPedido = QStringLiteral("P");
 
 inline const QString StatusRascunho = QStringLiteral("Rascunho");
 inline const QString StatusEnviado = QStringLiteral("Enviado");
