@@ -95,7 +95,14 @@ void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemIn
 }
 
 void TDlgDocumento::Construir() {
-    const bool pedido = EhPedido();
+    ConstruirCabecalho();
+    ConstruirItens();
+    ConstruirTotais();
+    ConstruirAcoes();
+    LigarAlteracoes();
+}
+
+void TDlgDocumento::ConstruirCabecalho() {
     CbCliente = CriarCombo(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
     BtNovoCliente =
         CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
@@ -110,7 +117,9 @@ void TDlgDocumento::Construir() {
     CbPagamento = CriarCombo(FCorpo, 928, 14, 144, QStringLiteral("Pagamento"));
     for (const QString& f : FormasPagamento())
         CbPagamento->AdicionarId(f, 0);
+}
 
+void TDlgDocumento::ConstruirItens() {
     // Card dos itens: cabeçalho com o título e os quatro botões, a grade no resto.
     CardItens = CriarCard(FCorpo, 28, 90, 1044, 262);
     DefinirMargemInterna(CardItens, 1, 1, 1, 8);
@@ -142,7 +151,10 @@ void TDlgDocumento::Construir() {
         if (FGrade->LinhaSelecionada() >= 0) EditarItem();
     });
     connect(FGrade, &TGrade::TeclaPressionada, this, &TDlgDocumento::AoTeclarNaGrade);
+}
 
+void TDlgDocumento::ConstruirTotais() {
+    const bool pedido = EhPedido();
     MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 430 : 600, 112, QStringLiteral("Observações para o cliente"));
     if (pedido) {
         EdRecebido = CriarValor(FCorpo, 474, 366, 154, QStringLiteral("Valor recebido"));
@@ -160,7 +172,9 @@ void TDlgDocumento::Construir() {
     LbLucro = CriarRotulo(totais, 16, 104, QString(), 9, CorSucesso, true);
     CriarRotuloDireita(totais, QRect(200, 78, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
     LbTotal = CriarRotuloDireita(totais, QRect(180, 92, 228, 36), QString(), 18, CorPrimaria);
+}
 
+void TDlgDocumento::ConstruirAcoes() {
     BtPdf = AdicionarBotao(
         QStringLiteral("Imprimir / PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario, [this] { AcaoPdf(); },
         true);
@@ -169,7 +183,7 @@ void TDlgDocumento::Construir() {
         true);
     BtPix = AdicionarBotao(
         QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario, [this] { AcaoPix(); }, true);
-    if (!pedido)
+    if (!EhPedido())
         BtConverter = AdicionarBotao(
             QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
             [this] { AcaoConverter(); }, true);
@@ -192,7 +206,9 @@ void TDlgDocumento::Construir() {
     atalho(BtNovoCliente, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { NovoCliente(); });
     atalho(BtAdicionar, QKeySequence(Qt::Key_Insert), [this] { AdicionarItem(); });
     atalho(BtDuplicarItem, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DuplicarItem(); });
+}
 
+void TDlgDocumento::LigarAlteracoes() {
     // Todo campo avisa quando muda.
     const auto alterado = [this] { CampoAlterado(); };
     for (TComboModerno* c : {CbCliente, CbStatus, CbPagamento})
