@@ -38,7 +38,7 @@ bool CarregarCliente(TBanco& banco, int id, TCliente& c) {
     c.Documento = texto("documento");
     c.Telefone = texto("telefone");
     c.Email = texto("email");
-    c.Endereco = {texto("cep"), texto("rua"), texto("numero"), texto("bairro"), texto("cidade"), texto("uf")};
+    c.Endereco = LerEndereco(q);
     c.Observacao = texto("observacao");
     return true;
 }

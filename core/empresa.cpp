@@ -18,7 +18,7 @@ TDadosEmpresa CarregarDadosEmpresa(TBanco& banco) {
     e.Email = t("email");
     e.Instagram = t("instagram");
     e.Site = t("site");
-    e.Endereco = {t("cep"), t("rua"), t("numero"), t("bairro"), t("cidade"), t("uf")};
+    e.Endereco = LerEndereco(q);
     e.Logo = t("logo");
     e.ChavePix = t("chave_pix");
     return e;

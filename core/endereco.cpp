@@ -1,6 +1,12 @@
 #include "core/endereco.h"
 
 #include "core/formatacao.h"
+#include "data/consulta.h"
+
+TEndereco LerEndereco(const TConsulta& q) {
+    const auto t = [&q](const char* c) { return q.Texto(QLatin1String(c)); };
+    return {t("cep"), t("rua"), t("numero"), t("bairro"), t("cidade"), t("uf")};
+}
 
 QString TextoEndereco(const TEndereco& e) {
     const QString rua = JuntarTextos({e.Rua, e.Numero}, QStringLiteral(", "));

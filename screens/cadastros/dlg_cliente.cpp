@@ -19,12 +19,6 @@ TDlgCliente::TDlgCliente(QWidget* pai)
     FEndereco =
         std::make_unique<TBlocoEndereco>(FCorpo, 28, 168, std::array<int, 6>{140, 390, 100, 250, 290, 90}, 17,
                                          QStringLiteral("Rua / Logradouro"));
-    EdCep = FEndereco->EdCep;
-    EdRua = FEndereco->EdRua;
-    EdNumero = FEndereco->EdNumero;
-    EdBairro = FEndereco->EdBairro;
-    EdCidade = FEndereco->EdCidade;
-    CbUf = FEndereco->CbUf;
     MmObs = CriarMemo(FCorpo, 28, 316, 664, 110, QStringLiteral("Observações"));
     LigarCampo(QStringLiteral("nome"), EdNome);
     LigarCampo(QStringLiteral("documento"), EdDocumento);

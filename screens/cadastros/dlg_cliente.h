@@ -6,7 +6,6 @@
 
 class QPlainTextEdit;
 class TBlocoEndereco;
-class TComboModerno;
 class TEditModerno;
 struct TCliente;
 
@@ -25,13 +24,8 @@ public:
     TEditModerno* EdDocumento;
     TEditModerno* EdTelefone;
     TEditModerno* EdEmail;
-    TEditModerno* EdCep;
-    TEditModerno* EdRua;
-    TEditModerno* EdNumero;
-    TEditModerno* EdBairro;
-    TEditModerno* EdCidade;
-    TComboModerno* CbUf;
     QPlainTextEdit* MmObs;
+    TBlocoEndereco* Endereco() const { return FEndereco.get(); }
 
 protected:
     bool CarregarRegistro(int id) override;

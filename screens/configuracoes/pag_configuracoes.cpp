@@ -189,12 +189,6 @@ void TPagConfiguracoes::ConstruirEmpresa(QWidget* area) {
     EdSite = CriarEdit(c, 546, 228, 154, QStringLiteral("Site"));
     FEndereco = std::make_unique<TBlocoEndereco>(c, 24, 302, std::array<int, 6>{130, 400, 114, 210, 254, 80},
                                                  16, QStringLiteral("Rua"));
-    EdCep = FEndereco->EdCep;
-    EdRua = FEndereco->EdRua;
-    EdNumero = FEndereco->EdNumero;
-    EdBairro = FEndereco->EdBairro;
-    EdCidade = FEndereco->EdCidade;
-    CbUf = FEndereco->CbUf;
 
     CriarRotulo(c, 724, 80, QStringLiteral("Logotipo"), 9, CorTextoSuave, true);
     TCard* moldura = CriarCard(c, 724, 102, 272, 132);

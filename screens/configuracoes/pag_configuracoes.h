@@ -74,12 +74,7 @@ public:
     TEditModerno* EdEmail = nullptr;
     TEditModerno* EdInsta = nullptr;
     TEditModerno* EdSite = nullptr;
-    TEditModerno* EdCep = nullptr;
-    TEditModerno* EdRua = nullptr;
-    TEditModerno* EdNumero = nullptr;
-    TEditModerno* EdBairro = nullptr;
-    TEditModerno* EdCidade = nullptr;
-    TComboModerno* CbUf = nullptr;
+    TBlocoEndereco* Endereco() const { return FEndereco.get(); }
     QLabel* ImgLogo = nullptr;
     TRotulo* LbLogo = nullptr;
 

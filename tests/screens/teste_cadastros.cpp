@@ -1,5 +1,6 @@
 // Diálogos de cadastro: validação, gravação, carga para edição, prévias e teclado.
 #include "core/formatacao.h"
+#include "screens/bloco_endereco.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/cadastros/dlg_impressora.h"
 #include "screens/cadastros/dlg_material.h"
@@ -111,15 +112,15 @@ private slots:
             TDlgCliente d;
             d.Preparar(0);
             QCOMPARE(d.windowTitle(), QStringLiteral("Novo cliente"));
-            QCOMPARE(d.CbUf->currentIndex(), 0);
-            QCOMPARE(d.CbUf->currentText(), QString());
-            QCOMPARE(d.CbUf->count(), 28);
+            QCOMPARE(d.Endereco()->CbUf->currentIndex(), 0);
+            QCOMPARE(d.Endereco()->CbUf->currentText(), QString());
+            QCOMPARE(d.Endereco()->CbUf->count(), 28);
             d.EdNome->setText(QStringLiteral("  Ana Souza "));
             d.EdDocumento->setText(QStringLiteral("12abc34501de35")); // CNPJ com letras, sem máscara
             d.EdTelefone->setText(QStringLiteral("11987654321"));
             d.EdEmail->setText(QStringLiteral(" ana@exemplo.com "));
-            d.EdCidade->setText(QStringLiteral("Campinas"));
-            d.CbUf->SelecionarTexto(QStringLiteral("sp"));
+            d.Endereco()->EdCidade->setText(QStringLiteral("Campinas"));
+            d.Endereco()->CbUf->SelecionarTexto(QStringLiteral("sp"));
             d.MmObs->setPlainText(QStringLiteral(" entrega à tarde "));
             QCOMPARE(TentarSalvar(d, g), QString());
             id = d.Id();
@@ -134,9 +135,9 @@ private slots:
             d.Preparar(id);
             QCOMPARE(d.windowTitle(), QStringLiteral("Editar cliente"));
             QCOMPARE(d.EdDocumento->text(), QStringLiteral("12.ABC.345/01DE-35"));
-            QCOMPARE(d.CbUf->currentText(), QStringLiteral("SP"));
+            QCOMPARE(d.Endereco()->CbUf->currentText(), QStringLiteral("SP"));
             d.EdDocumento->clear();
-            d.CbUf->setCurrentIndex(0);
+            d.Endereco()->CbUf->setCurrentIndex(0);
             QCOMPARE(TentarSalvar(d, g), QString());
             QCOMPARE(d.Id(), id);
         }
@@ -146,8 +147,8 @@ private slots:
         (*banco).Exec(QStringLiteral("UPDATE cliente SET uf = 'XX' WHERE id = :id"), {id});
         TDlgCliente d;
         d.Preparar(id);
-        QCOMPARE(d.CbUf->currentText(), QStringLiteral("XX"));
-        QCOMPARE(d.CbUf->count(), 29);
+        QCOMPARE(d.Endereco()->CbUf->currentText(), QStringLiteral("XX"));
+        QCOMPARE(d.Endereco()->CbUf->count(), 29);
     }
 
     // Falha ao gravar: a caixa de erro e o diálogo aberto com o que foi digitado.
