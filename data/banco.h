@@ -85,8 +85,10 @@ public:
     using TRastro = std::function<void(const QString& sql)>;
     void Rastrear(TRastro aoRodar);
 
-    // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças
-    static constexpr int VersaoEsquema = 8;
+    // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças;
+    // 9: canais de venda com as tarifas datadas, e as tarifas, o preço mínimo e a taxa de preparação
+    // gravados no documento
+    static constexpr int VersaoEsquema = 9;
     int Versao();
 
 private:
@@ -107,6 +109,8 @@ private:
     void PrepararEsquema();
     void CriarEstrutura();
     void InserirDadosIniciais();
+    void CriarCanais();
+    void SemearCanais();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);
