@@ -211,6 +211,9 @@ private slots:
         QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
         QVERIFY(c.Gravador.Mensagens.isEmpty());
         QVERIFY(!d.TimerConferir()->isActive());
+        // a falha é a do servidor, não a de um pedido que nem chegou lá
+        QCOMPARE(c.Posts(), 1);
+        QCOMPARE(c.Mp.Requisicoes().last().Caminho, QByteArray("/v1/orders"));
     }
 
     // Mercado Pago ligado com um token que não abre neste computador (chave local perdida): com a chave
