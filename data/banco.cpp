@@ -299,7 +299,15 @@ void TBanco::ConferirEmFundo() {
                     rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
                 }
             }
-            if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+            const auto avisar = [](TEtapaConferencia etapa) {
+                if (TBanco::AoConferirEmFundo) TBanco::AoConferirEmFundo(etapa);
+            };
+            if (rc == SQLITE_OK) {
+                avisar(TEtapaConferencia::ecComecou);
+                rc = sqlite3_step(stmt);
+                avisar(rc == SQLITE_INTERRUPT ? TEtapaConferencia::ecInterrompida
+                                              : TEtapaConferencia::ecTerminou);
+            }
             if (rc == SQLITE_ROW) {
                 const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 ok = texto && qstrcmp(texto, "ok") == 0;
