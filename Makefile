@@ -33,7 +33,7 @@ resiliencia: build-teste
 # conferência de cobranças, o download da atualização, as trocas HTTP, a cópia única e as corridas.
 # Usa um Qt (Core, Network, Test) compilado com o TSan, feito uma vez por scripts/qt_tsan.sh.
 # O canário é uma corrida de propósito: passa quando o TSan a acusa.
-TESTES_TSAN = teste_cobranca teste_mercadopago teste_atualizacao teste_cli_atualizacao teste_documento_html \
+TESTES_TSAN = teste_troca_http teste_cobranca teste_mercadopago teste_atualizacao teste_cli_atualizacao teste_documento_html \
   teste_whatsapp teste_instancia teste_corrida_cobranca canario_tsan
 vazio :=
 espaco := $(vazio) $(vazio)

@@ -1,5 +1,5 @@
-#include "ferramentas/captura.h"
-#include "ferramentas/galeria.h"
+#include "tools/captura.h"
+#include "tools/galeria.h"
 #include "platform/memoria.h"
 #include "screens/partida.h"
 #include "ui/aplicacao.h"
@@ -7,7 +7,7 @@
 
 #include <QTextStream>
 
-// Só decide o modo: galeria de controles, captura da janela (as ferramentas, em ferramentas/) ou a
+// Só decide o modo: galeria de controles, captura da janela (as ferramentas, em tools/) ou a
 // partida normal.
 int main(int argc, char* argv[]) {
     AjustarAlocador();

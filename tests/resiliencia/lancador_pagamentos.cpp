@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
     try {
         TBanco banco;
         banco.Inicializar(QString::fromLocal8Bit(argv[1]));
-        Banco = &banco;
         QRandomGenerator g(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
         const QString rodada = QString::fromLocal8Bit(argv[3]);
         std::vector<int> docs;

@@ -140,20 +140,18 @@ private slots:
         {
             TBanco b;
             b.Inicializar(arquivo);
-            Banco = &b;
             b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
             const int cliente = static_cast<int>(b.UltimoId());
             for (int i = 0; i < kPedidos; ++i) {
-                TDocumento d = NovoDocumento(TipoPedido);
+                TDocumento d = NovoDocumento(b, TipoPedido);
                 d.ClienteId = cliente;
                 TItemDoc item;
                 item.Descricao = QStringLiteral("Vaso %1").arg(i);
                 item.P = NovoParams();
                 item.P.Extras = 500;
                 d.Itens = {item};
-                SalvarDocumento(d);
+                SalvarDocumento(b, d);
             }
-            Banco = nullptr;
         }
         TRegistro reg;
         TContagem cont;

@@ -1,8 +1,8 @@
-#include "ferramentas/captura.h"
+#include "tools/captura.h"
 
-#include "ferramentas/captura_avisos.h"
-#include "ferramentas/captura_dialogo.h"
-#include "ferramentas/captura_fatiador.h"
+#include "tools/captura_avisos.h"
+#include "tools/captura_dialogo.h"
+#include "tools/captura_fatiador.h"
 #include "screens/frm_principal.h"
 #include "screens/partida.h"
 #include "ui/tema.h"

@@ -1,7 +1,7 @@
-#include "ferramentas/captura_avisos.h"
+#include "tools/captura_avisos.h"
 
 #include "data/banco.h"
-#include "ferramentas/captura_dialogo.h"
+#include "tools/captura_dialogo.h"
 #include "payments/cobranca.h"
 #include "screens/avisos/aviso_atualizacao.h"
 #include "screens/avisos/aviso_pagamento.h"

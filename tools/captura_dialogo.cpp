@@ -1,4 +1,4 @@
-#include "ferramentas/captura_dialogo.h"
+#include "tools/captura_dialogo.h"
 
 #include "core/catalogo.h"
 #include "core/clientes.h"
