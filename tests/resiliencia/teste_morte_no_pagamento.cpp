@@ -9,21 +9,16 @@
 #include "data/conversao.h"
 #include "payments/cobranca.h"
 #include "payments/recebimento.h"
+#include "tests/resiliencia/morte_do_filho.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
 #include <optional>
-
-#if defined(Q_OS_UNIX)
-#include <csignal>
-#include <sys/types.h>
-#endif
 
 namespace {
 
@@ -158,31 +153,11 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         for (int r = 0; r < rodadas; ++r) {
-            QProcess filho;
-            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            filho.start(QStringLiteral(FILAVANTO_LANCADOR),
-                        {arquivo, QString::number(sorteio.generate()), QString::number(r)});
-            QVERIFY2(filho.waitForStarted(30000), qPrintable(filho.errorString()));
-            QByteArray buffer;
-            // a espera sorteada começa com o banco aberto pelo filho
-            while (!buffer.contains("pronto\n")) {
-                QVERIFY2(filho.waitForReadyRead(30000), "o lançador não ficou pronto");
-                buffer += filho.readAllStandardOutput();
-            }
-            const int esperaMs = 1 + static_cast<int>(sorteio.bounded(100));
-            QElapsedTimer espera;
-            espera.start();
-            for (qint64 falta; (falta = esperaMs - espera.elapsed()) > 0;) {
-                filho.waitForReadyRead(static_cast<int>(falta));
-                buffer += filho.readAllStandardOutput();
-                reg.Ler(buffer);
-                QVERIFY2(filho.state() == QProcess::Running, "o lançador parou sozinho");
-            }
-            ::kill(static_cast<pid_t>(filho.processId()), SIGKILL);
-            QVERIFY(filho.waitForFinished(30000));
-            QCOMPARE(filho.exitStatus(), QProcess::CrashExit);
-            buffer += filho.readAllStandardOutput();
-            reg.Ler(buffer);
+            const QStringList argumentos = {arquivo, QString::number(sorteio.generate()), QString::number(r)};
+            RodarEMatar(QStringLiteral(FILAVANTO_LANCADOR), argumentos,
+                        1 + static_cast<int>(sorteio.bounded(100)),
+                        [&reg](QByteArray& buffer) { reg.Ler(buffer); });
+            if (QTest::currentTestFailed()) return;
             ++cont.Mortes;
             ConferirArquivo(arquivo, reg, cont);
             if (QTest::currentTestFailed()) {
