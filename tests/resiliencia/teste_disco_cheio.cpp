@@ -18,6 +18,13 @@
 #include <optional>
 #include <sqlite3.h>
 
+#if !defined(Q_OS_UNIX)
+// O limite de tamanho de arquivo é só do Unix: os casos que dependem dele são pulados.
+struct TLimiteArquivo {
+    explicit TLimiteArquivo(qint64) {}
+};
+#endif
+
 namespace {
 
 QString Despejo(const QString& arquivo) {
@@ -110,6 +117,9 @@ private slots:
         QFETCH(QString, falta);
         const bool cheio = falta == QLatin1String("cheio");
         const bool limite = falta == QLatin1String("limite");
+#if !defined(Q_OS_UNIX)
+        if (limite) QSKIP("limite de tamanho de arquivo só no Unix");
+#endif
         TBancoTeste b;
         TLoja loja;
         TDocumento novo = NovoDocumento(*Banco, TipoOrcamento);
@@ -185,6 +195,9 @@ private slots:
     // O banco fecha sem espaço para crescer: a cópia do WAL para o arquivo do banco falha no sistema
     // (o WAL fica, com o que foi salvo) e o que foi salvo está lá ao abrir de novo.
     void fechar_sem_espaco_para_o_banco() {
+#if !defined(Q_OS_UNIX)
+        QSKIP("limite de tamanho de arquivo só no Unix");
+#endif
         TAmbienteTeste amb;
         const QString arq = amb.Caminho(QStringLiteral("banco.db"));
         {
@@ -196,7 +209,7 @@ private slots:
         const qint64 tamanho = QFileInfo(arq).size();
         {
             // o WAL, vazio, recebe o cliente (uns 20 KB); o banco não cresce mais que 8 KB
-            TLimiteArquivo limite(static_cast<rlim_t>(tamanho + 8 * 1024));
+            TLimiteArquivo limite(tamanho + 8 * 1024);
             {
                 TBanco b;
                 b.Inicializar(arq);
