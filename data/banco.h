@@ -77,6 +77,10 @@ public:
     // Chamada na thread da interface quando a conferência de fundo acha o arquivo danificado
     // (a mensagem para o usuário); a partida mostra e fecha o programa.
     static inline std::function<void(const QString&)> AoAcharDanificado;
+    // Para os testes verem a conferência de fundo por dentro: chamada na tarefa dela quando a
+    // varredura começa e quando termina (até o fim, ou interrompida porque o banco fechou).
+    enum class TEtapaConferencia { ecComecou, ecTerminou, ecInterrompida };
+    static inline std::function<void(TEtapaConferencia)> AoConferirEmFundo;
     // Espera a conferência de fundo, se houver; lança EBanco com a mensagem de arquivo danificado.
     void AguardarConferencia();
 
