@@ -86,5 +86,8 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& pedido);
 std::optional<double> PrecoMelhorAbaixo(const TTabelaCanal& t, double preco, double pesoG,
                                         double impostosPct);
 
+// "Comissão: de R$ 0,00 a R$ 79,99, 20% + R$ 4,50, fixo até metade do preço abaixo de R$ 9,00".
+QString DescreverRegra(const TRegraTarifa& r);
+
 // "A R$ 79,99 você recebe mais do que a R$ 84,00".
 QString AvisoZonaMorta(double melhor, double digitado);

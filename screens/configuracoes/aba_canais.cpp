@@ -48,26 +48,6 @@ public:
 
 } // namespace
 
-QString DescreverRegra(const TRegraTarifa& r) {
-    QStringList conta;
-    if (r.Percentual > 0) conta << FormatarPercentual(r.Percentual);
-    if (r.Fixo > 0) conta << FormatarMoeda(r.Fixo);
-    QString texto = r.Componente + QStringLiteral(": ");
-    texto += r.PrecoAte
-                 ? QStringLiteral("de %1 a %2").arg(FormatarMoeda(r.PrecoDe), FormatarMoeda(*r.PrecoAte))
-                 : QStringLiteral("a partir de %1").arg(FormatarMoeda(r.PrecoDe));
-    if (r.PesoAteG) texto += QStringLiteral(", até %1 g").arg(FormatarNumero(*r.PesoAteG, 0));
-    texto += QStringLiteral(", ") +
-             (conta.isEmpty() ? QStringLiteral("sem tarifa") : conta.join(QStringLiteral(" + ")));
-    if (r.TetoPercentual)
-        texto += QStringLiteral(", percentual até %1").arg(FormatarMoeda(*r.TetoPercentual));
-    if (r.Minimo) texto += QStringLiteral(", mínimo de %1").arg(FormatarMoeda(*r.Minimo));
-    if (r.MetadeAbaixoDe)
-        texto +=
-            QStringLiteral(", fixo até metade do preço abaixo de %1").arg(FormatarMoeda(*r.MetadeAbaixoDe));
-    return texto;
-}
-
 TAbaCanais::TAbaCanais(QWidget* area) : QObject(area) {
     TCard* canais =
         CriarCardTitulo(area, 0, 0, 1020, 372, QStringLiteral("Canais de venda"),

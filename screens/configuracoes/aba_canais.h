@@ -54,6 +54,3 @@ private:
     std::vector<TRegraTarifa> FLinhas;
     bool FCarregando = false;
 };
-
-// "Comissão: de R$ 0,00 a R$ 79,99, 20% + R$ 4,50, fixo até metade do preço abaixo de R$ 9,00".
-QString DescreverRegra(const TRegraTarifa& r);
