@@ -15,9 +15,9 @@ namespace {
 // na face fechada ele é a borda índigo, na lista aberta o destaque do item.
 void PintarItem(QPainter& p, const QRect& caixa, const QString& texto, bool destacado, bool habilitado,
                 const QFont& fonte) {
-    const TCor fundo = destacado ? CorPrimariaSuave : CorSuperficie;
+    const TCor fundo = destacado ? CorPrimariaSuave : habilitado ? CorSuperficie : CorFundoDesabilitado;
     TCor cor = destacado ? CorPrimaria : CorTexto;
-    if (!habilitado) cor = CorTextoFraco;
+    if (!habilitado) cor = CorTextoDesabilitado;
     p.fillRect(caixa, ParaQColor(fundo));
     p.setFont(fonte);
     p.setPen(ParaQColor(cor));
@@ -104,11 +104,16 @@ void TComboModerno::paintEvent(QPaintEvent*) {
     // A moldura da caixa de texto, recuada 2 dos lados como a dela (lá o recuo é do anel):
     // numa coluna de campos as bordas ficam alinhadas.
     const int recuo = EscalaDpi(2);
-    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7), CorSuperficie,
-                           hasFocus() ? CorPrimaria : CorBordaCampo, 1);
+    const bool ligado = isEnabled();
+    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7),
+                           ligado ? CorSuperficie : CorFundoDesabilitado,
+                           !ligado      ? CorBordaDesabilitada
+                           : hasFocus() ? CorPrimaria
+                                        : CorBordaCampo,
+                           1);
     const int seta = EscalaDpi(28);
     const int m = EscalaDpi(4);
-    PintarItem(p, Ret(m, m, width() - seta, height() - m), currentText(), false, isEnabled(), font());
+    PintarItem(p, Ret(m, m, width() - seta, height() - m), currentText(), false, ligado, font());
     DesenharIcone(p, Ret(width() - seta, 0, width() - EscalaDpi(8), height()), Glifo(0xE70D),
-                  isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
+                  ligado ? CorTextoSuave : CorTextoDesabilitado, 12);
 }

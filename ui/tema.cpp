@@ -107,6 +107,14 @@ int LarguraTexto(const QFont& fonte, const QString& texto) {
     return QFontMetrics(fonte).horizontalAdvance(texto);
 }
 
+void AplicarCoresDesligado(QPalette& paleta) {
+    const QColor texto = ParaQColor(CorTextoDesabilitado);
+    for (QPalette::ColorRole papel :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::PlaceholderText})
+        paleta.setColor(QPalette::Disabled, papel, texto);
+    paleta.setColor(QPalette::Disabled, QPalette::Base, ParaQColor(CorFundoDesabilitado));
+}
+
 TCoresStatus CoresStatus(const QString& status) {
     struct TGrupo {
         std::initializer_list<const char16_t*> Palavras;

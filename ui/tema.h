@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QFont;
+class QPalette;
 class QPainter;
 class QWidget;
 
@@ -79,6 +80,9 @@ void AplicarFonte(QFont& fonte, double pontos, bool negrito);
 void AplicarFonte(QPainter& canvas, double pontos, TCor cor, bool negrito); // fonte e cor do texto
 void AplicarFonte(QWidget* controle, double pontos, TCor cor, bool negrito);
 int LarguraTexto(const QFont& fonte, const QString& texto);
+// O grupo "desligado" da paleta de um campo: texto apagado sobre o fundo de campo desligado (o
+// AplicarFonte pinta o texto igual em todos os grupos, e o campo desligado parecia ligado).
+void AplicarCoresDesligado(QPalette& paleta);
 
 // Pílula de status: fundo e cor do texto/ponto para uma palavra de status.
 struct TCoresStatus {
