@@ -30,13 +30,13 @@ void Preencher(TBanco& b) {
                    "1, 1, :p, 2)"),
                {QStringLiteral("Produto %1").arg(i, 3, 10, QLatin1Char('0')), 10.0 + i});
     t.Confirmar();
-    TRecebimento r = CarregarRecebimento();
+    TRecebimento r = CarregarRecebimento(*Banco);
     r.PixAtivo = true;
     r.PixTipo = QStringLiteral("Chave aleatória");
     r.PixChave = QStringLiteral("123e4567-e89b-12d3-a456-426614174000");
     r.PixNome = QStringLiteral("Oficina Impressões 3D");
     r.PixCidade = QStringLiteral("Florianópolis");
-    SalvarRecebimento(r);
+    SalvarRecebimento(*Banco, r);
 }
 
 TItemDoc ItemNovo() {
@@ -64,12 +64,12 @@ void BM_AbrirItem200Produtos(benchmark::State& estado) {
 BENCHMARK(BM_AbrirItem200Produtos)->Unit(benchmark::kMillisecond);
 
 void BM_AbrirPixEstatico(benchmark::State& estado) {
-    TDocumento doc = NovoDocumento(TipoPedido);
+    TDocumento doc = NovoDocumento(*Banco, TipoPedido);
     doc.Numero = 12;
     TItemDoc i = ItemNovo();
     i.P.Extras = 150;
     doc.Itens = {i};
-    const TRecebimento rec = CarregarRecebimento();
+    const TRecebimento rec = CarregarRecebimento(*Banco);
     for (auto _ : estado) {
         TDlgPix d(doc, rec, 150);
         if (d.Pix().Codigo.size() != 164) estado.SkipWithError("código diferente do exemplo");

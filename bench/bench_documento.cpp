@@ -32,20 +32,20 @@ void BM_SalvarCarregar30Itens(benchmark::State& estado) {
         TOpcoesDemonstracao op;
         op.Clientes = 2000;
         op.Documentos = 30000;
-        GerarDemonstracao(op);
+        GerarDemonstracao(*Banco, op);
         pronto = true;
     }
     Banco = &banco;
-    TDocumento d = CarregarDocumento(1);
+    TDocumento d = CarregarDocumento(*Banco, 1);
     const TItemDoc modelo = d.Itens.front();
     d.Itens.assign(30, modelo);
     d.Id = 0;
     d.Numero = 0;
-    SalvarDocumento(d);
+    SalvarDocumento(*Banco, d);
     for (auto _ : estado) {
         d.Itens[0].P.Quantidade += 1;
-        SalvarDocumento(d);
-        TDocumento lido = CarregarDocumento(d.Id);
+        SalvarDocumento(*Banco, d);
+        TDocumento lido = CarregarDocumento(*Banco, d.Id);
         benchmark::DoNotOptimize(lido);
     }
 }

@@ -45,11 +45,11 @@ void BM_GerarDocumentoHtml30Itens(benchmark::State& estado) {
     r.PixNome = QStringLiteral("Oficina 3D");
     r.PixQRCode = true;
     r.DinheiroAtivo = true;
-    SalvarRecebimento(r);
+    SalvarRecebimento(*Banco, r);
 
     banco.Exec(QStringLiteral("INSERT INTO cliente (nome, telefone, cidade, uf) VALUES ('Maria Clara Souza', "
                               "'(11) 98765-4321', 'Campinas', 'SP')"));
-    TDocumento d = NovoDocumento(TipoPedido);
+    TDocumento d = NovoDocumento(*Banco, TipoPedido);
     d.ClienteId = static_cast<int>(banco.UltimoId());
     d.FormaPagamento = QStringLiteral("PIX");
     d.Observacao = QStringLiteral("Entrega na portaria.");
@@ -61,11 +61,11 @@ void BM_GerarDocumentoHtml30Itens(benchmark::State& estado) {
             double(i % 4 + 1), 35.0 + i, 2.5, 110, 150, 0.95, 3500, 6000, 0.40, 15, 25, 2, 10, 100, 6, true};
         d.Itens.push_back(item);
     }
-    SalvarDocumento(d);
+    SalvarDocumento(*Banco, d);
 
     QString caminho;
     for (auto _ : estado) {
-        caminho = GerarDocumentoHtml(d.Id);
+        caminho = GerarDocumentoHtml(*Banco, d.Id);
         benchmark::DoNotOptimize(caminho);
     }
     estado.counters["bytes_arquivo"] = static_cast<double>(QFileInfo(caminho).size());

@@ -82,13 +82,13 @@ BENCHMARK(BM_TeclaNaBusca)->Unit(benchmark::kMillisecond);
 void BM_AbrirEditor30Itens(benchmark::State& estado) {
     static int id = 0;
     if (id == 0) {
-        TDocumento d = CarregarDocumento(static_cast<int>(
-            ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT MIN(id) FROM documento")))));
+        TDocumento d = CarregarDocumento(*Banco, static_cast<int>(ValorParaInteiro(Banco->Escalar(
+                                                     QStringLiteral("SELECT MIN(id) FROM documento")))));
         const TItemDoc modelo = d.Itens.front();
         d.Itens.assign(30, modelo);
         d.Id = 0;
         d.Numero = 0;
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         id = d.Id;
     }
     for (auto _ : estado) {

@@ -48,7 +48,7 @@ public:
             op.Clientes = std::max(op.Documentos / 15, 50);
             if (const int meses = qEnvironmentVariableIntValue("FILAVANTO_BENCH_MESES"); meses > 0)
                 op.Meses = meses;
-            GerarDemonstracao(op);
+            GerarDemonstracao(*Banco, op);
         }
         return arquivo;
     }

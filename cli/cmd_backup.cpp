@@ -12,9 +12,9 @@ int ComandoBackup(TContextoCli& ctx) {
     ctx.Args.Terminar();
     // O arquivo como está: nem a verificação da partida (o VACUUM INTO já lê todas as linhas) nem
     // migração, e um banco que não existe não é criado só para ser copiado.
-    ctx.BancoComoEsta();
+    TBanco& banco = ctx.BancoComoEsta();
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
-    FazerBackup(destino);
+    FazerBackup(banco, destino);
     ctx.Out << QDir::toNativeSeparators(destino) << Qt::endl;
     return 0;
 }

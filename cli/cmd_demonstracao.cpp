@@ -14,13 +14,13 @@ int ComandoDemonstracao(TContextoCli& ctx) {
     ctx.Args.Terminar();
     if (op.Clientes < 1 || op.Documentos < 0 || op.Meses < 1)
         throw EUsoInvalido(QStringLiteral("Use ao menos 1 cliente, 1 mês e nenhum documento negativo."));
-    ctx.Banco();
-    if (BancoTemDocumentos())
+    TBanco& banco = ctx.Banco();
+    if (BancoTemDocumentos(banco))
         throw EUsoInvalido(
             QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
     QElapsedTimer relogio;
     relogio.start();
-    const TResumoDemonstracao r = GerarDemonstracao(op);
+    const TResumoDemonstracao r = GerarDemonstracao(banco, op);
     ctx.Out
         << QStringLiteral(
                "clientes: %1\nmateriais: %2\nimpressoras: %3\nprodutos: %4\norcamentos: %5\npedidos: %6\n")

@@ -21,12 +21,12 @@ int ComandoDocumento(TContextoCli& ctx) {
     bool ok = false;
     const int id = idTexto.toInt(&ok);
     if (!ok) throw EUsoInvalido(QStringLiteral("Id de documento inválido: %1").arg(idTexto));
-    ctx.Banco();
+    TBanco& banco = ctx.Banco();
     if (sub == QLatin1String("html")) {
-        ctx.Out << AbrirDocumentoHtml(id, !semAbrir) << Qt::endl;
+        ctx.Out << AbrirDocumentoHtml(banco, id, !semAbrir) << Qt::endl;
         return 0;
     }
-    const TEnvioWhatsApp e = PrepararWhatsApp(id);
+    const TEnvioWhatsApp e = PrepararWhatsApp(banco, id);
     // No terminal, quebras de linha simples; a área de transferência e o endereço ficam com o CR LF
     // com que a mensagem é montada.
     ctx.Out << QString(e.Mensagem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;

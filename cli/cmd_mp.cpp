@@ -24,8 +24,7 @@ QString TokenDaConta(TContextoCli& ctx, const std::optional<QString>& opcao) {
     }
     const QString ambiente = qEnvironmentVariable("FILAVANTO_MP_TOKEN").trimmed();
     if (!ambiente.isEmpty()) return ambiente;
-    ctx.Banco();
-    return CarregarRecebimento().MpToken;
+    return CarregarRecebimento(ctx.Banco()).MpToken;
 }
 
 int ComandoMp(TContextoCli& ctx) {
@@ -47,12 +46,12 @@ int ComandoCobrancas(TContextoCli& ctx) {
     if (sub != QLatin1String("conferir"))
         throw EUsoInvalido(QStringLiteral("Subcomando desconhecido: %1").arg(sub));
     ctx.Args.Terminar();
-    ctx.Banco();
+    TBanco& banco = ctx.Banco();
     // Mesma conferência da janela: consulta em segundo plano, lançamento aqui, ao fim.
     QEventLoop laco;
     bool terminou = false;
     QList<TPagamentoRecebido> recebidos;
-    ConferirCobrancas([&](const QList<TPagamentoRecebido>& l) {
+    ConferirCobrancas(banco, [&](const QList<TPagamentoRecebido>& l) {
         recebidos = l;
         terminou = true;
         laco.quit();

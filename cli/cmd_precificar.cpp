@@ -88,24 +88,18 @@ TPedidoPreco LerOpcoes(TArgs& a) {
 // Parâmetros da peça: zerados ou os padrões da loja, depois material e impressora do catálogo, e
 // por cima os números dados um a um.
 TParamsCusto MontarParams(TContextoCli& ctx, const TPedidoPreco& pedido) {
-    TParamsCusto p = pedido.Padroes ? (ctx.Banco(), ParamsPadrao()) : NovoParams();
+    TParamsCusto p = pedido.Padroes ? ParamsPadrao(ctx.Banco()) : NovoParams();
     if (pedido.Material) {
-        ctx.Banco();
-        const TValor preco = Banco->Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"),
-                                            {*pedido.Material});
-        if (preco.Vazio())
+        TMaterialInfo m;
+        if (!CarregarMaterial(ctx.Banco(), *pedido.Material, m))
             throw EFilavanto(QStringLiteral("Material não encontrado: %1").arg(*pedido.Material));
-        p.PrecoKg = ValorParaNumero(preco);
+        p.PrecoKg = m.PrecoKg;
     }
     if (pedido.Impressora) {
-        ctx.Banco();
-        bool achou = false;
-        for (const TImpressoraInfo& i : ListarImpressoras(false))
-            if (i.Id == *pedido.Impressora) {
-                AplicarImpressora(p, i);
-                achou = true;
-            }
-        if (!achou) throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*pedido.Impressora));
+        TImpressoraInfo i;
+        if (!CarregarImpressora(ctx.Banco(), *pedido.Impressora, i))
+            throw EFilavanto(QStringLiteral("Impressora não encontrada: %1").arg(*pedido.Impressora));
+        AplicarImpressora(p, i);
     }
     if (pedido.DoArquivo) { // --peso e --tempo explícitos, aplicados logo abaixo, prevalecem
         // Arquivo só com o tempo: o peso fica o dos padrões ou o de --peso.

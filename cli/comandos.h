@@ -42,7 +42,7 @@ struct TContextoCli {
     QTextStream Err{stderr};
     // Abre (criando, migrando e semeando) o banco e o torna o banco do programa.
     TBanco& Banco();
-    // Abre o arquivo do banco como está (TBanco::AbrirExistente) e o torna o banco do programa.
+    // Abre o arquivo do banco como está (TBanco::AbrirExistente).
     TBanco& BancoComoEsta();
     ~TContextoCli();
 

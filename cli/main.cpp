@@ -135,14 +135,11 @@ TBanco& TContextoCli::AbrirBanco(bool preparar) {
             throw EFilavanto(kFalhaAbrir + QStringLiteral("\n\n") + e.Mensagem());
         }
         FBanco = std::move(banco);
-        ::Banco = FBanco.get();
     }
     return *FBanco;
 }
 
-TContextoCli::~TContextoCli() {
-    if (::Banco == FBanco.get()) ::Banco = nullptr;
-}
+TContextoCli::~TContextoCli() = default;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,6 +1,5 @@
 #include "core/catalogo.h"
 
-#include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 
@@ -13,6 +12,23 @@ QStringList Lista(std::initializer_list<const char16_t*> itens) {
     return l;
 }
 
+QString PadraoBusca(const QString& filtro) {
+    return QLatin1Char('%') + filtro + QLatin1Char('%');
+}
+
+TMaterialInfo LerMaterial(const TConsulta& q) {
+    TMaterialInfo m;
+    m.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
+    m.Nome = q.Texto(QStringLiteral("nome"));
+    m.Tipo = q.Texto(QStringLiteral("tipo"));
+    m.PrecoKg = q.Numero(QStringLiteral("preco_kg"));
+    m.Marca = q.Texto(QStringLiteral("marca"));
+    m.Cor = q.Texto(QStringLiteral("cor"));
+    m.EstoqueG = q.Numero(QStringLiteral("estoque_g"));
+    m.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
+    return m;
+}
+
 TImpressoraInfo LerImpressora(const TConsulta& q) {
     TImpressoraInfo i;
     i.Id = static_cast<int>(q.Inteiro(QStringLiteral("id")));
@@ -21,10 +37,10 @@ TImpressoraInfo LerImpressora(const TConsulta& q) {
     i.Valor = q.Numero(QStringLiteral("valor"));
     i.VidaUtilH = q.Numero(QStringLiteral("vida_util_h"));
     i.ManutencaoH = q.Numero(QStringLiteral("manutencao_h"));
+    i.Modelo = q.Texto(QStringLiteral("modelo"));
+    i.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
     return i;
 }
-
-} // namespace
 
 TProdutoInfo LerProduto(const TConsulta& q) {
     TProdutoInfo p;
@@ -39,20 +55,18 @@ TProdutoInfo LerProduto(const TConsulta& q) {
     p.Extras = q.Numero(QStringLiteral("extras"));
     p.TemMargem = !q.Nulo(QStringLiteral("margem"));
     p.Margem = q.Numero(QStringLiteral("margem"));
+    p.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
     return p;
 }
 
-const QStringList& StatusOrcamento() {
-    static const QStringList l =
-        Lista({u"Rascunho", u"Enviado", u"Aprovado", u"Recusado", u"Expirado", u"Convertido"});
-    return l;
+template <class T, class F> std::vector<T> LerTodos(TConsulta q, F ler) {
+    std::vector<T> lista;
+    for (; !q.Fim(); q.Proximo())
+        lista.push_back(ler(q));
+    return lista;
 }
 
-const QStringList& StatusPedido() {
-    static const QStringList l =
-        Lista({u"Aguardando", u"Em produção", u"Pós-processamento", u"Pronto", u"Entregue", u"Cancelado"});
-    return l;
-}
+} // namespace
 
 const QStringList& FormasPagamento() {
     static const QStringList l = Lista({u"PIX", u"Dinheiro", u"Cartão de crédito", u"Cartão de débito",
@@ -77,44 +91,173 @@ QString RotuloMaterial(const TMaterialInfo& m) {
     return m.Nome + QStringLiteral("  \u00B7  ") + FormatarMoeda(m.PrecoKg) + QStringLiteral("/kg");
 }
 
-std::vector<TMaterialInfo> ListarMateriais(bool somenteAtivos) {
-    std::vector<TMaterialInfo> lista;
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT id, nome, tipo, preco_kg FROM material ") +
-                                    (somenteAtivos ? QStringLiteral("WHERE ativo = 1 ") : QString()) +
-                                    QStringLiteral("ORDER BY nome"));
-         !q.Fim(); q.Proximo())
-        lista.push_back({static_cast<int>(q.Inteiro(QStringLiteral("id"))), q.Texto(QStringLiteral("nome")),
-                         q.Texto(QStringLiteral("tipo")), q.Numero(QStringLiteral("preco_kg"))});
-    return lista;
+std::vector<TMaterialInfo> ListarMateriais(TBanco& banco, bool somenteAtivos) {
+    return LerTodos<TMaterialInfo>(
+        banco.Abrir(somenteAtivos ? QStringLiteral("SELECT * FROM material WHERE ativo = 1 ORDER BY nome")
+                                  : QStringLiteral("SELECT * FROM material ORDER BY nome")),
+        LerMaterial);
 }
 
-std::vector<TImpressoraInfo> ListarImpressoras(bool somenteAtivas) {
-    std::vector<TImpressoraInfo> lista;
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM impressora ") +
-                                    (somenteAtivas ? QStringLiteral("WHERE ativo = 1 ") : QString()) +
-                                    QStringLiteral("ORDER BY nome"));
-         !q.Fim(); q.Proximo())
-        lista.push_back(LerImpressora(q));
-    return lista;
+std::vector<TImpressoraInfo> ListarImpressoras(TBanco& banco, bool somenteAtivas) {
+    return LerTodos<TImpressoraInfo>(
+        banco.Abrir(somenteAtivas ? QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY nome")
+                                  : QStringLiteral("SELECT * FROM impressora ORDER BY nome")),
+        LerImpressora);
 }
 
-std::vector<TProdutoInfo> ListarProdutos() {
-    std::vector<TProdutoInfo> lista;
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM produto WHERE ativo = 1 ORDER BY nome"));
-         !q.Fim(); q.Proximo())
-        lista.push_back(LerProduto(q));
-    return lista;
+std::vector<TProdutoInfo> ListarProdutos(TBanco& banco) {
+    return LerTodos<TProdutoInfo>(
+        banco.Abrir(QStringLiteral("SELECT * FROM produto WHERE ativo = 1 ORDER BY nome")), LerProduto);
 }
 
-bool BuscarProduto(int id, TProdutoInfo& p) {
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM produto WHERE id = :id"), {id});
+std::vector<TMaterialInfo> BuscarMateriais(TBanco& banco, const QString& filtro) {
+    return LerTodos<TMaterialInfo>(
+        banco.Abrir(QStringLiteral("SELECT * FROM material WHERE nome LIKE :b OR tipo LIKE :b OR marca "
+                                   "LIKE :b OR cor LIKE :b ORDER BY ativo DESC, nome COLLATE NOCASE"),
+                    {PadraoBusca(filtro)}),
+        LerMaterial);
+}
+
+std::vector<TImpressoraInfo> BuscarImpressoras(TBanco& banco, const QString& filtro) {
+    return LerTodos<TImpressoraInfo>(
+        banco.Abrir(QStringLiteral("SELECT * FROM impressora WHERE nome LIKE :b OR modelo LIKE :b ORDER "
+                                   "BY ativo DESC, nome COLLATE NOCASE"),
+                    {PadraoBusca(filtro)}),
+        LerImpressora);
+}
+
+std::vector<TProdutoDaLista> BuscarProdutos(TBanco& banco, const QString& filtro) {
+    return LerTodos<TProdutoDaLista>(
+        banco.Abrir(QStringLiteral("SELECT p.*, m.nome AS material FROM produto p LEFT JOIN material m ON "
+                                   "m.id = p.material_id WHERE p.nome LIKE :b OR p.descricao LIKE :b "
+                                   "ORDER BY p.ativo DESC, p.nome COLLATE NOCASE"),
+                    {PadraoBusca(filtro)}),
+        [](const TConsulta& q) {
+            return TProdutoDaLista{LerProduto(q), q.Texto(QStringLiteral("material"))};
+        });
+}
+
+bool CarregarMaterial(TBanco& banco, int id, TMaterialInfo& m) {
+    const TConsulta q = banco.Abrir(QStringLiteral("SELECT * FROM material WHERE id = :id"), {id});
+    m = q.Fim() ? TMaterialInfo{} : LerMaterial(q);
+    return !q.Fim();
+}
+
+bool CarregarImpressora(TBanco& banco, int id, TImpressoraInfo& i) {
+    const TConsulta q = banco.Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {id});
+    i = q.Fim() ? TImpressoraInfo{} : LerImpressora(q);
+    return !q.Fim();
+}
+
+bool BuscarProduto(TBanco& banco, int id, TProdutoInfo& p) {
+    const TConsulta q = banco.Abrir(QStringLiteral("SELECT * FROM produto WHERE id = :id"), {id});
     p = q.Fim() ? TProdutoInfo{} : LerProduto(q);
     return !q.Fim();
 }
 
-TParamsCusto ParamsPadrao() {
+QString NomeDoMaterial(TBanco& banco, int id) {
+    return ValorParaTexto(banco.Escalar(QStringLiteral("SELECT nome FROM material WHERE id = :id"), {id}));
+}
+
+double PrecoKgDoMaterial(TBanco& banco, int id) {
+    return ValorParaNumero(
+        banco.Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {id}));
+}
+
+bool MaterialExiste(TBanco& banco, int id) {
+    return !banco.Escalar(QStringLiteral("SELECT id FROM material WHERE id = :id"), {id}).EhNulo();
+}
+
+TProblemaCadastro ValidarMaterial(const TMaterialInfo& m) {
+    if (m.Nome.trimmed().isEmpty())
+        return {QStringLiteral("Informe o nome do material."), QStringLiteral("nome")};
+    if (!(m.PrecoKg > 0)) return {QStringLiteral("Informe o preço pago por kg."), QStringLiteral("preco_kg")};
+    return {};
+}
+
+TProblemaCadastro ValidarImpressora(const TImpressoraInfo& i) {
+    if (i.Nome.trimmed().isEmpty())
+        return {QStringLiteral("Informe o nome da impressora."), QStringLiteral("nome")};
+    if (!(i.PotenciaW > 0))
+        return {QStringLiteral("Informe a potência média (W). Ex.: 150 para FDM de mesa."),
+                QStringLiteral("potencia_w")};
+    return {};
+}
+
+TProblemaCadastro ValidarProduto(const TProdutoInfo& p) {
+    if (p.Nome.trimmed().isEmpty())
+        return {QStringLiteral("Informe o nome do produto."), QStringLiteral("nome")};
+    if (!(p.PesoG > 0 || p.TempoH > 0))
+        return {QStringLiteral("Informe ao menos o peso ou o tempo de impressão."), QStringLiteral("peso_g")};
+    return {};
+}
+
+void SalvarMaterial(TBanco& banco, TMaterialInfo& m) {
+    ValidarMaterial(m).Exigir();
+    m.Nome = m.Nome.trimmed();
+    m.Marca = m.Marca.trimmed();
+    m.Cor = m.Cor.trimmed();
+    TParametros p = {m.Nome, m.Tipo, m.Marca, m.Cor, m.PrecoKg, m.EstoqueG, m.Ativo ? 1 : 0};
+    if (m.Id == 0) {
+        banco.Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g, ativo) "
+                                  "VALUES (:a, :b, :c, :d, :e, :f, :g)"),
+                   p);
+        m.Id = static_cast<int>(banco.UltimoId());
+    } else {
+        p.push_back(m.Id);
+        banco.Exec(QStringLiteral("UPDATE material SET nome = :a, tipo = :b, marca = :c, cor = :d, "
+                                  "preco_kg = :e, estoque_g = :f, ativo = :g WHERE id = :id"),
+                   p);
+    }
+}
+
+void SalvarImpressora(TBanco& banco, TImpressoraInfo& i) {
+    ValidarImpressora(i).Exigir();
+    i.Nome = i.Nome.trimmed();
+    i.Modelo = i.Modelo.trimmed();
+    TParametros p = {i.Nome, i.Modelo, i.PotenciaW, i.Valor, i.VidaUtilH, i.ManutencaoH, i.Ativo ? 1 : 0};
+    if (i.Id == 0) {
+        banco.Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
+                                  "manutencao_h, ativo) VALUES (:a, :b, :c, :d, :e, :f, :g)"),
+                   p);
+        i.Id = static_cast<int>(banco.UltimoId());
+    } else {
+        p.push_back(i.Id);
+        banco.Exec(
+            QStringLiteral("UPDATE impressora SET nome = :a, modelo = :b, potencia_w = :c, valor = :d, "
+                           "vida_util_h = :e, manutencao_h = :f, ativo = :g WHERE id = :id"),
+            p);
+    }
+}
+
+void SalvarProduto(TBanco& banco, TProdutoInfo& p) {
+    ValidarProduto(p).Exigir();
+    p.Nome = p.Nome.trimmed();
+    p.Descricao = p.Descricao.trimmed();
+    // A margem do produto é a que foi dada; o que o diálogo grava é sempre uma margem própria.
+    TParametros v = {p.Nome,         p.Descricao, p.MaterialId,
+                     p.ImpressoraId, p.PesoG,     p.TempoH,
+                     p.MaoObraMin,   p.Extras,    p.TemMargem ? TValor(p.Margem) : TValor::Nulo(),
+                     p.Ativo ? 1 : 0};
+    if (p.Id == 0) {
+        banco.Exec(QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
+                                  "tempo_h, mao_obra_min, extras, margem, ativo) VALUES (:a, :b, NULLIF(:c, "
+                                  "0), NULLIF(:d, 0), :e, :f, :g, :h, :i, :j)"),
+                   v);
+        p.Id = static_cast<int>(banco.UltimoId());
+    } else {
+        v.push_back(p.Id);
+        banco.Exec(
+            QStringLiteral("UPDATE produto SET nome = :a, descricao = :b, material_id = NULLIF(:c, 0), "
+                           "impressora_id = NULLIF(:d, 0), peso_g = :e, tempo_h = :f, mao_obra_min = "
+                           ":g, extras = :h, margem = :i, ativo = :j WHERE id = :id"),
+            v);
+    }
+}
+
+TParamsCusto ParamsPadrao(TBanco& banco) {
     TParamsCusto p = NovoParams();
-    const TConfig c = Banco->Config();
+    const TConfig c = banco.Config();
     p.CustoKwh = c.CustoKwh;
     p.ValorHoraMaoObra = c.ValorHoraMaoObra;
     p.TaxaFalhaPct = c.TaxaFalha;
@@ -131,83 +274,46 @@ void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp) {
     p.ManutencaoH = imp.ManutencaoH;
 }
 
-TParamsCusto ParamsDoProduto(const TProdutoInfo& prod) {
-    TParamsCusto p = ParamsPadrao();
+TParamsCusto ParamsDoProduto(TBanco& banco, const TProdutoInfo& prod) {
+    TParamsCusto p = ParamsPadrao(banco);
     p.PesoG = prod.PesoG;
     p.TempoH = prod.TempoH;
     p.MaoObraMin = prod.MaoObraMin;
     p.Extras = prod.Extras;
     if (prod.TemMargem) p.MargemPct = prod.Margem;
     // Preço de hoje do material e a impressora do produto, ativos ou não.
-    if (prod.MaterialId > 0)
-        p.PrecoKg = ValorParaNumero(Banco->Escalar(
-            QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {prod.MaterialId}));
-    if (prod.ImpressoraId > 0) {
-        const TConsulta q =
-            Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {prod.ImpressoraId});
-        if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
-    }
+    if (prod.MaterialId > 0) p.PrecoKg = PrecoKgDoMaterial(banco, prod.MaterialId);
+    if (TImpressoraInfo imp; prod.ImpressoraId > 0 && CarregarImpressora(banco, prod.ImpressoraId, imp))
+        AplicarImpressora(p, imp);
     return p;
 }
 
-TResultadoCusto CalcularProduto(const TProdutoInfo& prod) {
-    TParamsCusto p = ParamsDoProduto(prod);
+TResultadoCusto CalcularProduto(TBanco& banco, const TProdutoInfo& prod) {
+    TParamsCusto p = ParamsDoProduto(banco, prod);
     // Sem impressora no produto, vale a primeira ativa.
     if (prod.ImpressoraId <= 0) {
         const TConsulta q =
-            Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY id LIMIT 1"));
+            banco.Abrir(QStringLiteral("SELECT * FROM impressora WHERE ativo = 1 ORDER BY id LIMIT 1"));
         if (!q.Fim()) AplicarImpressora(p, LerImpressora(q));
     }
     return Calcular(p);
 }
 
-void ExcluirMaterial(int id) {
+void ExcluirMaterial(TBanco& banco, int id) {
     // Os dois comandos juntos: uma queda no meio não deixa produto apontando para material apagado.
-    TTransacao t(*Banco);
-    Banco->Exec(QStringLiteral("UPDATE produto SET material_id = NULL WHERE material_id = :id"), {id});
-    Banco->Exec(QStringLiteral("DELETE FROM material WHERE id = :id"), {id});
+    TTransacao t(banco);
+    banco.Exec(QStringLiteral("UPDATE produto SET material_id = NULL WHERE material_id = :id"), {id});
+    banco.Exec(QStringLiteral("DELETE FROM material WHERE id = :id"), {id});
     t.Confirmar();
 }
 
-void ExcluirImpressora(int id) {
-    TTransacao t(*Banco);
-    Banco->Exec(QStringLiteral("UPDATE produto SET impressora_id = NULL WHERE impressora_id = :id"), {id});
-    Banco->Exec(QStringLiteral("DELETE FROM impressora WHERE id = :id"), {id});
+void ExcluirImpressora(TBanco& banco, int id) {
+    TTransacao t(banco);
+    banco.Exec(QStringLiteral("UPDATE produto SET impressora_id = NULL WHERE impressora_id = :id"), {id});
+    banco.Exec(QStringLiteral("DELETE FROM impressora WHERE id = :id"), {id});
     t.Confirmar();
 }
 
-namespace {
-
-QString PadraoBusca(const QString& filtro) {
-    return QLatin1Char('%') + filtro + QLatin1Char('%');
-}
-
-// Busca sem letra nem dígito não procura no documento (senão "%%" acharia todos).
-TValor PadraoDocumento(const QString& filtro) {
-    const QString n = NormalizarCpfCnpj(filtro);
-    return n.isEmpty() ? TValor::Nulo() : TValor(PadraoBusca(n));
-}
-
-} // namespace
-
-TConsulta ListarClientes(const QString& filtro) {
-    return Banco->Abrir(
-        QStringLiteral(
-            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
-            "COALESCE(c.uf, '') <> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM "
-            "documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, "
-            "(SELECT COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' "
-            "AND d.status <> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b "
-            "OR c.documento LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), "
-            "'/', ''), '-', '') LIKE :d ORDER BY c.nome COLLATE NOCASE"),
-        {PadraoBusca(filtro), PadraoDocumento(filtro)});
-}
-
-int64_t DocumentosDoCliente(int id) {
-    return ValorParaInteiro(
-        Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE cliente_id = :id"), {id}));
-}
-
-void ExcluirCliente(int id) {
-    Banco->Exec(QStringLiteral("DELETE FROM cliente WHERE id = :id"), {id});
+void ExcluirProduto(TBanco& banco, int id) {
+    banco.Exec(QStringLiteral("DELETE FROM produto WHERE id = :id"), {id});
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/custo.h"
-#include "data/consulta.h"
+#include "core/validacao.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// Listas fixas do programa. A ordem importa: outras partes escolhem entradas pela posição.
-const QStringList& StatusOrcamento(); // "Rascunho" ... "Convertido"
-const QStringList& StatusPedido();    // "Aguardando" ... "Cancelado"
+class TBanco;
+
+// Dono das tabelas do catálogo ("material", "impressora", "produto"): os registros, as regras dos
+// cadastros e todo comando que lê ou grava nelas; e as listas fixas do programa.
+
+// Listas fixas. A ordem importa: outras partes escolhem entradas pela posição.
 const QStringList& FormasPagamento();
 const QStringList& TiposMaterial();
 const QStringList& UFs();
@@ -20,6 +23,12 @@ struct TMaterialInfo {
     QString Nome;
     QString Tipo;
     double PrecoKg = 0;
+    QString Marca;
+    QString Cor;
+    double EstoqueG = 0;
+    bool Ativo = true;
+
+    friend bool operator==(const TMaterialInfo&, const TMaterialInfo&) = default;
 };
 
 struct TImpressoraInfo {
@@ -29,6 +38,10 @@ struct TImpressoraInfo {
     double Valor = 0;
     double VidaUtilH = 0;
     double ManutencaoH = 0;
+    QString Modelo;
+    bool Ativo = true;
+
+    friend bool operator==(const TImpressoraInfo&, const TImpressoraInfo&) = default;
 };
 
 struct TProdutoInfo {
@@ -43,37 +56,56 @@ struct TProdutoInfo {
     double Extras = 0;
     double Margem = 0;
     bool TemMargem = false; // sem margem própria, vale a margem padrão da loja
+    bool Ativo = true;
 
     friend bool operator==(const TProdutoInfo&, const TProdutoInfo&) = default;
 };
 
 QString RotuloMaterial(const TMaterialInfo& m); // "PLA Preto  ·  R$ 110,00/kg"
 
-// Um produto lido da linha atual de uma consulta de "produto" (SELECT p.* ...).
-TProdutoInfo LerProduto(const TConsulta& q);
+// Os ativos (ou todos), em ordem de nome.
+std::vector<TMaterialInfo> ListarMateriais(TBanco& banco, bool somenteAtivos);
+std::vector<TImpressoraInfo> ListarImpressoras(TBanco& banco, bool somenteAtivas);
+std::vector<TProdutoInfo> ListarProdutos(TBanco& banco); // só os ativos
 
-std::vector<TMaterialInfo> ListarMateriais(bool somenteAtivos);
-std::vector<TImpressoraInfo> ListarImpressoras(bool somenteAtivas);
-std::vector<TProdutoInfo> ListarProdutos();
-bool BuscarProduto(int id, TProdutoInfo& p);
+// As páginas de cadastro: a busca no nome e nas outras colunas de texto ("%" e "_" digitados valem
+// como curingas), os ativos primeiro, em ordem de nome sem diferença de maiúsculas.
+std::vector<TMaterialInfo> BuscarMateriais(TBanco& banco, const QString& filtro);
+std::vector<TImpressoraInfo> BuscarImpressoras(TBanco& banco, const QString& filtro);
+struct TProdutoDaLista {
+    TProdutoInfo Produto;
+    QString Material; // nome do material; vazio sem material
+};
+std::vector<TProdutoDaLista> BuscarProdutos(TBanco& banco, const QString& filtro);
 
-TParamsCusto ParamsPadrao(); // parâmetros com os padrões da loja; material e impressora zerados
+// Falso (e o registro vazio) quando não existe.
+bool CarregarMaterial(TBanco& banco, int id, TMaterialInfo& m);
+bool CarregarImpressora(TBanco& banco, int id, TImpressoraInfo& i);
+bool BuscarProduto(TBanco& banco, int id, TProdutoInfo& p);
+QString NomeDoMaterial(TBanco& banco, int id);   // vazio sem o material
+double PrecoKgDoMaterial(TBanco& banco, int id); // 0 sem o material
+bool MaterialExiste(TBanco& banco, int id);
+
+// As regras de cada cadastro; o primeiro problema, com a coluna do campo.
+TProblemaCadastro ValidarMaterial(const TMaterialInfo& m);
+TProblemaCadastro ValidarImpressora(const TImpressoraInfo& i);
+TProblemaCadastro ValidarProduto(const TProdutoInfo& p);
+// Conferem, aparam os textos e gravam; um registro novo ganha o Id. Lançam EFilavanto com a mensagem
+// da regra que falhou.
+void SalvarMaterial(TBanco& banco, TMaterialInfo& m);
+void SalvarImpressora(TBanco& banco, TImpressoraInfo& i);
+void SalvarProduto(TBanco& banco, TProdutoInfo& p);
+
+TParamsCusto ParamsPadrao(TBanco& banco); // parâmetros com os padrões da loja; material e impressora zerados
 void AplicarImpressora(TParamsCusto& p, const TImpressoraInfo& imp);
 // Parâmetros de um produto: os padrões da loja com os números do produto, o preço de hoje do
 // material e a impressora do produto (ativos ou não); sem impressora, os custos de máquina ficam 0.
-TParamsCusto ParamsDoProduto(const TProdutoInfo& prod);
-TResultadoCusto CalcularProduto(const TProdutoInfo& p); // com os custos de hoje
+TParamsCusto ParamsDoProduto(TBanco& banco, const TProdutoInfo& prod);
+TResultadoCusto CalcularProduto(TBanco& banco, const TProdutoInfo& p); // com os custos de hoje
 
 // Exclusão de material ou impressora numa transação: os produtos que os usavam ficam sem eles;
 // orçamentos e pedidos guardam cópias e não mudam.
-void ExcluirMaterial(int id);
-void ExcluirImpressora(int id);
-
-// A lista de clientes com os pedidos (não cancelados) e o total comprado, em ordem de nome. `filtro`
-// procura no nome, telefone, documento e cidade ("%" e "_" digitados valem como curingas); o CPF/CNPJ
-// também por qualquer trecho sem a pontuação ("ABC345" acha 12.ABC.345/01DE-35).
-TConsulta ListarClientes(const QString& filtro);
-
-// Quantos orçamentos e pedidos (de qualquer situação) o cliente tem: com algum, ele não pode ser excluído.
-int64_t DocumentosDoCliente(int id);
-void ExcluirCliente(int id);
+void ExcluirMaterial(TBanco& banco, int id);
+void ExcluirImpressora(TBanco& banco, int id);
+// O produto sai do catálogo; os documentos já emitidos guardam a cópia dos itens e não mudam.
+void ExcluirProduto(TBanco& banco, int id);

@@ -1,6 +1,7 @@
 #include "core/demonstracao.h"
 
 #include "core/catalogo.h"
+#include "core/clientes.h"
 #include "core/cpf_cnpj.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -145,8 +146,8 @@ QString SemAcento(QString t) {
 }
 
 // Catálogo: o da primeira execução mais alguns materiais e impressoras.
-void InserirCatalogo() {
-    TTransacao t(*Banco);
+void InserirCatalogo(TBanco& banco) {
+    TTransacao t(banco);
     const struct {
         const char16_t *Nome, *Tipo, *Marca, *Cor;
         double PrecoKg, Estoque;
@@ -156,42 +157,41 @@ void InserirCatalogo() {
                      {u"ASA Branco", u"ASA", u"Polymaker", u"Branco", 165, 500},
                      {u"Resina Cinza Padrão", u"Resina", u"Anycubic", u"Cinza", 219, 1000},
                      {u"Nylon Natural", u"Nylon", u"Polymaker", u"Natural", 320, 500}};
-    for (const auto& m : materiais)
-        Banco->Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g) "
-                                   "VALUES (:n, :t, :m, :c, :p, :e)"),
-                    {U(m.Nome), U(m.Tipo), U(m.Marca), U(m.Cor), m.PrecoKg, m.Estoque});
+    for (const auto& m : materiais) {
+        TMaterialInfo novo{0, U(m.Nome), U(m.Tipo), m.PrecoKg, U(m.Marca), U(m.Cor), m.Estoque, true};
+        SalvarMaterial(banco, novo);
+    }
     const struct {
         const char16_t *Nome, *Modelo;
         double Potencia, Valor, Vida, Manut;
     } impressoras[] = {{u"Bambu P1S", u"FDM CoreXY", 110, 6200, 8000, 0.55},
                        {u"Ender 3 V3", u"FDM", 140, 1900, 5000, 0.35},
                        {u"Saturn 3", u"Resina MSLA", 70, 3400, 4000, 0.80}};
-    for (const auto& i : impressoras)
-        Banco->Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
-                                   "manutencao_h) VALUES (:n, :m, :p, :v, :vu, :mh)"),
-                    {U(i.Nome), U(i.Modelo), i.Potencia, i.Valor, i.Vida, i.Manut});
+    for (const auto& i : impressoras) {
+        TImpressoraInfo nova{0, U(i.Nome), i.Potencia, i.Valor, i.Vida, i.Manut, U(i.Modelo), true};
+        SalvarImpressora(banco, nova);
+    }
     t.Confirmar();
 }
 
 // Produtos, cada um com material e impressora do catálogo; devolve o item-modelo de cada um.
-std::vector<TItemDoc> InserirProdutos(TSorteio& s, const std::vector<TMaterialInfo>& materiais,
+std::vector<TItemDoc> InserirProdutos(TBanco& banco, TSorteio& s, const std::vector<TMaterialInfo>& materiais,
                                       const std::vector<TImpressoraInfo>& impressoras) {
     std::vector<TItemDoc> modelos;
-    TTransacao t(*Banco);
-    const TParamsCusto padrao = ParamsPadrao();
+    TTransacao t(banco);
+    const TParamsCusto padrao = ParamsPadrao(banco);
     for (const TProdutoModelo& pm : kProdutos) {
         const TMaterialInfo& mat = materiais[s.Proximo() % materiais.size()];
         const TImpressoraInfo& imp = impressoras[s.Proximo() % impressoras.size()];
         const bool margemPropria = s.Chance(0.3);
         const double margem = margemPropria ? s.Inteiro(6, 20) * 10 : 0;
-        Banco->Exec(
-            QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
-                           "tempo_h, mao_obra_min, extras, margem) VALUES (:n, :d, :m, :i, :p, :t, :mo, "
-                           ":e, :mg)"),
-            {U(pm.Nome), QStringLiteral("Impresso em %1").arg(mat.Nome), mat.Id, imp.Id, pm.PesoG, pm.TempoH,
-             pm.MaoObraMin, pm.Extras, margemPropria ? TValor(margem) : TValor::Nulo()});
+        TProdutoInfo produto{0,         U(pm.Nome),    QStringLiteral("Impresso em %1").arg(mat.Nome),
+                             mat.Id,    imp.Id,        pm.PesoG,
+                             pm.TempoH, pm.MaoObraMin, pm.Extras,
+                             margem,    margemPropria, true};
+        SalvarProduto(banco, produto);
         TItemDoc item;
-        item.ProdutoId = static_cast<int>(Banco->UltimoId());
+        item.ProdutoId = produto.Id;
         item.Descricao = U(pm.Nome);
         item.MaterialId = mat.Id;
         item.MaterialNome = mat.Nome;
@@ -210,9 +210,9 @@ std::vector<TItemDoc> InserirProdutos(TSorteio& s, const std::vector<TMaterialIn
     return modelos;
 }
 
-std::vector<int> InserirClientes(TSorteio& s, int quantidade) {
+std::vector<int> InserirClientes(TBanco& banco, TSorteio& s, int quantidade) {
     std::vector<int> clientes;
-    TTransacao t(*Banco);
+    TTransacao t(banco);
     for (int i = 0; i < quantidade; ++i) {
         const TCidade& cid = s.Um(kCidades);
         const bool empresa = s.Chance(0.12);
@@ -234,21 +234,27 @@ std::vector<int> InserirClientes(TSorteio& s, int quantidade) {
                                                   QStringLiteral("@exemplo.com.br")
                                             : QString();
         const bool comEndereco = s.Chance(0.8);
-        Banco->Exec(
-            QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, cep, rua, numero, "
-                           "bairro, cidade, uf, observacao) VALUES (:n, :d, :t, :e, :cep, :r, :nu, :b, "
-                           ":c, :uf, :o)"),
-            {nome, FormatarCpfCnpj(empresa ? Cnpj(s) : Cpf(s)), s.Chance(0.93) ? telefone : QString(), email,
-             comEndereco ? QStringLiteral("%1%2-%3")
-                               .arg(U(cid.CepBase))
-                               .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                               .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
-                         : QString(),
-             comEndereco ? U(s.Um(kRuas)) : QString(),
-             comEndereco ? QString::number(s.Inteiro(10, 3999)) : QString(),
-             comEndereco ? U(s.Um(kBairros)) : QString(), U(cid.Nome), U(cid.UF),
-             s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString()});
-        clientes.push_back(static_cast<int>(Banco->UltimoId()));
+        // Um sorteio por campo, na ordem em que as colunas sempre foram sorteadas: a mesma semente dá o
+        // mesmo banco.
+        TCliente c;
+        c.Nome = nome;
+        c.Documento = empresa ? Cnpj(s) : Cpf(s);
+        c.Telefone = s.Chance(0.93) ? telefone : QString();
+        c.Email = email;
+        if (comEndereco) {
+            c.Endereco.Cep = QStringLiteral("%1%2-%3")
+                                 .arg(U(cid.CepBase))
+                                 .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'))
+                                 .arg(s.Inteiro(0, 999), 3, 10, QLatin1Char('0'));
+            c.Endereco.Rua = U(s.Um(kRuas));
+            c.Endereco.Numero = QString::number(s.Inteiro(10, 3999));
+            c.Endereco.Bairro = U(s.Um(kBairros));
+        }
+        c.Endereco.Cidade = U(cid.Nome);
+        c.Endereco.Uf = U(cid.UF);
+        c.Observacao = s.Chance(0.1) ? QStringLiteral("Cliente recorrente.") : QString();
+        SalvarCliente(banco, c);
+        clientes.push_back(c.Id);
     }
     t.Confirmar();
     return clientes;
@@ -268,9 +274,9 @@ std::vector<int> SortearDiasDeEmissao(TSorteio& s, int documentos, int meses) {
 }
 
 // Documento com cliente, forma de pagamento, itens, frete, desconto e embalagem sorteados.
-TDocumento SortearDocumento(TSorteio& s, bool orcamento, const QDate& emissao,
+TDocumento SortearDocumento(TBanco& banco, TSorteio& s, bool orcamento, const QDate& emissao,
                             const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos) {
-    TDocumento d = NovoDocumento(orcamento ? TipoOrcamento : TipoPedido);
+    TDocumento d = NovoDocumento(banco, orcamento ? TipoOrcamento : TipoPedido);
     d.ClienteId = clientes[s.Proximo() % clientes.size()];
     d.DataEmissao = emissao;
     d.FormaPagamento = s.Chance(0.6) ? FormasPagamento().at(0) : FormasPagamento().at(s.Inteiro(1, 6));
@@ -322,71 +328,75 @@ void SortearAndamentoPedido(TSorteio& s, TDocumento& d, const TConfig& cfg, cons
         d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
 }
 
-void InserirDocumentos(TSorteio& s, const std::vector<int>& diasAtras, const std::vector<int>& clientes,
-                       const std::vector<TItemDoc>& modelos, TResumoDemonstracao& resumo) {
+void InserirDocumentos(TBanco& banco, TSorteio& s, const std::vector<int>& diasAtras,
+                       const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos,
+                       TResumoDemonstracao& resumo) {
     const QDate hoje = Hoje();
-    const TConfig cfg = Banco->Config();
+    const TConfig cfg = banco.Config();
     // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
     // para que o total seja o pedido e as datas mais recentes também sejam usadas.
     for (size_t k = 0; k < diasAtras.size(); ++k) {
         const QDate emissao = hoje.addDays(-diasAtras[k]);
         const bool orcamento = s.Chance(0.45);
-        TDocumento d = SortearDocumento(s, orcamento, emissao, clientes, modelos);
+        TDocumento d = SortearDocumento(banco, s, orcamento, emissao, clientes, modelos);
         if (orcamento) {
             d.DataValidade = emissao.addDays(cfg.ValidadeDias);
             d.Status = SortearStatusOrcamento(s, d, hoje);
             if (s.Chance(0.1)) d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
-            SalvarDocumento(d);
+            SalvarDocumento(banco, d);
             ++resumo.Orcamentos;
             // parte dos aprovados vira pedido
-            if (d.Status != StatusOrcamento().at(2) || k + 1 >= diasAtras.size() || !s.Chance(0.7)) continue;
+            if (d.Status != StatusAprovado || k + 1 >= diasAtras.size() || !s.Chance(0.7)) continue;
             ++k;
-            TDocumento p = CarregarDocumento(ConverterEmPedido(d.Id));
+            TDocumento p = CarregarDocumento(banco, ConverterEmPedido(banco, d.Id));
             p.DataEmissao = std::min(std::max(emissao, hoje.addDays(-diasAtras[k])), hoje);
             d = p;
         }
         SortearAndamentoPedido(s, d, cfg, hoje);
-        SalvarDocumento(d);
+        SalvarDocumento(banco, d);
         ++resumo.Pedidos;
     }
 }
 
 // Volta a gravação ao modo seguro no fim, também em caso de erro.
 struct TGravacaoRapida {
-    TGravacaoRapida() { Banco->Exec(QStringLiteral("PRAGMA synchronous=OFF")); }
+    explicit TGravacaoRapida(TBanco& banco) : FBanco(banco) {
+        FBanco.Exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    }
     ~TGravacaoRapida() {
         try {
-            Banco->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            FBanco.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
         } catch (...) {
         }
     }
+    TBanco& FBanco;
 };
 
 } // namespace
 
-bool BancoTemDocumentos() {
-    return ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento"))) > 0;
+bool BancoTemDocumentos(TBanco& banco) {
+    return ContarDocumentos(banco) > 0;
 }
 
-TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& op) {
-    if (BancoTemDocumentos())
+TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& op) {
+    if (BancoTemDocumentos(banco))
         throw EFilavanto(
             QStringLiteral("O banco já tem documentos; a demonstração só preenche um banco sem documentos."));
     TSorteio s(op.Semente);
     TResumoDemonstracao resumo;
     // Sem espera pelo disco a cada documento: são dados de demonstração.
-    TGravacaoRapida rapida;
+    TGravacaoRapida rapida(banco);
 
-    InserirCatalogo();
-    const std::vector<TMaterialInfo> materiais = ListarMateriais(true);
-    const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(true);
+    InserirCatalogo(banco);
+    const std::vector<TMaterialInfo> materiais = ListarMateriais(banco, true);
+    const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(banco, true);
     resumo.Materiais = static_cast<int>(materiais.size());
     resumo.Impressoras = static_cast<int>(impressoras.size());
-    const std::vector<TItemDoc> modelos = InserirProdutos(s, materiais, impressoras);
+    const std::vector<TItemDoc> modelos = InserirProdutos(banco, s, materiais, impressoras);
     resumo.Produtos = static_cast<int>(modelos.size());
-    const std::vector<int> clientes = InserirClientes(s, op.Clientes);
+    const std::vector<int> clientes = InserirClientes(banco, s, op.Clientes);
     resumo.Clientes = static_cast<int>(clientes.size());
     if (clientes.empty() || op.Documentos <= 0) return resumo;
-    InserirDocumentos(s, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes, modelos, resumo);
+    InserirDocumentos(banco, s, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes, modelos, resumo);
     return resumo;
 }

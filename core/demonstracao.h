@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class TBanco;
+
 // Dados de demonstração: clientes, catálogo, produtos, orçamentos e pedidos realistas
 // espalhados pelos últimos meses (12, ou quantos se pedir), feitos pelos mesmos serviços que as telas usam.
 // Para capturas de tela, demonstrações e benchmarks. A mesma semente dá os mesmos dados
@@ -23,5 +25,5 @@ struct TResumoDemonstracao {
 };
 
 // Recusa (EFilavanto) um banco que já tenha documentos, sem mudar nada.
-TResumoDemonstracao GerarDemonstracao(const TOpcoesDemonstracao& opcoes);
-bool BancoTemDocumentos();
+TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& opcoes);
+bool BancoTemDocumentos(TBanco& banco);

@@ -1,6 +1,7 @@
 #include "core/documento.h"
 
 #include "core/catalogo.h"
+#include "core/cobrancas.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/ao_sair.h"
@@ -42,6 +43,18 @@ TItemDoc LerItem(const TConsulta& q) {
 }
 
 } // namespace
+
+TProblemaCadastro ValidarItem(const TItemDoc& item) {
+    const TParamsCusto& p = item.P;
+    if (item.Descricao.trimmed().isEmpty())
+        return {QStringLiteral("Informe a descrição do item."), QStringLiteral("descricao")};
+    if (!(p.PesoG > 0 || p.TempoH > 0 || p.Extras > 0 || p.MaoObraMin > 0 || item.PrecoManual))
+        return {QStringLiteral("Informe peso, tempo ou um preço manual para o item."),
+                QStringLiteral("peso_g")};
+    if (item.PrecoManual && !(item.PrecoUnitManual > 0))
+        return {QStringLiteral("Informe o preço unitário."), QStringLiteral("preco_unit")};
+    return {};
+}
 
 TResultadoCusto CalcularItem(const TItemDoc& item) {
     const TResultadoCusto r = Calcular(item.P);
@@ -86,30 +99,30 @@ QString CodigoDocumento(const TDocumento& doc) {
     return doc.Numero <= 0 ? QStringLiteral("Novo") : FormatarCodigo(doc.Tipo, doc.Numero);
 }
 
-int ProximoNumero(const QString& tipo) {
-    return static_cast<int>(ValorParaInteiro(Banco->Escalar(
+int ProximoNumero(TBanco& banco, const QString& tipo) {
+    return static_cast<int>(ValorParaInteiro(banco.Escalar(
         QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM documento WHERE tipo = :t"), {tipo})));
 }
 
-TDocumento NovoDocumento(const QString& tipo) {
-    const TConfig c = Banco->Config();
+TDocumento NovoDocumento(TBanco& banco, const QString& tipo) {
+    const TConfig c = banco.Config();
     TDocumento d;
     d.Tipo = tipo;
     d.DataEmissao = Hoje();
     d.FormaPagamento = c.FormaPagamento;
     d.Embalagem = c.CustoEmbalagem;
     if (tipo == TipoPedido) {
-        d.Status = StatusPedido().at(0);
+        d.Status = StatusAguardando;
         d.DataEntrega = Hoje().addDays(c.PrazoDias);
     } else {
-        d.Status = StatusOrcamento().at(0);
+        d.Status = StatusRascunho;
         d.DataValidade = Hoje().addDays(c.ValidadeDias);
     }
     return d;
 }
 
-TDocumento CarregarDocumento(int id) {
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM documento WHERE id = :id"), {id});
+TDocumento CarregarDocumento(TBanco& banco, int id) {
+    const TConsulta q = banco.Abrir(QStringLiteral("SELECT * FROM documento WHERE id = :id"), {id});
     if (q.Fim()) throw EFilavanto(kNaoEncontrado);
     TDocumento d;
     d.Id = id;
@@ -127,14 +140,14 @@ TDocumento CarregarDocumento(int id) {
     d.Frete = q.Numero(QStringLiteral("frete"));
     d.Embalagem = q.Numero(QStringLiteral("embalagem"));
     d.ValorPago = q.Numero(QStringLiteral("valor_pago"));
-    for (TConsulta i = Banco->Abrir(
+    for (TConsulta i = banco.Abrir(
              QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {id});
          !i.Fim(); i.Proximo())
         d.Itens.push_back(LerItem(i));
     return d;
 }
 
-void SalvarDocumento(TDocumento& doc) {
+void SalvarDocumento(TBanco& banco, TDocumento& doc) {
     // Se a gravação falhar, a linha inserida foi desfeita: o registro volta a ser novo, para que
     // uma nova tentativa insira de novo em vez de atualizar uma linha que não existe.
     TAoSair restaurar([&doc, idAntes = doc.Id, numeroAntes = doc.Numero] {
@@ -142,15 +155,14 @@ void SalvarDocumento(TDocumento& doc) {
         doc.Numero = numeroAntes;
     });
     {
-        TTransacao t(*Banco);
+        TTransacao t(banco);
         if (doc.Id == 0) {
-            doc.Numero = ProximoNumero(doc.Tipo);
-            Banco->Exec(
-                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
-                {doc.Tipo, doc.Numero, doc.ClienteId});
-            doc.Id = static_cast<int>(Banco->UltimoId());
+            doc.Numero = ProximoNumero(banco, doc.Tipo);
+            banco.Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
+                       {doc.Tipo, doc.Numero, doc.ClienteId});
+            doc.Id = static_cast<int>(banco.UltimoId());
         }
-        Banco->Exec(
+        banco.Exec(
             QStringLiteral(
                 "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
                 "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
@@ -159,92 +171,116 @@ void SalvarDocumento(TDocumento& doc) {
             {doc.ClienteId, DataISO(doc.DataEmissao), DataISO(doc.DataValidade), DataISO(doc.DataEntrega),
              doc.Status, doc.FormaPagamento, SubtotalDocumento(doc), doc.Desconto, doc.Frete, doc.Embalagem,
              TotalDocumento(doc), CustoDocumento(doc), doc.ValorPago, doc.Observacao, doc.OrigemId, doc.Id});
-        Banco->Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
+        banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
         for (const TItemDoc& item : doc.Itens) {
             const TResultadoCusto r = CalcularItem(item);
             const TParamsCusto& p = item.P;
-            Banco->Exec(QStringLiteral("INSERT INTO documento_item (documento_id, produto_id, descricao, "
-                                       "material_id, material_nome, "
-                                       "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, "
-                                       "preco_kg, potencia_w, custo_kwh, "
-                                       "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, "
-                                       "taxa_falha, margem, impostos, "
-                                       "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES "
-                                       "(:doc, NULLIF(:prod, 0), :descr, "
-                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
-                                       ":mao, :extras, :precokg, :pot, "
-                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
-                                       ":arred, :manual, :custo, :preco, "
-                                       ":total)"),
-                        {doc.Id,
-                         item.ProdutoId,
-                         item.Descricao,
-                         item.MaterialId,
-                         item.MaterialNome,
-                         item.ImpressoraId,
-                         p.Quantidade,
-                         p.PesoG,
-                         p.TempoH,
-                         p.MaoObraMin,
-                         p.Extras,
-                         p.PrecoKg,
-                         p.PotenciaW,
-                         p.CustoKwh,
-                         p.ValorImpressora,
-                         p.VidaUtilH,
-                         p.ManutencaoH,
-                         p.ValorHoraMaoObra,
-                         p.TaxaFalhaPct,
-                         p.MargemPct,
-                         p.ImpostosPct,
-                         p.Arredondar ? 1 : 0,
-                         item.PrecoManual ? 1 : 0,
-                         r.CustoUnit,
-                         r.PrecoUnit,
-                         PrecoTotal(r)});
+            banco.Exec(QStringLiteral("INSERT INTO documento_item (documento_id, produto_id, descricao, "
+                                      "material_id, material_nome, "
+                                      "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, "
+                                      "preco_kg, potencia_w, custo_kwh, "
+                                      "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, "
+                                      "taxa_falha, margem, impostos, "
+                                      "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES "
+                                      "(:doc, NULLIF(:prod, 0), :descr, "
+                                      "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
+                                      ":mao, :extras, :precokg, :pot, "
+                                      ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
+                                      ":arred, :manual, :custo, :preco, "
+                                      ":total)"),
+                       {doc.Id,
+                        item.ProdutoId,
+                        item.Descricao,
+                        item.MaterialId,
+                        item.MaterialNome,
+                        item.ImpressoraId,
+                        p.Quantidade,
+                        p.PesoG,
+                        p.TempoH,
+                        p.MaoObraMin,
+                        p.Extras,
+                        p.PrecoKg,
+                        p.PotenciaW,
+                        p.CustoKwh,
+                        p.ValorImpressora,
+                        p.VidaUtilH,
+                        p.ManutencaoH,
+                        p.ValorHoraMaoObra,
+                        p.TaxaFalhaPct,
+                        p.MargemPct,
+                        p.ImpostosPct,
+                        p.Arredondar ? 1 : 0,
+                        item.PrecoManual ? 1 : 0,
+                        r.CustoUnit,
+                        r.PrecoUnit,
+                        PrecoTotal(r)});
         }
         t.Confirmar();
     }
     restaurar.Cancelar();
 }
 
-void ExcluirDocumento(int id) {
-    TTransacao t(*Banco);
-    Banco->Exec(QStringLiteral("UPDATE documento SET origem_id = NULL WHERE origem_id = :id"), {id});
-    Banco->Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {id});
-    Banco->Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});
+void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido) {
+    TTransacao t(banco);
+    if (doc.Id != 0) {
+        const double noBanco = ValorPagoDoDocumento(banco, doc.Id);
+        if (ArredondarCentavos(noBanco - pagoLido) != 0)
+            doc.ValorPago = ArredondarCentavos(noBanco + doc.ValorPago - pagoLido);
+    }
+    SalvarDocumento(banco, doc);
     t.Confirmar();
 }
 
-int ConverterEmPedido(int id) {
-    const TDocumento q = CarregarDocumento(id);
-    if (q.Tipo != TipoOrcamento)
-        throw EFilavanto(QStringLiteral("Somente orçamentos podem ser convertidos em pedido."));
-    const TConfig c = Banco->Config();
+void ExcluirDocumento(TBanco& banco, int id) {
+    TTransacao t(banco);
+    banco.Exec(QStringLiteral("UPDATE documento SET origem_id = NULL WHERE origem_id = :id"), {id});
+    banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {id});
+    banco.Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});
+    t.Confirmar();
+}
+
+QString MotivoParaNaoConverter(TBanco& banco, int id) {
+    if (TipoDoDocumento(banco, id) != TipoOrcamento)
+        return QStringLiteral("Somente orçamentos podem ser convertidos em pedido.");
+    // O status diz; o pedido que aponta para ele também (um status mudado à mão não abre a porta).
+    const bool temPedido =
+        !banco
+             .Escalar(QStringLiteral("SELECT id FROM documento WHERE origem_id = :id AND tipo = 'P' LIMIT 1"),
+                      {id})
+             .EhNulo();
+    if (StatusDoDocumento(banco, id) == StatusConvertido || temPedido)
+        return QStringLiteral("Este orçamento já foi convertido em pedido.");
+    return {};
+}
+
+int ConverterEmPedido(TBanco& banco, int id) {
+    // Tudo ou nada: o pedido, as cobranças passando a ele e o orçamento marcado. Uma queda no meio não
+    // deixa um orçamento que pode ser convertido de novo.
+    TTransacao t(banco);
+    const TDocumento q = CarregarDocumento(banco, id);
+    if (const QString motivo = MotivoParaNaoConverter(banco, id); !motivo.isEmpty()) throw EFilavanto(motivo);
+    const TConfig c = banco.Config();
     TDocumento o = q;
     o.Id = 0;
     o.Numero = 0;
     o.Tipo = TipoPedido;
-    o.Status = StatusPedido().at(0);
+    o.Status = StatusAguardando;
     o.DataEmissao = Hoje();
     o.DataValidade = QDate();
     o.DataEntrega = Hoje().addDays(c.PrazoDias);
     o.OrigemId = q.Id;
     for (TItemDoc& i : o.Itens)
         i.Id = 0;
-    SalvarDocumento(o);
-    // Depois do pedido gravado, fora da transação dele: as cobranças passam ao pedido e o
-    // orçamento fica marcado como convertido.
-    Banco->Exec(QStringLiteral("UPDATE cobranca SET documento_id = :p WHERE documento_id = :o"),
-                {o.Id, q.Id});
-    Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"),
-                {StatusOrcamento().at(5), q.Id});
+    SalvarDocumento(banco, o);
+    TransferirCobrancas(banco, q.Id, o.Id);
+    banco.Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {StatusConvertido, q.Id});
+    t.Confirmar();
     return o.Id;
 }
 
-int DuplicarDocumento(int id) {
-    const TDocumento s = CarregarDocumento(id);
-    TDocumento d = NovoDocumento(s.Tipo);
+int DuplicarDocumento(TBanco& banco, int id) {
+    const TDocumento s = CarregarDocumento(banco, id);
+    TDocumento d = NovoDocumento(banco, s.Tipo);
     d.ClienteId = s.ClienteId;
     d.FormaPagamento = s.FormaPagamento;
     d.Desconto = s.Desconto;
@@ -252,6 +288,60 @@ int DuplicarDocumento(int id) {
     d.Embalagem = s.Embalagem;
     d.Observacao = s.Observacao;
     d.Itens = s.Itens;
-    SalvarDocumento(d);
+    SalvarDocumento(banco, d);
     return d.Id;
+}
+
+std::vector<TDocumentoResumo> DocumentosMaisNovos(TBanco& banco, const QString& tipo, int limite) {
+    std::vector<TDocumentoResumo> lista;
+    for (TConsulta q =
+             banco.Abrir(QStringLiteral("SELECT id, numero, total FROM documento WHERE tipo = :t ORDER "
+                                        "BY numero DESC LIMIT :k"),
+                         {tipo, limite});
+         !q.Fim(); q.Proximo())
+        lista.push_back({static_cast<int>(q.Inteiro(QStringLiteral("id"))),
+                         q.Inteiro(QStringLiteral("numero")), q.Numero(QStringLiteral("total"))});
+    return lista;
+}
+
+int64_t ContarDocumentos(TBanco& banco) {
+    return ValorParaInteiro(banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM documento")));
+}
+
+QString TipoDoDocumento(TBanco& banco, int id) {
+    return ValorParaTexto(banco.Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :id"), {id}));
+}
+
+QString StatusDoDocumento(TBanco& banco, int id) {
+    return ValorParaTexto(banco.Escalar(QStringLiteral("SELECT status FROM documento WHERE id = :id"), {id}));
+}
+
+int64_t NumeroDoDocumento(TBanco& banco, int id) {
+    return ValorParaInteiro(
+        banco.Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :id"), {id}));
+}
+
+QString CodigoDoDocumento(TBanco& banco, int id) {
+    const TConsulta q =
+        banco.Abrir(QStringLiteral("SELECT tipo, numero FROM documento WHERE id = :id"), {id});
+    return q.Fim() ? FormatarCodigo(QString(), 0)
+                   : FormatarCodigo(q.Texto(QStringLiteral("tipo")), q.Inteiro(QStringLiteral("numero")));
+}
+
+double ValorPagoDoDocumento(TBanco& banco, int id) {
+    return ValorParaNumero(
+        banco.Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {id}));
+}
+
+void SomarAoValorPago(TBanco& banco, int id, double valor) {
+    banco.Exec(QStringLiteral(
+                   "UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
+               {valor, id});
+}
+
+QString RegistrarEnvio(TBanco& banco, int id) {
+    banco.Exec(
+        QStringLiteral("UPDATE documento SET status = :e WHERE id = :id AND tipo = 'O' AND status = :r"),
+        {StatusEnviado, id, StatusRascunho});
+    return StatusDoDocumento(banco, id);
 }

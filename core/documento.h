@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/custo.h"
+#include "core/status_documento.h"
+#include "core/validacao.h"
 
 #include <QDate>
 #include <QString>
@@ -46,8 +48,9 @@ struct TDocumento {
     friend bool operator==(const TDocumento&, const TDocumento&) = default;
 };
 
-inline const QString TipoOrcamento = QStringLiteral("O");
-inline const QString TipoPedido = QStringLiteral("P");
+// O primeiro problema de um item (sem descrição; sem peso, tempo, extras, mão de obra nem preço
+// manual; preço manual sem valor), com a coluna do campo: "descricao", "peso_g" ou "preco_unit".
+TProblemaCadastro ValidarItem(const TItemDoc& item);
 
 // Valores (puros, sem banco).
 TResultadoCusto CalcularItem(const TItemDoc& item);
@@ -59,11 +62,48 @@ double CustoDocumento(const TDocumento& doc);
 double LucroDocumento(const TDocumento& doc);
 QString CodigoDocumento(const TDocumento& doc); // "Novo" enquanto não tem número
 
-// Gravação (pelo Banco do programa).
-int ProximoNumero(const QString& tipo);
-TDocumento NovoDocumento(const QString& tipo);
-TDocumento CarregarDocumento(int id);
-void SalvarDocumento(TDocumento& doc);
-void ExcluirDocumento(int id);
-int ConverterEmPedido(int id);
-int DuplicarDocumento(int id);
+class TBanco;
+
+// Dono das tabelas "documento" e "documento_item" e da numeração: todo comando que lê ou grava um
+// orçamento ou pedido passa por aqui.
+int ProximoNumero(TBanco& banco, const QString& tipo);
+TDocumento NovoDocumento(TBanco& banco, const QString& tipo);
+// Lança EFilavanto "Documento não encontrado." quando não existe.
+TDocumento CarregarDocumento(TBanco& banco, int id);
+// O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo.
+void SalvarDocumento(TBanco& banco, TDocumento& doc);
+// O que o editor grava: o valor recebido pode ter mudado no banco enquanto ele estava aberto (a
+// conferência de cobranças lançou um pagamento); vale o do banco mais o que o usuário mudou no campo
+// desde `pagoLido`, o valor que o editor leu. A leitura e a gravação na mesma transação.
+void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido);
+void ExcluirDocumento(TBanco& banco, int id);
+// Um pedido novo com os itens do orçamento, que passa a "Convertido" e entrega as cobranças ao
+// pedido, tudo numa transação. Um orçamento só vira pedido uma vez: de novo, ou um pedido, lança
+// EFilavanto e nada muda.
+int ConverterEmPedido(TBanco& banco, int id);
+int DuplicarDocumento(TBanco& banco, int id);
+
+// Os mais novos do tipo, em ordem de número (do maior para o menor).
+struct TDocumentoResumo {
+    int Id = 0;
+    int64_t Numero = 0;
+    double Total = 0;
+};
+std::vector<TDocumentoResumo> DocumentosMaisNovos(TBanco& banco, const QString& tipo, int limite);
+// Quantos orçamentos e pedidos há no banco.
+int64_t ContarDocumentos(TBanco& banco);
+// Campos soltos de um documento gravado (vazio ou 0 quando ele não existe).
+QString TipoDoDocumento(TBanco& banco, int id);
+QString StatusDoDocumento(TBanco& banco, int id);
+int64_t NumeroDoDocumento(TBanco& banco, int id);
+QString CodigoDoDocumento(TBanco& banco, int id); // "PED-0012"
+double ValorPagoDoDocumento(TBanco& banco, int id);
+// Soma um pagamento ao valor recebido, em centavos; para quem já abriu a transação do lançamento.
+void SomarAoValorPago(TBanco& banco, int id, double valor);
+
+// O orçamento mandado ao cliente (WhatsApp) sai do rascunho e fica "Enviado"; outro status fica
+// como está. Devolve o status que ficou gravado.
+QString RegistrarEnvio(TBanco& banco, int id);
+
+// "Este orçamento já foi convertido em pedido." quando ele não pode mais virar pedido; vazio quando pode.
+QString MotivoParaNaoConverter(TBanco& banco, int id);

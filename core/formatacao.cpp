@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -164,4 +165,21 @@ QString FormatarTelefone(const QString& texto) {
         return QLatin1Char('(') + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 4) + QLatin1Char('-') +
                d.mid(6, 4);
     return texto.trimmed();
+}
+
+QString JuntarTextos(const QStringList& partes, const QString& separador) {
+    QStringList usadas;
+    for (const QString& p : partes) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty()) usadas << t;
+    }
+    return usadas.join(separador);
+}
+
+bool EmailValido(const QString& email) {
+    const QString t = email.trimmed();
+    const qsizetype arroba = t.indexOf(QLatin1Char('@'));
+    if (arroba < 1) return false; // "@" a partir da segunda posição
+    if (t.indexOf(QLatin1Char('.'), arroba + 2) < 0) return false;
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); });
 }

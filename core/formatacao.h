@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -24,6 +25,12 @@ QString DataISO(const QDate& data);                          // "2024-03-05"; va
 QString FormatarData(const QDate& data);                     // "05/03/2024"; "—" sem data
 QString FormatarCodigo(const QString& tipo, int64_t numero); // "PED-0007", "ORC-0001"
 QString SomenteDigitos(const QString& texto);
+// As partes não vazias (aparadas), unidas pelo separador.
+QString JuntarTextos(const QStringList& partes, const QString& separador);
+// A regra do e-mail em todo o programa (cliente, chave Pix, pagador do Mercado Pago, usuário de teste):
+// o "@" a partir da segunda posição, um ponto no domínio depois do primeiro caractere dele e nenhum
+// espaço. As pontas aparadas não contam.
+bool EmailValido(const QString& email);
 QString FormatarTelefone(const QString& texto);
 
 inline QString SeTexto(bool condicao, const QString& a, const QString& b) {

@@ -1,6 +1,5 @@
 #include "core/lista_documentos.h"
 
-#include "core/catalogo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
@@ -9,7 +8,7 @@ QStringList OpcoesFiltroStatus(const QString& tipo) {
     const bool pedido = tipo == TipoPedido;
     QStringList itens{QStringLiteral("Todos os status"),
                       pedido ? QStringLiteral("Em andamento") : QStringLiteral("Em aberto")};
-    itens << (pedido ? StatusPedido() : StatusOrcamento());
+    itens << StatusDoTipo(tipo);
     return itens;
 }
 
@@ -17,8 +16,8 @@ QString SqlListaDocumentos(const TFiltroDocumentos& f) {
     const bool pedido = f.Tipo == TipoPedido;
     QString status;
     if (f.IndiceStatus == 1)
-        status = pedido ? QStringLiteral(" AND d.status NOT IN ('Entregue', 'Cancelado')")
-                        : QStringLiteral(" AND d.status IN ('Rascunho', 'Enviado', 'Aprovado')");
+        status = pedido ? QStringLiteral(" AND d.status NOT IN ") + SqlStatus(StatusPedidoEncerrado())
+                        : QStringLiteral(" AND d.status IN ") + SqlStatus(StatusOrcamentoEmAberto());
     else if (f.IndiceStatus > 1)
         status = QStringLiteral(" AND d.status = :s");
     return QStringLiteral("SELECT d.id, d.numero, d.data_emissao, ") +
@@ -42,18 +41,19 @@ TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f) {
     return p;
 }
 
-void PercorrerDocumentos(const TFiltroDocumentos& f, const std::function<void(const TConsulta& linha)>& aoLer) {
-    Banco->Percorrer(SqlListaDocumentos(f), ParametrosListaDocumentos(f), aoLer);
+void PercorrerDocumentos(TBanco& banco, const TFiltroDocumentos& f,
+                         const std::function<void(const TConsulta& linha)>& aoLer) {
+    banco.Percorrer(SqlListaDocumentos(f), ParametrosListaDocumentos(f), aoLer);
 }
 
 QString SqlExpirarOrcamentos() {
-    return QStringLiteral("UPDATE documento SET status = 'Expirado' WHERE tipo = 'O' AND status IN ('Rascunho', "
-                          "'Enviado') AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < "
-                          ":hoje");
+    return QStringLiteral("UPDATE documento SET status = '") + StatusExpirado +
+           QStringLiteral("' WHERE tipo = 'O' AND status IN ") + SqlStatus(StatusOrcamentoExpiravel()) +
+           QStringLiteral(" AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < :hoje");
 }
 
-int ExpirarOrcamentos(const QDate& hoje) {
-    return static_cast<int>(Banco->Exec(SqlExpirarOrcamentos(), {DataISO(hoje)}));
+int ExpirarOrcamentos(TBanco& banco, const QDate& hoje) {
+    return static_cast<int>(banco.Exec(SqlExpirarOrcamentos(), {DataISO(hoje)}));
 }
 
 QString EstadoPagamento(double total, double pago) {

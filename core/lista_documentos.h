@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TBanco;
+
 // As listas de orçamentos e de pedidos: a consulta com busca e filtro de status, a expiração dos
 // orçamentos vencidos e o estado do pagamento de cada linha.
 
@@ -29,14 +31,14 @@ QStringList OpcoesFiltroStatus(const QString& tipo);
 QString SqlListaDocumentos(const TFiltroDocumentos& f);
 TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f);
 // Cada documento da lista, na ordem dela, para `aoLer`; a linha só vale durante a chamada.
-void PercorrerDocumentos(const TFiltroDocumentos& f,
+void PercorrerDocumentos(TBanco& banco, const TFiltroDocumentos& f,
                          const std::function<void(const TConsulta& linha)>& aoLer);
 
 // Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;
 // devolve quantos mudaram. Um orçamento válido até hoje não expira.
 // O comando tem o parâmetro :hoje ("aaaa-mm-dd").
 QString SqlExpirarOrcamentos();
-int ExpirarOrcamentos(const QDate& hoje);
+int ExpirarOrcamentos(TBanco& banco, const QDate& hoje);
 
 // "Pago" (o recebido cobre o total a meio centavo), "Parcial" ou "Pendente".
 QString EstadoPagamento(double total, double pago);

@@ -1,5 +1,6 @@
 #include "core/painel.h"
 
+#include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 
@@ -9,22 +10,51 @@ namespace {
 // mesmo resultado para datas "aaaa-mm-dd", e a consulta lê só o trecho do mês no índice por tipo e
 // emissão. Um comando por mês, como os seis números do gráfico: agrupar os seis meses numa consulta
 // só obrigaria a ordenar as linhas numa árvore temporária, o triplo do tempo.
-const QString kMes = QStringLiteral(
-    "SELECT COALESCE(SUM(total), 0) AS faturamento, COALESCE(SUM(total - frete - custo_total), 0) AS lucro "
-    "FROM documento WHERE tipo = 'P' AND status <> 'Cancelado' AND data_emissao >= :inicio AND "
-    "data_emissao < :fim");
+const QString kMes = QStringLiteral("SELECT COALESCE(SUM(total), 0) AS faturamento, COALESCE(SUM(total - "
+                                    "frete - custo_total), 0) AS lucro "
+                                    "FROM documento WHERE tipo = 'P' AND status <> '") +
+                     StatusCancelado +
+                     QStringLiteral("' AND data_emissao >= :inicio AND "
+                                    "data_emissao < :fim");
 
-const QString kAndamento = QStringLiteral(
-    "SELECT COUNT(*) AS n, COALESCE(SUM(data_entrega <> '' AND data_entrega < :hoje), 0) AS atrasados "
-    "FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', 'Pós-processamento', "
-    "'Pronto')");
+const QString kAndamento =
+    QStringLiteral(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(data_entrega <> '' AND data_entrega < :hoje), 0) AS atrasados "
+        "FROM documento WHERE tipo = 'P' AND status IN ") +
+    SqlStatus(StatusPedidoEmAndamento());
 
 const QString kOrcamentos =
     QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS valor FROM documento "
-                   "WHERE tipo = 'O' AND status IN ('Rascunho', 'Enviado', 'Aprovado')");
+                   "WHERE tipo = 'O' AND status IN ") +
+    SqlStatus(StatusOrcamentoEmAberto());
 
 const QString kAReceber = QStringLiteral("SELECT COALESCE(SUM(total - valor_pago), 0) FROM documento "
-                                         "WHERE tipo = 'P' AND status <> 'Cancelado' AND total > valor_pago");
+                                         "WHERE tipo = 'P' AND status <> '") +
+                          StatusCancelado + QStringLiteral("' AND total > valor_pago");
+
+const QString kContarPedidos =
+    QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ") +
+    SqlStatus(StatusPedidoEmAndamento());
+const QString kContarOrcamentos =
+    QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN ") +
+    SqlStatus(StatusOrcamentoEmAberto());
+
+// O código com pelo menos quatro dígitos, como FormatarCodigo escreve.
+const QString kProximasEntregas =
+    QStringLiteral(
+        "SELECT d.id, printf('PED-%04d', d.numero) AS codigo, c.nome AS cliente, d.data_entrega AS prazo, "
+        "d.status, d.total FROM documento d JOIN cliente c ON "
+        "c.id = d.cliente_id WHERE d.tipo = 'P' AND d.status NOT IN ") +
+    SqlStatus(StatusPedidoEncerrado()) +
+    QStringLiteral(
+        " ORDER BY CASE "
+        "WHEN "
+        "d.data_entrega IS NULL OR d.data_entrega = '' THEN 1 ELSE 0 END, d.data_entrega LIMIT :n");
+
+const QString kOrcamentosRecentes =
+    QStringLiteral("SELECT d.id, printf('ORC-%04d', d.numero) AS codigo, c.nome AS cliente, d.status, "
+                   "d.total FROM documento d JOIN cliente c ON c.id = d.cliente_id "
+                   "WHERE d.tipo = 'O' ORDER BY d.numero DESC LIMIT :n");
 
 } // namespace
 
@@ -36,27 +66,27 @@ const QStringList& MesesAbreviados() {
     return meses;
 }
 
-TResumoPainel CarregarResumoPainel(const QDate& hoje) {
+TResumoPainel CarregarResumoPainel(TBanco& banco, const QDate& hoje) {
     TResumoPainel r;
     const QDate mes(hoje.year(), hoje.month(), 1);
     for (int i = 0; i < 6; ++i)
         r.Meses[static_cast<size_t>(i)].Inicio = mes.addMonths(i - 5);
 
     for (TMesPainel& m : r.Meses) {
-        const TConsulta q = Banco->Abrir(kMes, {DataISO(m.Inicio), DataISO(m.Inicio.addMonths(1))});
+        const TConsulta q = banco.Abrir(kMes, {DataISO(m.Inicio), DataISO(m.Inicio.addMonths(1))});
         m.Faturamento = q.Numero(QStringLiteral("faturamento"));
         if (m.Inicio == mes) r.LucroMes = q.Numero(QStringLiteral("lucro"));
     }
     r.FaturamentoMes = r.Meses[5].Faturamento;
     r.FaturamentoAnterior = r.Meses[4].Faturamento;
 
-    const TConsulta andamento = Banco->Abrir(kAndamento, {DataISO(hoje)});
+    const TConsulta andamento = banco.Abrir(kAndamento, {DataISO(hoje)});
     r.PedidosAndamento = static_cast<int>(andamento.Inteiro(QStringLiteral("n")));
     r.PedidosAtrasados = static_cast<int>(andamento.Inteiro(QStringLiteral("atrasados")));
-    const TConsulta orcamentos = Banco->Abrir(kOrcamentos);
+    const TConsulta orcamentos = banco.Abrir(kOrcamentos);
     r.OrcamentosAbertos = static_cast<int>(orcamentos.Inteiro(QStringLiteral("n")));
     r.OrcamentosValor = orcamentos.Numero(QStringLiteral("valor"));
-    r.AReceber = ValorParaNumero(Banco->Escalar(kAReceber));
+    r.AReceber = ValorParaNumero(banco.Escalar(kAReceber));
     return r;
 }
 
@@ -66,4 +96,17 @@ QString DetalheFaturamento(const TResumoPainel& r) {
     const QString numero = FormatarMascara(std::abs(variacao), 1, 1, false);
     return (variacao < 0 ? QStringLiteral("-") : QStringLiteral("+")) + numero +
            QStringLiteral("% vs mês anterior  \u00B7  lucro ") + FormatarMoeda(r.LucroMes);
+}
+
+TContadoresDocumentos ContarDocumentosAbertos(TBanco& banco) {
+    return {static_cast<int>(ValorParaInteiro(banco.Escalar(kContarPedidos))),
+            static_cast<int>(ValorParaInteiro(banco.Escalar(kContarOrcamentos)))};
+}
+
+TConsulta ProximasEntregas(TBanco& banco, int limite) {
+    return banco.Abrir(kProximasEntregas, {limite});
+}
+
+TConsulta OrcamentosRecentes(TBanco& banco, int limite) {
+    return banco.Abrir(kOrcamentosRecentes, {limite});
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/consulta.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+
+class TBanco;
 
 // Os números da página inicial: faturamento do mês (com o anterior e o lucro), pedidos em
 // andamento e atrasados, orçamentos em aberto, o que falta receber e o faturamento de seis meses.
@@ -27,7 +31,19 @@ struct TResumoPainel {
     std::array<TMesPainel, 6> Meses; // do mais antigo ao mês de hoje
 };
 
-TResumoPainel CarregarResumoPainel(const QDate& hoje);
+TResumoPainel CarregarResumoPainel(TBanco& banco, const QDate& hoje);
+
+// Os números do menu: pedidos em andamento e orçamentos em aberto.
+struct TContadoresDocumentos {
+    int PedidosAndamento = 0;
+    int OrcamentosAbertos = 0;
+};
+TContadoresDocumentos ContarDocumentosAbertos(TBanco& banco);
+
+// As listas da página inicial (id, codigo, cliente, [prazo,] status, total): os pedidos não encerrados
+// por data de entrega (sem data por último) e os orçamentos mais novos.
+TConsulta ProximasEntregas(TBanco& banco, int limite = 20);
+TConsulta OrcamentosRecentes(TBanco& banco, int limite = 20);
 
 // "Jan" ... "Dez".
 const QStringList& MesesAbreviados();

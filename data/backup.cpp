@@ -40,9 +40,9 @@ QString CaminhoReal(const QString& arquivo) {
 
 // O backup por cima do próprio banco (ou do seu diário) trocaria o arquivo aberto: as gravações
 // seguintes iriam para o arquivo antigo, já sem nome, e se perderiam.
-bool EhOBancoAberto(const QString& destino) {
+bool EhOBancoAberto(TBanco& aberto, const QString& destino) {
     const QString alvo = CaminhoReal(destino);
-    const QString banco = CaminhoReal(Banco->Caminho());
+    const QString banco = CaminhoReal(aberto.Caminho());
     for (const QString& sufixo :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         if (alvo == banco + sufixo) return true;
@@ -51,13 +51,13 @@ bool EhOBancoAberto(const QString& destino) {
 
 } // namespace
 
-void FazerBackup(const QString& destino) {
+void FazerBackup(TBanco& banco, const QString& destino) {
     const QFileInfo info(destino);
     const QString pasta = info.absolutePath();
     const QString falha =
         QStringLiteral("Não foi possível gravar o backup em %1.").arg(QDir::toNativeSeparators(destino));
     const QString intacto = QStringLiteral("\nO backup anterior, se havia, não foi alterado.");
-    if (EhOBancoAberto(destino))
+    if (EhOBancoAberto(banco, destino))
         throw EBanco(falha +
                      QStringLiteral("\n\nEsse é o próprio banco de dados em uso: escolha outro arquivo."));
     if (!QDir().mkpath(pasta))
@@ -68,18 +68,18 @@ void FazerBackup(const QString& destino) {
     TAoSair limpar([&temporario] { QFile::remove(temporario); });
     // O cache grande do programa faz o VACUUM INTO segurar a cópia inteira na memória antes de gravar
     // (duas vezes mais lento); durante a cópia vale o tamanho padrão do SQLite, e depois o de antes.
-    const int64_t cache = ValorParaInteiro(Banco->Escalar(QStringLiteral("PRAGMA cache_size")));
-    Banco->Abrir(QStringLiteral("PRAGMA cache_size=-2000"));
-    TAoSair voltarCache([cache] {
+    const int64_t cache = ValorParaInteiro(banco.Escalar(QStringLiteral("PRAGMA cache_size")));
+    banco.Abrir(QStringLiteral("PRAGMA cache_size=-2000"));
+    TAoSair voltarCache([&banco, cache] {
         try {
-            Banco->Abrir(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+            banco.Abrir(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
         } catch (...) {
         }
     });
     // A cópia leva o token e os clientes: nasce só do dono (o VACUUM INTO aceita um arquivo vazio).
     CriarArquivoPrivado(temporario);
     try {
-        Banco->Exec(QStringLiteral("VACUUM INTO :arquivo"), {QDir::toNativeSeparators(temporario)});
+        banco.Exec(QStringLiteral("VACUUM INTO :arquivo"), {QDir::toNativeSeparators(temporario)});
     } catch (const EBanco& e) {
         throw EBanco(falha + QStringLiteral("\n\n") + MotivoBackup(e) + intacto, e.Codigo());
     }

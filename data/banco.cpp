@@ -408,8 +408,8 @@ void TBanco::Percorrer(const QString& sql, const TParametros& params,
                        const std::function<void(const TConsulta& linha)>& aoLer) {
     TComando cmd(*this, sql, params);
     sqlite3_stmt* s = cmd.Stmt();
-    TConsulta linha =
-        TConsulta::DeCelulas(NomesDasColunas(s), std::vector<TValor>(static_cast<size_t>(sqlite3_column_count(s))));
+    TConsulta linha = TConsulta::DeCelulas(NomesDasColunas(s),
+                                           std::vector<TValor>(static_cast<size_t>(sqlite3_column_count(s))));
     std::vector<TTextosDaColuna> textos(linha.FCelulas.size());
     while (cmd.Passo()) {
         for (size_t i = 0; i < linha.FCelulas.size(); ++i)
@@ -470,4 +470,33 @@ bool TBanco::EmTransacao() const {
 
 void TBanco::Desfazer() {
     if (EmTransacao()) Exec(QStringLiteral("ROLLBACK"));
+}
+
+TTransacao::TTransacao(TBanco& banco) : FBanco(banco), FInterna(banco.EmTransacao()) {
+    if (FInterna)
+        FBanco.Exec(QStringLiteral("SAVEPOINT interna"));
+    else
+        FBanco.IniciarTransacao();
+}
+
+TTransacao::~TTransacao() {
+    if (FConfirmada) return;
+    try {
+        if (!FInterna) {
+            FBanco.Desfazer();
+        } else if (FBanco.EmTransacao()) {
+            // Volta ao ponto e o tira da pilha: a de fora segue como estava antes desta.
+            FBanco.Exec(QStringLiteral("ROLLBACK TO interna"));
+            FBanco.Exec(QStringLiteral("RELEASE interna"));
+        }
+    } catch (...) {
+    }
+}
+
+void TTransacao::Confirmar() {
+    if (FInterna)
+        FBanco.Exec(QStringLiteral("RELEASE interna"));
+    else
+        FBanco.Confirmar();
+    FConfirmada = true;
 }

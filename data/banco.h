@@ -123,26 +123,19 @@ private:
 extern TBanco* Banco;
 
 // Transação com desfazer automático: se o escopo termina sem Confirmar (por exceção),
-// a transação é desfeita.
+// a transação é desfeita. Aberta dentro de outra (um serviço que grava chamado por outro que já
+// abriu a sua), vira um ponto de salvamento: desfeita, volta só o que ela fez; confirmada, o que
+// ela fez fica à espera da de fora, que confirma ou desfaz tudo junto.
 class TTransacao {
 public:
-    explicit TTransacao(TBanco& banco) : FBanco(banco) { FBanco.IniciarTransacao(); }
-    ~TTransacao() {
-        if (!FConfirmada) {
-            try {
-                FBanco.Desfazer();
-            } catch (...) {
-            }
-        }
-    }
-    void Confirmar() {
-        FBanco.Confirmar();
-        FConfirmada = true;
-    }
+    explicit TTransacao(TBanco& banco);
+    ~TTransacao();
+    void Confirmar();
     TTransacao(const TTransacao&) = delete;
     TTransacao& operator=(const TTransacao&) = delete;
 
 private:
     TBanco& FBanco;
+    bool FInterna = false;
     bool FConfirmada = false;
 };

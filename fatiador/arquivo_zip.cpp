@@ -1,6 +1,6 @@
 #include "fatiador/arquivo_zip.h"
 
-#include "fatiador/leitor_fatiador.h"
+#include "fatiador/leitura_fatiada.h"
 
 #include <algorithm>
 #include <zlib.h>

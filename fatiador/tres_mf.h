@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fatiador/leitor_fatiador.h"
+#include "fatiador/leitura_fatiada.h"
 
 #include <QFile>
 

@@ -1,5 +1,7 @@
 #include "output/documento_html.h"
 
+#include "core/clientes.h"
+#include "core/empresa.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "payments/cobranca.h"
@@ -70,13 +72,6 @@ const char* Css() {
 }
 // clang-format on
 
-QString Endereco(const TConsulta& q) {
-    auto t = [&q](const char* c) { return q.Texto(QLatin1String(c)); };
-    const QString rua = JuntarTextos({t("rua"), t("numero")}, QStringLiteral(", "));
-    const QString cidade = JuntarTextos({t("cidade"), t("uf")}, QStringLiteral("/"));
-    return JuntarTextos({rua, t("bairro"), cidade, t("cep")}, QStringLiteral(" \u00B7 "));
-}
-
 const QString kFormaPix = QStringLiteral("PIX");
 
 } // namespace
@@ -106,35 +101,18 @@ QString EscaparHtml(const QString& texto) {
     return t;
 }
 
-TEmpresa CarregarEmpresa() {
-    TEmpresa e;
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM empresa WHERE id = 1"));
-    if (q.Fim()) return e;
-    auto t = [&q](const char* c) { return q.Texto(QLatin1String(c)); };
-    e.Nome = t("nome_fantasia");
-    e.Razao = t("razao_social");
-    e.Cnpj = t("cnpj");
-    e.Telefone = t("telefone");
-    e.Whatsapp = t("whatsapp");
-    e.Email = t("email");
-    e.Instagram = t("instagram");
-    e.Site = t("site");
-    e.Logo = t("logo");
-    e.Pix = t("chave_pix");
-    e.Endereco = Endereco(q);
-    return e;
+TEmpresa CarregarEmpresa(TBanco& banco) {
+    const TDadosEmpresa d = CarregarDadosEmpresa(banco);
+    return {d.NomeFantasia, d.RazaoSocial, d.Cnpj,
+            d.Telefone,     d.Whatsapp,    d.Email,
+            d.Instagram,    d.Site,        TextoEndereco(d.Endereco),
+            d.Logo,         d.ChavePix};
 }
 
-TClienteDoc CarregarClienteDoc(int clienteId) {
-    TClienteDoc c;
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM cliente WHERE id = :id"), {clienteId});
-    if (q.Fim()) return c;
-    c.Nome = q.Texto(QStringLiteral("nome"));
-    c.Documento = q.Texto(QStringLiteral("documento"));
-    c.Telefone = q.Texto(QStringLiteral("telefone"));
-    c.Email = q.Texto(QStringLiteral("email"));
-    c.Endereco = Endereco(q);
-    return c;
+TClienteDoc CarregarClienteDoc(TBanco& banco, int clienteId) {
+    TCliente c;
+    if (!CarregarCliente(banco, clienteId, c)) return {};
+    return {c.Nome, c.Documento, c.Telefone, c.Email, TextoEndereco(c.Endereco)};
 }
 
 namespace {
@@ -455,17 +433,17 @@ QString TextoBoleto(const TRecebimento& r) {
     return t;
 }
 
-TPixGerado PixDoDocumento(const TDocumento& doc, const TRecebimento& r) {
+TPixGerado PixDoDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r) {
     if (SaldoDocumento(doc) <= 0.005 || doc.FormaPagamento != kFormaPix || !PixDisponivel(r)) return {};
     QString legenda;
-    TPixGerado pix = GerarPixDocumento(doc, r, ValorSugeridoPix(doc, r, legenda));
+    TPixGerado pix = GerarPixDocumento(banco, doc, r, ValorSugeridoPix(doc, r, legenda));
     if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
     return pix;
 }
 
-QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r) {
+QString BlocoPagamentoHtml(TBanco& banco, const TDocumento& doc, const TRecebimento& r) {
     TSaidaHtml h(4096);
-    EscreverBlocoPagamento(h, doc, r, PixDoDocumento(doc, r));
+    EscreverBlocoPagamento(h, doc, r, PixDoDocumento(banco, doc, r));
     return QString::fromUtf8(h.Bytes());
 }
 
@@ -476,15 +454,15 @@ QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente) 
     return CodigoDocumento(doc) + QStringLiteral(" - ") + nome + QStringLiteral(".html");
 }
 
-TDadosPagina CarregarDadosPagina(int documentoId) {
+TDadosPagina CarregarDadosPagina(TBanco& banco, int documentoId) {
     TDadosPagina d;
-    d.Documento = CarregarDocumento(documentoId);
-    d.Empresa = CarregarEmpresa();
-    d.Cliente = CarregarClienteDoc(d.Documento.ClienteId);
-    d.Termos = Banco->Config().Termos;
-    d.Recebimento = CarregarRecebimento();
+    d.Documento = CarregarDocumento(banco, documentoId);
+    d.Empresa = CarregarEmpresa(banco);
+    d.Cliente = CarregarClienteDoc(banco, d.Documento.ClienteId);
+    d.Termos = banco.Config().Termos;
+    d.Recebimento = CarregarRecebimento(banco);
     d.Logo = LerLogoDataUri(d.Empresa.Logo);
-    d.Pix = PixDoDocumento(d.Documento, d.Recebimento);
+    d.Pix = PixDoDocumento(banco, d.Documento, d.Recebimento);
     return d;
 }
 
@@ -516,20 +494,20 @@ void GravarDocumentoHtml(const QString& caminho, const QByteArray& pagina) {
                              .arg(caminho, arquivo.errorString()));
 }
 
-QString GerarDocumentoHtml(int documentoId) {
-    const TDadosPagina dados = CarregarDadosPagina(documentoId);
+QString GerarDocumentoHtml(TBanco& banco, int documentoId) {
+    const TDadosPagina dados = CarregarDadosPagina(banco, documentoId);
     const QString caminho =
         QDir(PastaDocumentos()).filePath(NomeArquivoDocumento(dados.Documento, dados.Cliente.Nome));
     GravarDocumentoHtml(caminho, MontarDocumentoHtml(dados));
     return caminho;
 }
 
-QString AbrirDocumentoHtml(int documentoId, bool abrir) {
+QString AbrirDocumentoHtml(TBanco& banco, int documentoId, bool abrir) {
     UltimaFalhaPix().clear();
     QString caminho;
     {
         TCursorOcupado cursor;
-        caminho = GerarDocumentoHtml(documentoId);
+        caminho = GerarDocumentoHtml(banco, documentoId);
     }
     if (abrir) AbrirNoSistema(caminho);
     AvisarFalhaPix();

@@ -22,12 +22,12 @@ struct TClienteDoc {
 };
 
 QString EscaparHtml(const QString& texto);
-TEmpresa CarregarEmpresa();
-TClienteDoc CarregarClienteDoc(int clienteId);
+TEmpresa CarregarEmpresa(TBanco& banco);
+TClienteDoc CarregarClienteDoc(TBanco& banco, int clienteId);
 QString LogoDataUri(const QString& arquivo);
 QString TextoCartao(const TRecebimento& r);
 QString TextoBoleto(const TRecebimento& r);
-QString BlocoPagamentoHtml(const TDocumento& doc, const TRecebimento& r);
+QString BlocoPagamentoHtml(TBanco& banco, const TDocumento& doc, const TRecebimento& r);
 
 // Tudo o que a página mostra, já lido do banco, com o logo em "data:" URI e o Pix já gerado:
 // a montagem da página não lê banco, arquivo nem rede.
@@ -43,15 +43,15 @@ struct TDadosPagina {
 
 // Pix do bloco de pagamento (vazio quando o documento não pede Pix ou já está pago); uma falha do
 // Mercado Pago fica em UltimaFalhaPix.
-TPixGerado PixDoDocumento(const TDocumento& doc, const TRecebimento& r);
-TDadosPagina CarregarDadosPagina(int documentoId);
+TPixGerado PixDoDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r);
+TDadosPagina CarregarDadosPagina(TBanco& banco, int documentoId);
 QByteArray MontarDocumentoHtml(const TDadosPagina& dados); // UTF-8 com BOM
 void GravarDocumentoHtml(const QString& caminho, const QByteArray& pagina);
 
 QString NomeArquivoDocumento(const TDocumento& doc, const QString& nomeCliente); // "PED-0012 - Ana.html"
-QString GerarDocumentoHtml(int documentoId); // escreve o arquivo e devolve o caminho completo
+QString GerarDocumentoHtml(TBanco& banco, int documentoId); // escreve o arquivo e devolve o caminho completo
 // Produz a página e a abre no navegador (abrir = false só produz); devolve o caminho.
-QString AbrirDocumentoHtml(int documentoId, bool abrir = true);
+QString AbrirDocumentoHtml(TBanco& banco, int documentoId, bool abrir = true);
 
 // Falha do Mercado Pago encontrada ao produzir um documento ou mensagem, mostrada depois.
 QString& UltimaFalhaPix();

@@ -1,12 +1,13 @@
 #include "output/whatsapp.h"
 
+#include "core/clientes.h"
 #include "core/formatacao.h"
-#include "data/banco.h"
 #include "output/documento_html.h"
 #include "payments/cobranca.h"
 #include "platform/sistema.h"
 
-void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const TRecebimento& r) {
+void LinhasPagamentoWhatsApp(TBanco& banco, QStringList& linhas, const TDocumento& doc,
+                             const TRecebimento& r) {
     if (TotalDocumento(doc) - doc.ValorPago <= 0.005) return;
     QString legenda;
     const double valor = ValorSugeridoPix(doc, r, legenda);
@@ -16,7 +17,7 @@ void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const T
                       .arg(FormatarPercentual(r.SinalPct), FormatarMoeda(valor));
     TPixGerado pix;
     if (forma == QLatin1String("PIX") && PixDisponivel(r)) {
-        pix = GerarPixDocumento(doc, r, valor);
+        pix = GerarPixDocumento(banco, doc, r, valor);
         if (!pix.Falha.isEmpty()) UltimaFalhaPix() = pix.Falha;
     }
     if (!pix.Codigo.isEmpty()) {
@@ -44,10 +45,10 @@ void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const T
     }
 }
 
-QString MensagemWhatsApp(int documentoId) {
-    const TDocumento doc = CarregarDocumento(documentoId);
-    const TEmpresa emp = CarregarEmpresa();
-    const TClienteDoc cli = CarregarClienteDoc(doc.ClienteId);
+QString MensagemWhatsApp(TBanco& banco, int documentoId) {
+    const TDocumento doc = CarregarDocumento(banco, documentoId);
+    const TEmpresa emp = CarregarEmpresa(banco);
+    const TClienteDoc cli = CarregarClienteDoc(banco, doc.ClienteId);
     const QString nome = cli.Nome.trimmed();
     const QString primeiro = nome.section(QLatin1Char(' '), 0, 0);
     const bool pedido = doc.Tipo == TipoPedido;
@@ -77,7 +78,7 @@ QString MensagemWhatsApp(int documentoId) {
     } else if (doc.DataValidade.isValid()) {
         l << QStringLiteral("Válido até: ") + FormatarData(doc.DataValidade);
     }
-    LinhasPagamentoWhatsApp(l, doc, CarregarRecebimento());
+    LinhasPagamentoWhatsApp(banco, l, doc, CarregarRecebimento(banco));
     l << QString() << QStringLiteral("Qualquer dúvida estou à disposição!");
     if (!emp.Nome.isEmpty()) l << emp.Nome;
 
@@ -120,23 +121,22 @@ QString EnderecoWhatsApp(const QString& telefone, const QString& mensagem) {
                             : BaseWhatsApp + numero + QStringLiteral("?text=") + CodificarUrl(mensagem);
 }
 
-TEnvioWhatsApp PrepararWhatsApp(int documentoId) {
+TEnvioWhatsApp PrepararWhatsApp(TBanco& banco, int documentoId) {
     UltimaFalhaPix().clear();
     TEnvioWhatsApp e;
     {
         TCursorOcupado cursor;
-        e.Mensagem = MensagemWhatsApp(documentoId);
+        e.Mensagem = MensagemWhatsApp(banco, documentoId);
     }
     AvisarFalhaPix();
-    const TDocumento doc = CarregarDocumento(documentoId);
-    const QString telefone = ValorParaTexto(
-        Banco->Escalar(QStringLiteral("SELECT telefone FROM cliente WHERE id = :id"), {doc.ClienteId}));
+    const TDocumento doc = CarregarDocumento(banco, documentoId);
+    const QString telefone = TelefoneDoCliente(banco, doc.ClienteId);
     e.Endereco = EnderecoWhatsApp(telefone, e.Mensagem);
     return e;
 }
 
-void EnviarWhatsApp(int documentoId) {
-    const TEnvioWhatsApp e = PrepararWhatsApp(documentoId);
+void EnviarWhatsApp(TBanco& banco, int documentoId) {
+    const TEnvioWhatsApp e = PrepararWhatsApp(banco, documentoId);
     // a mensagem vai para a área de transferência sempre, também quando o endereço abre
     CopiarParaAreaTransferencia(e.Mensagem);
     if (!e.Endereco.isEmpty())

@@ -11,8 +11,9 @@
 
 inline const QString BaseWhatsApp = QStringLiteral("https://wa.me/");
 
-QString MensagemWhatsApp(int documentoId);
-void LinhasPagamentoWhatsApp(QStringList& linhas, const TDocumento& doc, const TRecebimento& r);
+QString MensagemWhatsApp(TBanco& banco, int documentoId);
+void LinhasPagamentoWhatsApp(TBanco& banco, QStringList& linhas, const TDocumento& doc,
+                             const TRecebimento& r);
 QString CodificarUrl(const QString& texto);
 
 // Telefone do cliente como o WhatsApp quer: só dígitos, com 55 na frente de DDD + número.
@@ -25,9 +26,9 @@ struct TEnvioWhatsApp {
     QString Mensagem;
     QString Endereco;
 };
-TEnvioWhatsApp PrepararWhatsApp(int documentoId);
+TEnvioWhatsApp PrepararWhatsApp(TBanco& banco, int documentoId);
 
-void EnviarWhatsApp(int documentoId);
+void EnviarWhatsApp(TBanco& banco, int documentoId);
 
 inline const QString AvisoSemTelefone = QStringLiteral(
     "O cliente não tem telefone cadastrado.\r\nA mensagem foi copiada \u2014 cole no WhatsApp (Ctrl+V).");

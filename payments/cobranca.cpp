@@ -1,5 +1,9 @@
 #include "payments/cobranca.h"
 
+#include "core/clientes.h"
+#include "core/cobrancas.h"
+#include "core/documento.h"
+#include "core/empresa.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "platform/ao_sair.h"
@@ -12,11 +16,6 @@
 
 namespace {
 
-const QString kPendente = QStringLiteral("pendente");
-const QString kPago = QStringLiteral("pago");
-const QString kFalhou = QStringLiteral("falhou");
-const QString kEstornado = QStringLiteral("estornado");
-const QString kMercadoPago = QStringLiteral("mercadopago");
 const QString kAindaSemCodigo = QStringLiteral(
     "O Mercado Pago ainda não gerou o código Pix desta cobrança; ela continua sendo conferida e, se for "
     "paga, a baixa é automática.");
@@ -44,8 +43,8 @@ void Esperar(int esperaMs) {
     g_consultarApos = Agora().addMSecs(ms);
 }
 
-void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoConferir& aoTerminar,
-              int esperaMs) {
+void Concluir(TBanco& banco, const QList<TConsultaCobranca>& consultas, bool tudo,
+              const TAoConferir& aoTerminar, int esperaMs) {
     QList<TPagamentoRecebido> recebidos;
     {
         // A conferência completa termina aqui, com ou sem erro, antes de avisar quem pediu.
@@ -57,17 +56,9 @@ void Concluir(const QList<TConsultaCobranca>& consultas, bool tudo, const TAoCon
         else
             Esperar(esperaMs);
         g_falhas.clear();
-        recebidos = LancarConsultas(*Banco, consultas, g_falhas);
+        recebidos = LancarConsultas(banco, consultas, g_falhas);
     }
     if (aoTerminar) aoTerminar(recebidos);
-}
-
-QString CodigoDoDocumento(TBanco& banco, int doc) {
-    const QString tipo =
-        ValorParaTexto(banco.Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :d"), {doc}));
-    const int64_t numero =
-        ValorParaInteiro(banco.Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :d"), {doc}));
-    return FormatarCodigo(tipo, numero);
 }
 
 int64_t Centavos(double valor) {
@@ -91,7 +82,7 @@ QString DivergenciaDoPagamento(const TConsultaCobranca& c) {
 // A resposta não serve: fica gravada na cobrança, que não muda de estado, e vai para as falhas.
 void RecusarResposta(TBanco& banco, const TConsultaCobranca& c, const QString& motivo, QStringList& falhas) {
     const QString texto = motivo + QStringLiteral("; nada foi lançado");
-    banco.Exec(QStringLiteral("UPDATE cobranca SET falha = :f WHERE id = :id"), {texto, c.CobrancaId});
+    GravarFalhaCobranca(banco, c.CobrancaId, texto);
     falhas.append(QStringLiteral("Cobrança %1: %2").arg(c.CobrancaId).arg(texto));
 }
 
@@ -99,8 +90,8 @@ void RecusarResposta(TBanco& banco, const TConsultaCobranca& c, const QString& m
 QString EstadoDoFim(const QString& s) {
     if (s == QLatin1String("cancelled")) return QStringLiteral("cancelado");
     if (s == QLatin1String("expired")) return QStringLiteral("expirado");
-    if (s == QLatin1String("failed") || s == QLatin1String("rejected")) return kFalhou;
-    if (s == QLatin1String("refunded") || s == QLatin1String("charged_back")) return kEstornado;
+    if (s == QLatin1String("failed") || s == QLatin1String("rejected")) return CobrancaFalhou;
+    if (s == QLatin1String("refunded") || s == QLatin1String("charged_back")) return CobrancaEstornada;
     return {};
 }
 
@@ -110,28 +101,18 @@ QString EstadoDoFim(const QString& s) {
 bool RegistrarEstorno(TBanco& banco, const TConsultaCobranca& c, double estornado, const QString& motivo,
                       TPagamentoRecebido& recebido) {
     TTransacao t(banco);
-    const TConsulta q = banco.Abrir(
-        QStringLiteral("SELECT documento_id, COALESCE(valor_pago, 0) AS pago, COALESCE(valor_estornado, 0) "
-                       "AS visto FROM cobranca WHERE id = :id AND status = :p"),
-        {c.CobrancaId, kPago});
     bool novo = false;
-    if (!q.Fim()) {
-        const double pago = q.Numero(QStringLiteral("pago"));
-        const double visto = q.Numero(QStringLiteral("visto"));
-        estornado = std::min(estornado, pago);
-        if (Centavos(estornado) > Centavos(visto)) {
-            const bool inteiro = Centavos(estornado) >= Centavos(pago);
-            banco.Exec(
-                QStringLiteral("UPDATE cobranca SET valor_estornado = :e, motivo = :m, status = :s WHERE "
-                               "id = :id"),
-                {estornado, motivo, inteiro ? kEstornado : kPago, c.CobrancaId});
-            const int doc = static_cast<int>(q.Inteiro(QStringLiteral("documento_id")));
-            recebido = {doc, CodigoDoDocumento(banco, doc), ArredondarCentavos(estornado - visto), true};
+    if (TCobrancaPaga paga; LerCobrancaPaga(banco, c.CobrancaId, paga)) {
+        estornado = std::min(estornado, paga.ValorPago);
+        if (Centavos(estornado) > Centavos(paga.Estornado)) {
+            const bool inteiro = Centavos(estornado) >= Centavos(paga.ValorPago);
+            GravarEstornoCobranca(banco, c.CobrancaId, estornado, motivo, inteiro);
+            recebido = {paga.DocumentoId, CodigoDoDocumento(banco, paga.DocumentoId),
+                        ArredondarCentavos(estornado - paga.Estornado), true};
             novo = true;
         }
     }
-    banco.Exec(QStringLiteral("UPDATE cobranca SET reconferido_em = :r WHERE id = :id"),
-               {DataHoraTexto(Agora()), c.CobrancaId});
+    MarcarCobrancaReconferida(banco, c.CobrancaId, Agora());
     t.Confirmar();
     return novo;
 }
@@ -166,31 +147,17 @@ void DefinirTemposMP(const TTemposMP& tempos) {
     g_ocupadoSeguidas = 0;
 }
 
-QString DataHoraTexto(const QDateTime& d) {
-    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+QString StatusCobranca(TBanco& banco, int cobrancaId) {
+    return StatusDaCobranca(banco, cobrancaId);
 }
 
-bool EmailValido(const QString& email) {
-    const qsizetype arroba = email.indexOf(QLatin1Char('@'));
-    if (arroba < 1) // "@" a partir da segunda posição
-        return false;
-    if (email.indexOf(QLatin1Char('.'), arroba + 2) < 0) return false;
-    const QString t = email.trimmed();
-    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); });
-}
-
-QString StatusCobranca(int cobrancaId) {
-    return ValorParaTexto(
-        Banco->Escalar(QStringLiteral("SELECT status FROM cobranca WHERE id = :id"), {cobrancaId}));
-}
-
-TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor) {
+TPixGerado GerarPixDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor) {
     TPixGerado g;
     valor = ArredondarCentavos(valor);
     const bool cobravel = doc.Id > 0 && valor >= 0.01;
     if (MercadoPagoAtivo(r) && cobravel) {
         try {
-            TPixGerado mp = CriarCobrancaMP(doc, r, valor);
+            TPixGerado mp = CriarCobrancaMP(banco, doc, r, valor);
             if (mp.Automatico) return mp;
             g.Falha = mp.Falha;
             g.Tipo = mp.Tipo;
@@ -206,40 +173,34 @@ TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, doubl
         g.Falha = MensagemTokenIlegivel();
         g.Tipo = TFalhaPix::fpIndisponivel;
     }
-    if (PixValido(r)) g.Codigo = PixEstaticoDocumento(doc, r, valor);
+    if (PixValido(r)) g.Codigo = PixEstaticoDocumento(banco, doc, r, valor);
     g.Automatico = false;
     g.CobrancaId = 0;
     return g;
 }
 
-TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double valor) {
+TPixGerado CriarCobrancaMP(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor) {
     TPixGerado g;
     const QDateTime agora = Agora();
     // Uma cobrança de teste (credenciais de teste) nunca é reaproveitada fora do modo de teste, nem o
     // contrário.
-    const TConsulta reuso = Banco->Abrir(
-        QStringLiteral("SELECT id, qr_code FROM cobranca WHERE documento_id = :d AND status = :s AND "
-                       "ABS(valor - :v) < 0.005 AND expira_em > :lim AND COALESCE(teste, 0) = :t "
-                       "ORDER BY id DESC LIMIT 1"),
-        {doc.Id, kPendente, valor, DataHoraTexto(agora.addSecs(12 * 3600)), r.MpTeste ? 1 : 0});
-    if (!reuso.Fim()) {
-        g.CobrancaId = static_cast<int>(reuso.Inteiro(QStringLiteral("id")));
-        g.Codigo = reuso.Texto(QStringLiteral("qr_code"));
+    if (const TCobrancaReaproveitavel reuso =
+            CobrancaReaproveitavel(banco, doc.Id, valor, agora.addSecs(12 * 3600), r.MpTeste);
+        reuso.Id > 0) {
+        g.CobrancaId = reuso.Id;
+        g.Codigo = reuso.QrCode;
         if (!g.Codigo.isEmpty()) {
             g.Automatico = true;
             return g;
         }
     }
-    QString email = ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT email FROM cliente WHERE id = :id"),
-                                                  {doc.ClienteId}))
-                        .trimmed();
+    QString email = EmailDoCliente(banco, doc.ClienteId).trimmed();
     if (!EmailValido(email)) email = EmailPagadorPadrao;
     // No modo de teste, o pagador que o Pix de teste aprova sozinho: o usuário de teste e "APRO".
     const TPagadorMP pagador =
         r.MpTeste ? TPagadorMP(r.MpTesteEmail.trimmed(), NomePagadorTesteMP) : TPagadorMP(email);
-    const QString empresa =
-        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1")));
-    const int dias = std::clamp(Banco->Config().ValidadeDias, 1, 29);
+    const QString empresa = NomeFantasiaEmpresa(banco);
+    const int dias = std::clamp(banco.Config().ValidadeDias, 1, 29);
     const QDateTime expira = agora.addDays(dias);
     const QString codigo = CodigoDocumento(doc);
     const QString referencia = QStringLiteral("filavanto-%1-%2").arg(codigo).arg(doc.Id);
@@ -247,24 +208,20 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
 
     int id = 0;
     const auto registrar = [&](const TPagamentoMP& p, const QString& status, const QString& motivo) {
-        Banco->Exec(QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor, status, "
-                                   "qr_code, criado_em, expira_em, motivo, teste) VALUES (:d, :p, :e, :v, "
-                                   ":s, :q, :c, :x, :m, :t)"),
-                    {doc.Id, kMercadoPago, p.Id, valor, status, p.CopiaECola, DataHoraTexto(agora),
-                     DataHoraTexto(p.Expira.isValid() ? p.Expira : expira), motivo, r.MpTeste ? 1 : 0});
-        id = static_cast<int>(Banco->UltimoId());
+        id = InserirCobranca(banco, {doc.Id, p.Id, valor, status, p.CopiaECola, agora,
+                                     p.Expira.isValid() ? p.Expira : expira, motivo, r.MpTeste});
     };
     TPagamentoMP p;
     try {
         // Um pedido criado sem o código fica guardado na hora: um pagamento a ele ainda é lançado.
         p = CriarPedidoPix(r.MpToken, descricao, referencia, pagador, valor, expira, Tempos(),
-                           [&](const TPagamentoMP& criado) { registrar(criado, kPendente, {}); });
+                           [&](const TPagamentoMP& criado) { registrar(criado, CobrancaPendente, {}); });
     } catch (const EMercadoPagoRecusou& e) {
         // Recusado lá: registrado com o motivo, fora da conferência.
         if (!e.Pedido().isEmpty()) {
             TPagamentoMP recusado;
             recusado.Id = e.Pedido();
-            registrar(recusado, kFalhou, e.Motivo());
+            registrar(recusado, CobrancaFalhou, e.Motivo());
         }
         throw;
     } catch (const EFilavanto&) {
@@ -274,25 +231,23 @@ TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double 
         return g;
     }
     if (id == 0)
-        registrar(p, kPendente, {});
+        registrar(p, CobrancaPendente, {});
     else
-        Banco->Exec(QStringLiteral("UPDATE cobranca SET qr_code = :q, expira_em = :x WHERE id = :id"),
-                    {p.CopiaECola, DataHoraTexto(p.Expira.isValid() ? p.Expira : expira), id});
+        DefinirCodigoCobranca(banco, id, p.CopiaECola, p.Expira.isValid() ? p.Expira : expira);
     g.CobrancaId = id;
     g.Codigo = p.CopiaECola;
     g.Automatico = true;
     return g;
 }
 
-TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
+TInicioConferencia ConferirCobrancas(TBanco& banco, TAoConferir aoTerminar, int cobrancaId) {
     const bool tudo = cobrancaId == 0;
     if (tudo && g_conferindo) return TInicioConferencia::cfEmAndamento;
-    Banco->Exec(QStringLiteral("UPDATE cobranca SET status = :x WHERE status = :p AND expira_em < :agora"),
-                {QStringLiteral("expirado"), kPendente, DataHoraTexto(Agora().addSecs(-3600))});
+    ExpirarCobrancas(banco, Agora().addSecs(-3600));
     // Só o token importa: um token guardado mantém a conferência mesmo com o Mercado Pago desligado.
-    const TRecebimento rec = CarregarRecebimento();
+    const TRecebimento rec = CarregarRecebimento(banco);
     const QString token = rec.MpToken;
-    QList<TConsultaCobranca> consultas = CobrancasAConferir(*Banco, cobrancaId);
+    QList<TConsultaCobranca> consultas = CobrancasAConferir(banco, cobrancaId);
     if (token.trimmed().isEmpty() || consultas.isEmpty()) {
         // Token guardado que não abre aqui: a conferência não segue calada, ou o pagamento nunca
         // seria lançado sem que ninguém soubesse por quê.
@@ -314,7 +269,7 @@ TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
     // A linha de execução só faz HTTP sobre as próprias cópias; o resultado volta pela fila
     // da interface, onde o banco é atualizado. Ao sair do programa, ela é interrompida e aguardada.
     IniciarTarefa(
-        [token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
+        [banco = &banco, token, consultas, tempos, tudo, aoTerminar = std::move(aoTerminar)]() mutable {
             int espera = kSemEsperaPedida;
             bool reconferenciaFalhou = false;
             qsizetype feitas = 0;
@@ -341,10 +296,10 @@ TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
             // As que ficaram para depois não contam como falha.
             consultas.resize(feitas);
             if (TarefaInterrompida()) return;
-            PostarNaInterface([consultas, tudo, aoTerminar, espera]() {
+            PostarNaInterface([banco, consultas, tudo, aoTerminar, espera]() {
                 // Exceção não atravessa o laço de eventos: vira a mensagem de erro inesperado.
                 try {
-                    Concluir(consultas, tudo, aoTerminar, espera);
+                    Concluir(*banco, consultas, tudo, aoTerminar, espera);
                 } catch (...) {
                     MostrarErro(QStringLiteral("Ocorreu um erro inesperado:\n\n") + MensagemDaExcecao());
                 }
@@ -355,29 +310,17 @@ TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId) {
 }
 
 QList<TConsultaCobranca> CobrancasAConferir(TBanco& banco, int cobrancaId) {
-    const QString colunas = QStringLiteral(
-        "SELECT id, externo_id, valor, status, COALESCE(valor_pago, 0) AS valor_pago FROM cobranca ");
     // As pendentes primeiro; depois os Pix pagos há até 30 dias e não olhados nas últimas 24 horas.
     const QDateTime agora = Agora();
-    const TConsulta q =
-        cobrancaId == 0
-            ? banco.Abrir(
-                  colunas +
-                      QStringLiteral("WHERE provedor = :p AND (status = :s OR (status = :pago AND pago_em >= "
-                                     ":mes AND COALESCE(reconferido_em, '') <= :ontem)) ORDER BY status = "
-                                     ":pago, id"),
-                  {kMercadoPago, kPendente, kPago, DataHoraTexto(agora.addDays(-kDiasReconferencia)),
-                   DataHoraTexto(agora.addDays(-1))})
-            : banco.Abrir(colunas + QStringLiteral("WHERE status = :s AND id = :id"),
-                          {kPendente, cobrancaId});
     QList<TConsultaCobranca> consultas;
-    for (TConsulta c = q; !c.Fim(); c.Proximo()) {
+    for (const TCobrancaAConferir& c :
+         CobrancasParaConferir(banco, cobrancaId, agora.addDays(-kDiasReconferencia), agora.addDays(-1))) {
         TConsultaCobranca k;
-        k.CobrancaId = static_cast<int>(c.Inteiro(QStringLiteral("id")));
-        k.ExternoId = c.Texto(QStringLiteral("externo_id"));
-        k.Valor = c.Numero(QStringLiteral("valor"));
-        k.Paga = c.Texto(QStringLiteral("status")) == kPago;
-        k.ValorPago = c.Numero(QStringLiteral("valor_pago"));
+        k.CobrancaId = c.Id;
+        k.ExternoId = c.ExternoId;
+        k.Valor = c.Valor;
+        k.Paga = c.Paga;
+        k.ValorPago = c.ValorPago;
         consultas.append(k);
     }
     return consultas;
@@ -390,9 +333,7 @@ QList<TPagamentoRecebido> LancarConsultas(TBanco& banco, const QList<TConsultaCo
         if (!c.Ok) {
             falhas.append(QStringLiteral("Cobrança %1: %2").arg(c.CobrancaId).arg(c.Falha));
             // A reconferência que falhou também conta como a do dia: cada Pix pago, uma consulta por dia.
-            if (c.Paga)
-                banco.Exec(QStringLiteral("UPDATE cobranca SET reconferido_em = :r WHERE id = :id"),
-                           {DataHoraTexto(Agora()), c.CobrancaId});
+            if (c.Paga) MarcarCobrancaReconferida(banco, c.CobrancaId, Agora());
             continue;
         }
         // Só a resposta do pedido desta cobrança vale para ela.
@@ -417,21 +358,12 @@ QList<TPagamentoRecebido> LancarConsultas(TBanco& banco, const QList<TConsultaCo
             TPagamentoRecebido r;
             if (RegistrarPagamento(banco, c.CobrancaId, c.Pag.Valor, quando, r)) recebidos.append(r);
         } else if (const QString fim = EstadoDoFim(s); !fim.isEmpty()) {
-            banco.Exec(
-                QStringLiteral("UPDATE cobranca SET status = :s, motivo = :m, falha = NULL WHERE id = :id "
-                               "AND status = :p"),
-                {fim, c.Pag.Motivo, c.CobrancaId, kPendente});
+            EncerrarCobranca(banco, c.CobrancaId, fim, c.Pag.Motivo);
         } else {
-            banco.Exec(
-                QStringLiteral("UPDATE cobranca SET falha = NULL WHERE id = :id AND falha IS NOT NULL"),
-                {c.CobrancaId});
+            LimparFalhaCobranca(banco, c.CobrancaId);
         }
     }
     return recebidos;
-}
-
-bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido) {
-    return RegistrarPagamento(*Banco, cobrancaId, valor, pagoEm, recebido);
 }
 
 bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDateTime& pagoEm,
@@ -440,18 +372,8 @@ bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDate
     // cobrança como o primeiro a deixou.
     TTransacao t(banco);
     bool registrou = false;
-    // A atualização condicional torna o lançamento idempotente: a cobrança vira "pago" uma vez só. A
-    // reconferência atrás de estornos começa um dia depois.
-    if (banco.Exec(
-            QStringLiteral("UPDATE cobranca SET status = :s, pago_em = :p, valor_pago = :v, falha = NULL, "
-                           "reconferido_em = :r WHERE id = :id AND status = :pend"),
-            {kPago, DataHoraTexto(pagoEm), valor, DataHoraTexto(Agora()), cobrancaId, kPendente}) == 1) {
-        const int doc = static_cast<int>(ValorParaInteiro(
-            banco.Escalar(QStringLiteral("SELECT documento_id FROM cobranca WHERE id = :id"), {cobrancaId})));
-        banco.Exec(
-            QStringLiteral(
-                "UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
-            {valor, doc});
+    if (const int doc = MarcarCobrancaPaga(banco, cobrancaId, valor, pagoEm, Agora()); doc > 0) {
+        SomarAoValorPago(banco, doc, valor);
         recebido = {doc, CodigoDoDocumento(banco, doc), valor, false};
         registrou = true;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/cobrancas.h"
 #include "core/documento.h"
+#include "core/formatacao.h"
 #include "payments/mercadopago.h"
 #include "payments/recebimento.h"
 
@@ -59,8 +61,8 @@ using TAoConferir = std::function<void(const QList<TPagamentoRecebido>&)>;
 // Verdadeiro enquanto uma conferência completa roda em segundo plano.
 bool ConferenciaEmAndamento();
 
-TPixGerado GerarPixDocumento(const TDocumento& doc, const TRecebimento& r, double valor);
-TPixGerado CriarCobrancaMP(const TDocumento& doc, const TRecebimento& r, double valor);
+TPixGerado GerarPixDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor);
+TPixGerado CriarCobrancaMP(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor);
 
 // Como a conferência começou. cfTokenIlegivel: há o que conferir (ou o Mercado Pago está ligado),
 // mas o token guardado não abre neste computador; nada foi consultado, e o motivo está em
@@ -70,14 +72,14 @@ enum class TInicioConferencia { cfIniciada, cfNadaAConferir, cfEmAndamento, cfTo
 
 // cobrancaId 0: todas as pendentes e a reconferência diária das pagas. O AoTerminar roda na linha de
 // execução da interface; só não roda quando outra conferência completa já está em andamento.
-TInicioConferencia ConferirCobrancas(TAoConferir aoTerminar, int cobrancaId = 0);
+// O banco precisa existir até o AoTerminar rodar (o da janela, que fecha depois das tarefas).
+TInicioConferencia ConferirCobrancas(TBanco& banco, TAoConferir aoTerminar, int cobrancaId = 0);
 // Por que cada consulta da última conferência concluída não deu certo ("Cobrança 7: motivo"); vazia
 // quando todas responderam. A cobrança fica pendente e é consultada de novo na próxima vez.
 const QStringList& FalhasDaUltimaConferencia();
 // Quanto falta (ms) para o fim da espera que o Mercado Pago pediu; 0 quando não há espera.
 qint64 EsperaMercadoPagoMs();
-QString StatusCobranca(int cobrancaId);
-bool RegistrarPagamento(int cobrancaId, double valor, const QDateTime& pagoEm, TPagamentoRecebido& recebido);
+QString StatusCobranca(TBanco& banco, int cobrancaId);
 
 // As duas pontas da conferência que tocam o banco, pela conexão dada. Outra conferência (a periódica,
 // a do diálogo do Pix, o filavanto-cli noutro processo) pode ver o mesmo pagamento aprovado no mesmo
@@ -94,8 +96,6 @@ QList<TPagamentoRecebido> LancarConsultas(TBanco& banco, const QList<TConsultaCo
                                           QStringList& falhas);
 bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDateTime& pagoEm,
                         TPagamentoRecebido& recebido);
-QString DataHoraTexto(const QDateTime& d); // "yyyy-mm-dd hh:nn:ss"
-bool EmailValido(const QString& email);
 
 // Pagador usado quando o cliente não tem e-mail válido (o Mercado Pago exige um).
 inline const QString EmailPagadorPadrao = QStringLiteral("pagador@filavanto.com.br");

@@ -1,6 +1,7 @@
 #include "payments/recebimento.h"
 
 #include "core/custo.h"
+#include "core/empresa.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "payments/pix.h"
@@ -50,19 +51,20 @@ namespace {
 
 // Um token em texto claro (de um banco antigo ou editado à mão) é protegido na primeira leitura. Só se
 // ninguém o trocou nesse meio tempo; falhando, fica para a próxima leitura.
-void ProtegerTokenGuardado(const QString& claro) {
+void ProtegerTokenGuardado(TBanco& banco, const QString& claro) {
     try {
-        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_token = :novo WHERE id = 1 AND mp_token = :antigo"),
-                    {ProtegerToken(claro.trimmed()), claro});
+        banco.Exec(
+            QStringLiteral("UPDATE recebimento SET mp_token = :novo WHERE id = 1 AND mp_token = :antigo"),
+            {ProtegerToken(claro.trimmed()), claro});
     } catch (const EFilavanto&) {
     }
 }
 
 } // namespace
 
-TRecebimento CarregarRecebimento() {
+TRecebimento CarregarRecebimento(TBanco& banco) {
     TRecebimento r;
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM recebimento WHERE id = 1"));
+    const TConsulta q = banco.Abrir(QStringLiteral("SELECT * FROM recebimento WHERE id = 1"));
     if (q.Fim()) return r;
     r.PixAtivo = LerBooleano(q, QStringLiteral("pix_ativo"));
     r.PixTipo = LerTexto(q, QStringLiteral("pix_tipo"));
@@ -104,16 +106,16 @@ TRecebimento CarregarRecebimento() {
     r.MpTaxa = LerNumero(q, QStringLiteral("mp_taxa"));
     r.MpTeste = LerBooleano(q, QStringLiteral("mp_teste"));
     r.MpTesteEmail = LerTexto(q, QStringLiteral("mp_teste_email"));
-    if (!r.MpToken.isEmpty() && !guardado.startsWith(kPrefixoToken)) ProtegerTokenGuardado(guardado);
+    if (!r.MpToken.isEmpty() && !guardado.startsWith(kPrefixoToken)) ProtegerTokenGuardado(banco, guardado);
     return r;
 }
 
-void SalvarRecebimento(const TRecebimento& r) {
+void SalvarRecebimento(TBanco& banco, const TRecebimento& r) {
     // O token é protegido antes de qualquer gravação, e os três comandos vão juntos: ou a
     // configuração inteira vale, ou nada muda (falha na proteção, disco cheio).
     const QString token = ProtegerToken(r.MpToken.trimmed());
-    TTransacao t(*Banco);
-    Banco->Exec(
+    TTransacao t(banco);
+    banco.Exec(
         QStringLiteral(
             "UPDATE recebimento SET pix_ativo = :a1, pix_tipo = :a2, pix_chave = :a3, pix_nome = :a4, "
             "pix_cidade = :a5, "
@@ -158,16 +160,25 @@ void SalvarRecebimento(const TRecebimento& r) {
     // Um token que não abre aqui (a chave local sumiu ou foi truncada) não vira vazio só porque
     // outra coisa foi salva: ele fica guardado até o usuário colar outro ou apagá-lo.
     if (r.MpTokenIlegivel && token.isEmpty())
-        Banco->Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_conta = :c, mp_taxa = :d, "
-                                   "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
-                    {r.MpAtivo, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
+        banco.Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = :a, mp_conta = :c, mp_taxa = :d, "
+                                  "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
+                   {r.MpAtivo, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
     else
-        Banco->Exec(QStringLiteral(
-                        "UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d, "
-                        "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
-                    {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
+        banco.Exec(QStringLiteral(
+                       "UPDATE recebimento SET mp_ativo = :a, mp_token = :b, mp_conta = :c, mp_taxa = :d, "
+                       "mp_teste = :t, mp_teste_email = :e WHERE id = 1"),
+                   {r.MpAtivo, token, r.MpConta.trimmed(), r.MpTaxa, r.MpTeste, r.MpTesteEmail.trimmed()});
     // A empresa guarda sempre uma cópia da chave, com o Pix ativo ou não.
-    Banco->Exec(QStringLiteral("UPDATE empresa SET chave_pix = :c WHERE id = 1"), {r.PixChave.trimmed()});
+    DefinirChavePixEmpresa(banco, r.PixChave.trimmed());
+    t.Confirmar();
+}
+
+void SalvarConfiguracoesLoja(TBanco& banco, const TConfig& config, TDadosEmpresa& empresa,
+                             const TRecebimento& r) {
+    TTransacao t(banco);
+    banco.SalvarConfig(config);
+    SalvarDadosEmpresa(banco, empresa);
+    SalvarRecebimento(banco, r);
     t.Confirmar();
 }
 
@@ -265,19 +276,9 @@ double ValorSugeridoPix(const TDocumento& doc, const TRecebimento& r, QString& d
     return saldo;
 }
 
-QString PixEstaticoDocumento(const TDocumento& doc, const TRecebimento& r, double valor) {
+QString PixEstaticoDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor) {
     QString cidade = r.PixCidade;
-    if (cidade.trimmed().isEmpty())
-        cidade = ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT cidade FROM empresa WHERE id = 1")));
+    if (cidade.trimmed().isEmpty()) cidade = CidadeEmpresa(banco);
     const QString identificador = CodigoDocumento(doc).remove(QLatin1Char('-'));
     return GerarPayloadPix(ChavePixNormalizada(r), r.PixNome, cidade, identificador, valor);
-}
-
-QString JuntarTextos(const QStringList& partes, const QString& separador) {
-    QStringList usadas;
-    for (const QString& p : partes) {
-        const QString t = p.trimmed();
-        if (!t.isEmpty()) usadas << t;
-    }
-    return usadas.join(separador);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/documento.h"
+#include "core/empresa.h"
+#include "core/formatacao.h"
+#include "data/config.h"
 
 #include <QString>
 #include <QStringList>
+
+class TBanco;
 
 // Como a loja recebe: Pix, transferência, cartões, boleto, dinheiro, entrada e Mercado Pago.
 // A linha única (id 1) da tabela "recebimento". Cada tela carrega a sua cópia quando começa.
@@ -57,11 +62,17 @@ struct TRecebimento {
 const QStringList& TiposConta();
 const QStringList& ProvedoresBoleto();
 
-TRecebimento CarregarRecebimento();
+TRecebimento CarregarRecebimento(TBanco& banco);
 // Três comandos numa transação: recebimento, Mercado Pago e a cópia da chave Pix na empresa;
 // uma falha (proteção do token, disco cheio) não grava nada. Com MpTokenIlegivel e MpToken vazio,
 // o token guardado fica intacto; para apagá-lo, MpTokenIlegivel falso e MpToken vazio.
-void SalvarRecebimento(const TRecebimento& r);
+void SalvarRecebimento(TBanco& banco, const TRecebimento& r);
+
+// O que a página de configurações grava de uma vez: os padrões de preço e de documento, a empresa
+// (conferida e normalizada, como SalvarDadosEmpresa) e os recebimentos, numa transação só: uma falha
+// no meio (a empresa recusada, o disco cheio) não deixa metade gravada.
+void SalvarConfiguracoesLoja(TBanco& banco, const TConfig& config, TDadosEmpresa& empresa,
+                             const TRecebimento& r);
 
 // O que dizer quando o token guardado não abre neste computador (conferência, Pix, documento).
 QString MensagemTokenIlegivel();
@@ -88,7 +99,4 @@ DescreverContaBancaria(const TRecebimento& r); // "260 - Nu Pagamentos · Ag. 00
 double ValorSugeridoPix(const TDocumento& doc, const TRecebimento& r, QString& descricao);
 
 // Código Pix estático do documento com a chave da loja. Valor <= 0: sem valor no código.
-QString PixEstaticoDocumento(const TDocumento& doc, const TRecebimento& r, double valor);
-
-// Apara cada parte, pula as vazias e junta o resto com o separador.
-QString JuntarTextos(const QStringList& partes, const QString& separador);
+QString PixEstaticoDocumento(TBanco& banco, const TDocumento& doc, const TRecebimento& r, double valor);

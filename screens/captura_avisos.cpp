@@ -29,14 +29,8 @@ int Falhar(const QString& chave) {
 // Os K pedidos mais recentes do banco, com valores de exemplo; sem pedidos, códigos inventados.
 QList<TPagamentoRecebido> PagamentosDeExemplo(int k) {
     QList<TPagamentoRecebido> lista;
-    for (TConsulta q = Banco->Abrir(QStringLiteral("SELECT id, numero, total FROM documento WHERE tipo = 'P' "
-                                                   "ORDER BY numero DESC LIMIT :k"),
-                                    {k});
-         !q.Fim(); q.Proximo())
-        lista.push_back(
-            {static_cast<int>(q.Inteiro(QStringLiteral("id"))),
-             QStringLiteral("PED-%1").arg(q.Inteiro(QStringLiteral("numero")), 4, 10, QLatin1Char('0')),
-             q.Numero(QStringLiteral("total"))});
+    for (const TDocumentoResumo& d : DocumentosMaisNovos(*Banco, TipoPedido, k))
+        lista.push_back({d.Id, QStringLiteral("PED-%1").arg(d.Numero, 4, 10, QLatin1Char('0')), d.Total});
     for (int i = static_cast<int>(lista.size()); i < k; ++i)
         lista.push_back({0, QStringLiteral("PED-%1").arg(12 + i, 4, 10, QLatin1Char('0')), 150.0 + 25 * i});
     return lista;

@@ -1,5 +1,7 @@
 #include "screens/captura_dialogo.h"
 
+#include "core/catalogo.h"
+#include "core/clientes.h"
 #include "core/documento.h"
 #include "data/banco.h"
 #include "payments/recebimento.h"
@@ -32,9 +34,22 @@ int LerId(const QString& texto) {
     return ok && n >= 0 ? n : -1;
 }
 
-bool Existe(const QString& tabela, int id) {
-    // A tabela vem da lista fixa abaixo, nunca do usuário.
-    return !Banco->Abrir(QStringLiteral("SELECT id FROM %1 WHERE id = :id").arg(tabela), {id}).Fim();
+bool Existe(const QString& tipo, int id) {
+    TBanco& b = *Banco;
+    if (tipo == QLatin1String("cliente")) {
+        TCliente c;
+        return CarregarCliente(b, id, c);
+    }
+    if (tipo == QLatin1String("material")) return MaterialExiste(b, id);
+    if (tipo == QLatin1String("impressora")) {
+        TImpressoraInfo i;
+        return CarregarImpressora(b, id, i);
+    }
+    if (tipo == QLatin1String("produto")) {
+        TProdutoInfo p;
+        return BuscarProduto(b, id, p);
+    }
+    return !TipoDoDocumento(b, id).isEmpty();
 }
 
 } // namespace
@@ -83,7 +98,7 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
         const int docId = LerId(partes[1]);
         if (!Existe(QStringLiteral("documento"), docId))
             return Falhar(2, QStringLiteral("Não existe documento com o id %1.").arg(docId));
-        const TDocumento doc = CarregarDocumento(docId);
+        const TDocumento doc = CarregarDocumento(*Banco, docId);
         if (tipo == QLatin1String("item")) {
             const int n = LerId(partes[2]);
             if (n < 0 || n > static_cast<int>(doc.Itens.size()))
@@ -97,7 +112,7 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
             d->Preparar(n == 0 ? item : doc.Itens[n - 1], n == 0);
             dlg = std::move(d);
         } else {
-            const TRecebimento rec = CarregarRecebimento();
+            const TRecebimento rec = CarregarRecebimento(*Banco);
             if (!PixDisponivel(rec))
                 return Falhar(1, QStringLiteral("Pix não configurado: cadastre e ative a chave Pix em "
                                                 "Configurações › Recebimentos."));

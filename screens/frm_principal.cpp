@@ -1,7 +1,9 @@
 #include "screens/frm_principal.h"
 
 #include "core/documento.h"
+#include "core/empresa.h"
 #include "core/formatacao.h"
+#include "core/painel.h"
 #include "data/banco.h"
 #include "data/conversao.h"
 #include "payments/cobranca.h"
@@ -161,15 +163,16 @@ void TFrmPrincipal::ConferirCobrancas() {
     FTimerCobrancas->setInterval(IntervalosFundo().Cobrancas);
     if (!isEnabled() || QApplication::activeModalWidget()) return;
     QPointer<TFrmPrincipal> eu(this);
-    const TInicioConferencia inicio = ::ConferirCobrancas([eu](const QList<TPagamentoRecebido>& pagamentos) {
-        if (!eu) return;
-        eu->ReceberPagamentos(pagamentos);
-        // O Mercado Pago pediu para esperar (429 ou 5xx): a próxima vez é quando a espera acaba, não
-        // no minuto seguinte.
-        if (const qint64 espera = EsperaMercadoPagoMs(); espera > 0)
-            eu->FTimerCobrancas->start(
-                static_cast<int>(std::max<qint64>(IntervalosFundo().Cobrancas, espera)));
-    });
+    const TInicioConferencia inicio =
+        ::ConferirCobrancas(*Banco, [eu](const QList<TPagamentoRecebido>& pagamentos) {
+            if (!eu) return;
+            eu->ReceberPagamentos(pagamentos);
+            // O Mercado Pago pediu para esperar (429 ou 5xx): a próxima vez é quando a espera acaba, não
+            // no minuto seguinte.
+            if (const qint64 espera = EsperaMercadoPagoMs(); espera > 0)
+                eu->FTimerCobrancas->start(
+                    static_cast<int>(std::max<qint64>(IntervalosFundo().Cobrancas, espera)));
+        });
     // Sem o token nada é conferido nem lançado sozinho: o dono precisa saber, uma vez por execução
     // (a cada minuto seria uma janela por cima do trabalho).
     if (inicio == TInicioConferencia::cfTokenIlegivel && !FAvisouTokenIlegivel) {
@@ -183,8 +186,7 @@ void TFrmPrincipal::ReceberPagamentos(const QList<TPagamentoRecebido>& pagamento
     if (!FAvisoPagamento) {
         FAvisoPagamento = new TAvisoPagamento(FConteudo);
         FAvisoPagamento->FAoAbrir = [this](int id) {
-            const QString tipo = ValorParaTexto(
-                Banco->Escalar(QStringLiteral("SELECT tipo FROM documento WHERE id = :id"), {id}));
+            const QString tipo = TipoDoDocumento(*Banco, id);
             if (tipo.isEmpty()) return;
             TDlgDocumento::Executar(id, tipo, nullptr);
             AbrirPagina(FAtual);
@@ -300,16 +302,10 @@ void TFrmPrincipal::AbrirPagina(const QString& chave) {
 
 void TFrmPrincipal::AtualizarContadores() {
     if (!Banco) return;
-    FMenus.value(QStringLiteral("pedidos"))
-        ->DefinirContador(static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
-            "SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção', "
-            "'Pós-processamento', 'Pronto')")))));
-    FMenus.value(QStringLiteral("orcamentos"))
-        ->DefinirContador(static_cast<int>(ValorParaInteiro(
-            Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN "
-                                          "('Rascunho', 'Enviado', 'Aprovado')")))));
-    FRodapeEmpresa->setText(
-        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT nome_fantasia FROM empresa WHERE id = 1"))));
+    const TContadoresDocumentos n = ContarDocumentosAbertos(*Banco);
+    FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
+    FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);
+    FRodapeEmpresa->setText(NomeFantasiaEmpresa(*Banco));
 }
 
 void TFrmPrincipal::Ativar() {

@@ -148,7 +148,7 @@ void TPagDashboard::AbrirDocumento(TGrade* grade, const QString& tipo) {
 }
 
 void TPagDashboard::Atualizar() {
-    const TResumoPainel r = CarregarResumoPainel(Hoje());
+    const TResumoPainel r = CarregarResumoPainel(*Banco, Hoje());
     FKpis[0].Valor->setText(FormatarMoeda(r.FaturamentoMes));
     FKpis[0].Detalhe->setText(DetalheFaturamento(r));
     FKpis[1].Valor->setText(QString::number(r.PedidosAndamento));
@@ -172,17 +172,8 @@ void TPagDashboard::Atualizar() {
     FGrafico->Definir(rotulos, valores);
     FLbGrafico->setText(QStringLiteral("Total no período: ") + FormatarMoeda(soma));
 
-    // O código com pelo menos quatro dígitos, como FormatarCodigo escreve.
-    FGradeEntregas->CarregarDataSet(Banco->Abrir(QStringLiteral(
-        "SELECT d.id, printf('PED-%04d', d.numero) AS codigo, c.nome AS cliente, d.data_entrega AS prazo, "
-        "d.status, d.total FROM documento d JOIN cliente c ON "
-        "c.id = d.cliente_id WHERE d.tipo = 'P' AND d.status NOT IN ('Entregue', 'Cancelado') ORDER BY CASE "
-        "WHEN "
-        "d.data_entrega IS NULL OR d.data_entrega = '' THEN 1 ELSE 0 END, d.data_entrega LIMIT 20")));
-    FGradeOrcamentos->CarregarDataSet(Banco->Abrir(
-        QStringLiteral("SELECT d.id, printf('ORC-%04d', d.numero) AS codigo, c.nome AS cliente, d.status, "
-                       "d.total FROM documento d JOIN cliente c ON c.id = d.cliente_id "
-                       "WHERE d.tipo = 'O' ORDER BY d.numero DESC LIMIT 20")));
+    FGradeEntregas->CarregarDataSet(ProximasEntregas(*Banco));
+    FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
     Dispor();
 }
 

@@ -33,6 +33,23 @@ for pasta in platform data core fatiador payments update output ui screens app c
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' "$pasta" --include='*.h' --include='*.cpp' || true)
 done
 
+# Dois módulos (o par .h/.cpp de um tipo ou serviço) não se incluem um ao outro: quem usa o outro
+# depende dele, nunca os dois ao mesmo tempo (o que os dois precisam vai para um terceiro).
+pastas=()
+for p in platform data net core fatiador payments update output ui screens app tools cli atualizador pacote; do
+  [ -d "$p" ] && pastas+=("$p")
+done
+arestas=$( (grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_/]+\.h"' "${pastas[@]}" \
+    --include='*.h' --include='*.cpp' || true) |
+  sed -E 's/^([^:]+)\.(h|cpp):[0-9]+:.*"([a-z_/]+)\.h"$/\1 \3/' | awk '$1 != $2' | sort -u)
+while read -r a b; do
+  [ -z "$a" ] && continue
+  if [[ "$a" < "$b" ]] && grep -qxF "$b $a" <<<"$arestas"; then
+    echo "$a e $b se incluem um ao outro"
+    violacoes=$((violacoes + 1))
+  fi
+done <<<"$arestas"
+
 if [ "$violacoes" -gt 0 ]; then
   echo "$violacoes include(s) contra o sentido das camadas."
   exit 1

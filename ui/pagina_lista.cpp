@@ -1,6 +1,5 @@
 #include "ui/pagina_lista.h"
 
-#include "data/banco.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "ui/caixa.h"
@@ -62,11 +61,11 @@ void TPaginaLista::Atualizar() {
     // Nada mudou desde a última carga (nem o banco, nem a busca, nem o filtro, nem o dia): a grade já
     // mostra o que uma carga nova mostraria, e reler dezenas de milhares de documentos a cada visita
     // da página é o que a troca de página mais custa.
-    // Sem banco (a galeria de controles), sempre recarrega.
-    const QString carga = !Banco
+    // Sem a marca dos dados (a galeria de controles), sempre recarrega.
+    const QString carga = !FMarcaDeMudanca
                               ? QString()
-                              : Banco->MarcaDeMudanca() + QChar(0x1f) + FBusca->text().trimmed() +
-                                    QChar(0x1f) + ChaveDaCarga() + QChar(0x1f) + Hoje().toString(Qt::ISODate);
+                              : FMarcaDeMudanca() + QChar(0x1f) + FBusca->text().trimmed() + QChar(0x1f) +
+                                    ChaveDaCarga() + QChar(0x1f) + Hoje().toString(Qt::ISODate);
     if (!carga.isEmpty() && carga == FCargaFeita) return;
     FCargaFeita.clear();
     const int id = FGrade->IdSelecionado();

@@ -28,6 +28,9 @@ public:
     TEditModerno* Busca() const { return FBusca; }
     TBotao* BotaoNovo() const { return FBtNovo; }
     QString TextoRodape() const;
+    // O que muda sempre que algum dado mudou (a marca do banco): igual à da última carga, com a mesma
+    // busca, o mesmo filtro e o mesmo dia, Atualizar não relê. Sem ela, sempre relê.
+    void DefinirMarcaDeMudanca(std::function<QString()> marca) { FMarcaDeMudanca = std::move(marca); }
     // Botão no grupo da direita da barra: o último adicionado fica mais à esquerda.
     TBotao* AdicionarBotaoBarra(const QString& texto, const QString& icone, TEstiloBotao estilo,
                                 std::function<void()> aoClicar);
@@ -57,6 +60,7 @@ protected:
 
 private:
     QString FCargaFeita; // o que a grade mostra (banco, busca, filtro, dia); vazio: recarregar
+    std::function<QString()> FMarcaDeMudanca;
     void AgirNoSelecionado(void (TPaginaLista::*acao)(int), bool avisar);
     void AoTeclarNaGrade(int tecla);
 };

@@ -1,42 +1,40 @@
 #pragma once
 
-#include "ui/dlg_base.h"
+#include "screens/cadastros/dlg_cadastro.h"
+
+#include <memory>
 
 class QPlainTextEdit;
-class TComboModerno;
+class TBlocoEndereco;
 class TEditModerno;
+struct TCliente;
 
 // Cadastro de um cliente: contato e endereço para orçamentos e entregas.
-class TDlgCliente : public TDlgBase {
+class TDlgCliente : public TDlgCadastro {
     Q_OBJECT
 
 public:
     explicit TDlgCliente(QWidget* pai = nullptr);
+    ~TDlgCliente() override;
 
     // Abre, mostra e devolve o id gravado; 0 quando cancelado.
     static int Executar(int id);
-    // Cabeçalho de novo cliente (id ≤ 0) ou o registro carregado.
-    void Preparar(int id);
-    int Id() const { return FId; }
 
     TEditModerno* EdNome;
     TEditModerno* EdDocumento;
     TEditModerno* EdTelefone;
     TEditModerno* EdEmail;
-    TEditModerno* EdCep;
-    TEditModerno* EdRua;
-    TEditModerno* EdNumero;
-    TEditModerno* EdBairro;
-    TEditModerno* EdCidade;
-    TComboModerno* CbUf;
     QPlainTextEdit* MmObs;
+    TBlocoEndereco* Endereco() const { return FEndereco.get(); }
 
 protected:
-    bool Validar() override;
-    void Salvar() override;
+    bool CarregarRegistro(int id) override;
+    TProblemaCadastro ConferirRegistro() const override;
+    int GravarRegistro() override;
+    QString NomeDoRegistro() const override;
 
 private:
-    void Carregar();
+    TCliente Registro() const;
 
-    int FId = 0;
+    std::unique_ptr<TBlocoEndereco> FEndereco;
 };

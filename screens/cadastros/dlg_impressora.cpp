@@ -1,5 +1,6 @@
 #include "screens/cadastros/dlg_impressora.h"
 
+#include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "ui/caixa.h"
@@ -37,10 +38,10 @@ TPreviaImpressora CalcularPreviaImpressora(double potenciaW, double valor, doubl
     return r;
 }
 
-TDlgImpressora::TDlgImpressora(QWidget* pai) : TDlgBase(pai) {
+TDlgImpressora::TDlgImpressora(QWidget* pai)
+    : TDlgCadastro(pai, QStringLiteral("Nova impressora"), QStringLiteral("Editar impressora"),
+                   QStringLiteral("Usada para calcular energia, depreciação e manutenção"), kGlifo) {
     DefinirTamanho(620, 520);
-    DefinirCabecalho(QStringLiteral("Nova impressora"),
-                     QStringLiteral("Usada para calcular energia, depreciação e manutenção"), Glifo(kGlifo));
     EdNome = CriarEdit(FCorpo, 28, 20, 360, QStringLiteral("Nome / apelido *"));
     EdModelo = CriarEdit(FCorpo, 405, 20, 187, QStringLiteral("Modelo"));
     EdPotencia = CampoNumerico(FCorpo, 28, 94, 170, QStringLiteral("Potência média"), 0, QStringLiteral("W"));
@@ -65,33 +66,25 @@ TDlgImpressora::TDlgImpressora(QWidget* pai) : TDlgBase(pai) {
     for (TEditModerno* e : {EdPotencia, EdValor, EdVida, EdManut})
         connect(e, &QLineEdit::textChanged, this, &TDlgImpressora::AtualizarPrevia);
     AtualizarPrevia();
+    LigarCampo(QStringLiteral("nome"), EdNome);
+    LigarCampo(QStringLiteral("potencia_w"), EdPotencia);
 }
 
 int TDlgImpressora::Executar(int id) {
-    TDlgImpressora d;
-    d.Preparar(id);
-    return d.exec() == QDialog::Accepted ? d.FId : 0;
+    return ExecutarCadastro<TDlgImpressora>(id);
 }
 
-void TDlgImpressora::Preparar(int id) {
-    FId = id > 0 ? id : 0;
-    if (FId > 0) Carregar();
-}
-
-void TDlgImpressora::Carregar() {
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE id = :id"), {FId});
-    if (q.Fim()) return;
-    EdNome->setText(q.Texto(QStringLiteral("nome")));
-    EdModelo->setText(q.Texto(QStringLiteral("modelo")));
-    EdPotencia->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("potencia_w"))));
-    EdValor->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("valor"))));
-    EdVida->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("vida_util_h"))));
-    EdManut->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("manutencao_h"))));
-    CkAtivo->setChecked(ValorParaInteiro(q.Valor(QStringLiteral("ativo"))) == 1);
-    // Texto longo carregado mostra o começo, não o fim.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        e->setCursorPosition(0);
-    DefinirCabecalho(QStringLiteral("Editar impressora"), EdNome->text(), Glifo(kGlifo));
+bool TDlgImpressora::CarregarRegistro(int id) {
+    TImpressoraInfo i;
+    if (!CarregarImpressora(*Banco, id, i)) return false;
+    EdNome->setText(i.Nome);
+    EdModelo->setText(i.Modelo);
+    EdPotencia->DefinirValor(i.PotenciaW);
+    EdValor->DefinirValor(i.Valor);
+    EdVida->DefinirValor(i.VidaUtilH);
+    EdManut->DefinirValor(i.ManutencaoH);
+    CkAtivo->setChecked(i.Ativo);
+    return true;
 }
 
 void TDlgImpressora::AtualizarPrevia() {
@@ -101,27 +94,29 @@ void TDlgImpressora::AtualizarPrevia() {
     LbDetalhe->setText(p.Detalhe);
 }
 
-bool TDlgImpressora::Validar() {
-    return Exigir(!EdNome->text().trimmed().isEmpty(), QStringLiteral("Informe o nome da impressora."),
-                  EdNome) &&
-           Exigir(EdPotencia->Valor() > 0,
-                  QStringLiteral("Informe a potência média (W). Ex.: 150 para FDM de mesa."), EdPotencia);
+TImpressoraInfo TDlgImpressora::Registro() const {
+    TImpressoraInfo i;
+    i.Id = FId;
+    i.Nome = EdNome->text();
+    i.Modelo = EdModelo->text();
+    i.PotenciaW = EdPotencia->Valor();
+    i.Valor = EdValor->Valor();
+    i.VidaUtilH = EdVida->Valor();
+    i.ManutencaoH = EdManut->Valor();
+    i.Ativo = CkAtivo->isChecked();
+    return i;
 }
 
-void TDlgImpressora::Salvar() {
-    TParametros p = {
-        EdNome->text().trimmed(), EdModelo->text().trimmed(), EdPotencia->Valor(),         EdValor->Valor(),
-        EdVida->Valor(),          EdManut->Valor(),           CkAtivo->isChecked() ? 1 : 0};
-    if (FId == 0) {
-        Banco->Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
-                                   "manutencao_h, ativo) VALUES (:a, :b, :c, :d, :e, :f, :g)"),
-                    p);
-        FId = static_cast<int>(Banco->UltimoId());
-    } else {
-        p.push_back(FId);
-        Banco->Exec(
-            QStringLiteral("UPDATE impressora SET nome = :a, modelo = :b, potencia_w = :c, valor = :d, "
-                           "vida_util_h = :e, manutencao_h = :f, ativo = :g WHERE id = :id"),
-            p);
-    }
+TProblemaCadastro TDlgImpressora::ConferirRegistro() const {
+    return ValidarImpressora(Registro());
+}
+
+int TDlgImpressora::GravarRegistro() {
+    TImpressoraInfo i = Registro();
+    SalvarImpressora(*Banco, i);
+    return i.Id;
+}
+
+QString TDlgImpressora::NomeDoRegistro() const {
+    return EdNome->text();
 }

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "ui/dlg_base.h"
+#include "screens/cadastros/dlg_cadastro.h"
 
 class TCheckModerno;
 class TEditModerno;
 class TRotulo;
+struct TImpressoraInfo;
 
 // Cadastro de uma impressora, com o custo da máquina por hora calculado enquanto se digita.
-class TDlgImpressora : public TDlgBase {
+class TDlgImpressora : public TDlgCadastro {
     Q_OBJECT
 
 public:
     explicit TDlgImpressora(QWidget* pai = nullptr);
 
     static int Executar(int id);
-    void Preparar(int id); // id > 0 carrega; uma nova fica com o cabeçalho da criação
-    int Id() const { return FId; }
 
     TEditModerno* EdNome;
     TEditModerno* EdModelo;
@@ -28,14 +27,14 @@ public:
     TRotulo* LbDetalhe;
 
 protected:
-    bool Validar() override;
-    void Salvar() override;
+    bool CarregarRegistro(int id) override;
+    TProblemaCadastro ConferirRegistro() const override;
+    int GravarRegistro() override;
+    QString NomeDoRegistro() const override;
 
 private:
-    void Carregar();
+    TImpressoraInfo Registro() const;
     void AtualizarPrevia();
-
-    int FId = 0;
 };
 
 // As duas linhas da prévia: custo por hora e o detalhe de energia, depreciação e manutenção.

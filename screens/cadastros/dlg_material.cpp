@@ -23,10 +23,10 @@ QString TextoCustoGrama(double precoKg) {
              FormatarMoeda(precoKg / 10));
 }
 
-TDlgMaterial::TDlgMaterial(QWidget* pai) : TDlgBase(pai) {
+TDlgMaterial::TDlgMaterial(QWidget* pai)
+    : TDlgCadastro(pai, QStringLiteral("Novo material"), QStringLiteral("Editar material"),
+                   QStringLiteral("Filamento ou resina usado na produção"), kGlifo) {
     DefinirTamanho(620, 470);
-    DefinirCabecalho(QStringLiteral("Novo material"), QStringLiteral("Filamento ou resina usado na produção"),
-                     Glifo(kGlifo));
     EdNome = CriarEdit(FCorpo, 28, 20, 564, QStringLiteral("Nome *  (ex.: PLA Preto Fosco)"));
     CbTipo = CriarCombo(FCorpo, 28, 94, 170, QStringLiteral("Tipo"));
     for (const QString& t : TiposMaterial())
@@ -48,62 +48,58 @@ TDlgMaterial::TDlgMaterial(QWidget* pai) : TDlgBase(pai) {
 
     connect(EdPreco, &QLineEdit::textChanged, this, &TDlgMaterial::AtualizarPrevia);
     AtualizarPrevia();
+    LigarCampo(QStringLiteral("nome"), EdNome);
+    LigarCampo(QStringLiteral("preco_kg"), EdPreco);
 }
 
 int TDlgMaterial::Executar(int id) {
-    TDlgMaterial d;
-    d.Preparar(id);
-    return d.exec() == QDialog::Accepted ? d.FId : 0;
+    return ExecutarCadastro<TDlgMaterial>(id);
 }
 
-void TDlgMaterial::Preparar(int id) {
-    FId = id > 0 ? id : 0;
-    if (FId > 0)
-        Carregar();
-    else
-        CbTipo->setCurrentIndex(0);
+void TDlgMaterial::PrepararNovo() {
+    CbTipo->setCurrentIndex(0);
 }
 
-void TDlgMaterial::Carregar() {
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM material WHERE id = :id"), {FId});
-    if (q.Fim()) return;
-    EdNome->setText(q.Texto(QStringLiteral("nome")));
-    CbTipo->SelecionarTexto(q.Texto(QStringLiteral("tipo")));
-    EdMarca->setText(q.Texto(QStringLiteral("marca")));
-    EdCor->setText(q.Texto(QStringLiteral("cor")));
-    EdPreco->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("preco_kg"))));
-    EdEstoque->DefinirValor(ValorParaNumero(q.Valor(QStringLiteral("estoque_g"))));
-    CkAtivo->setChecked(ValorParaInteiro(q.Valor(QStringLiteral("ativo"))) == 1);
-    // Texto longo carregado mostra o começo, não o fim.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        e->setCursorPosition(0);
-    DefinirCabecalho(QStringLiteral("Editar material"), EdNome->text(), Glifo(kGlifo));
+bool TDlgMaterial::CarregarRegistro(int id) {
+    TMaterialInfo m;
+    if (!CarregarMaterial(*Banco, id, m)) return false;
+    EdNome->setText(m.Nome);
+    CbTipo->SelecionarTexto(m.Tipo);
+    EdMarca->setText(m.Marca);
+    EdCor->setText(m.Cor);
+    EdPreco->DefinirValor(m.PrecoKg);
+    EdEstoque->DefinirValor(m.EstoqueG);
+    CkAtivo->setChecked(m.Ativo);
+    return true;
 }
 
 void TDlgMaterial::AtualizarPrevia() {
     LbCustoGrama->setText(TextoCustoGrama(EdPreco->Valor()));
 }
 
-bool TDlgMaterial::Validar() {
-    return Exigir(!EdNome->text().trimmed().isEmpty(), QStringLiteral("Informe o nome do material."),
-                  EdNome) &&
-           Exigir(EdPreco->Valor() > 0, QStringLiteral("Informe o preço pago por kg."), EdPreco);
+TMaterialInfo TDlgMaterial::Registro() const {
+    TMaterialInfo m;
+    m.Id = FId;
+    m.Nome = EdNome->text();
+    m.Tipo = CbTipo->currentText();
+    m.Marca = EdMarca->text();
+    m.Cor = EdCor->text();
+    m.PrecoKg = EdPreco->Valor();
+    m.EstoqueG = EdEstoque->Valor();
+    m.Ativo = CkAtivo->isChecked();
+    return m;
 }
 
-void TDlgMaterial::Salvar() {
-    TParametros p = {EdNome->text().trimmed(),    CbTipo->currentText(), EdMarca->text().trimmed(),
-                     EdCor->text().trimmed(),     EdPreco->Valor(),      EdEstoque->Valor(),
-                     CkAtivo->isChecked() ? 1 : 0};
-    if (FId == 0) {
-        Banco->Exec(
-            QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g, ativo) "
-                           "VALUES (:a, :b, :c, :d, :e, :f, :g)"),
-            p);
-        FId = static_cast<int>(Banco->UltimoId());
-    } else {
-        p.push_back(FId);
-        Banco->Exec(QStringLiteral("UPDATE material SET nome = :a, tipo = :b, marca = :c, cor = :d, "
-                                   "preco_kg = :e, estoque_g = :f, ativo = :g WHERE id = :id"),
-                    p);
-    }
+TProblemaCadastro TDlgMaterial::ConferirRegistro() const {
+    return ValidarMaterial(Registro());
+}
+
+int TDlgMaterial::GravarRegistro() {
+    TMaterialInfo m = Registro();
+    SalvarMaterial(*Banco, m);
+    return m.Id;
+}
+
+QString TDlgMaterial::NomeDoRegistro() const {
+    return EdNome->text();
 }

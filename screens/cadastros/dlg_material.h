@@ -1,22 +1,21 @@
 #pragma once
 
-#include "ui/dlg_base.h"
+#include "screens/cadastros/dlg_cadastro.h"
 
 class TCheckModerno;
 class TComboModerno;
 class TEditModerno;
 class TRotulo;
+struct TMaterialInfo;
 
 // Cadastro de um material (filamento ou resina), com o custo por grama calculado enquanto se digita.
-class TDlgMaterial : public TDlgBase {
+class TDlgMaterial : public TDlgCadastro {
     Q_OBJECT
 
 public:
     explicit TDlgMaterial(QWidget* pai = nullptr);
 
     static int Executar(int id);
-    void Preparar(int id); // id > 0 carrega; senão o primeiro tipo
-    int Id() const { return FId; }
 
     TEditModerno* EdNome;
     TComboModerno* CbTipo;
@@ -28,14 +27,15 @@ public:
     TRotulo* LbCustoGrama;
 
 protected:
-    bool Validar() override;
-    void Salvar() override;
+    void PrepararNovo() override; // o primeiro tipo
+    bool CarregarRegistro(int id) override;
+    TProblemaCadastro ConferirRegistro() const override;
+    int GravarRegistro() override;
+    QString NomeDoRegistro() const override;
 
 private:
-    void Carregar();
+    TMaterialInfo Registro() const;
     void AtualizarPrevia();
-
-    int FId = 0;
 };
 
 // "Custo por grama: R$ 0,1100   ·   Peça de 100 g: R$ 11,00" para um preço por kg.

@@ -1,6 +1,7 @@
 #include "screens/cadastros/pag_cadastros.h"
 
 #include "core/catalogo.h"
+#include "core/clientes.h"
 #include "core/custo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -12,13 +13,8 @@
 
 namespace {
 
-// O padrão da busca: o texto do usuário entre "%" ("%" e "_" digitados valem como curingas).
-QString PadraoBusca(const QString& filtro) {
-    return QLatin1Char('%') + filtro + QLatin1Char('%');
-}
-
-QString Situacao(const TConsulta& q) {
-    return q.Inteiro(QStringLiteral("ativo")) == 1 ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
+QString Situacao(bool ativo) {
+    return ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
 }
 
 } // namespace
@@ -27,6 +23,8 @@ QString Situacao(const TConsulta& q) {
 
 void TPagClientes::Construir() {
     TPaginaLista::Construir();
+    // Sem mudança no banco (nem na busca, no filtro e no dia), a volta à página não relê.
+    DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     DefinirTitulo(QStringLiteral("Clientes"),
                   QStringLiteral("Cadastro de clientes com histórico de compras"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar por nome, telefone, documento ou cidade..."));
@@ -44,18 +42,16 @@ void TPagClientes::DefinirColunas() {
 }
 
 void TPagClientes::Carregar(const QString& filtro) {
-    FGrade->CarregarDataSet(ListarClientes(filtro));
+    FGrade->CarregarDataSet(ListarClientes(*Banco, filtro));
 }
 
 void TPagClientes::Excluir(int id) {
-    const int64_t n = DocumentosDoCliente(id);
-    if (n > 0) {
-        MostrarAviso(
-            QStringLiteral("Este cliente possui %1 orçamento(s)/pedido(s) e não pode ser excluído.").arg(n));
+    if (const QString motivo = MotivoParaNaoExcluirCliente(*Banco, id); !motivo.isEmpty()) {
+        MostrarAviso(motivo);
         return;
     }
     if (!Perguntar(QStringLiteral("Excluir o cliente selecionado?"))) return;
-    ExcluirCliente(id);
+    ExcluirCliente(*Banco, id);
     Atualizar();
 }
 
@@ -71,6 +67,8 @@ QString TPagClientes::TextoContador(int quantidade) const {
 
 void TPagProdutos::Construir() {
     TPaginaLista::Construir();
+    // Sem mudança no banco (nem na busca, no filtro e no dia), a volta à página não relê.
+    DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     DefinirTitulo(QStringLiteral("Produtos"),
                   QStringLiteral("Catálogo de peças com preço sugerido sempre atualizado"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar produto..."));
@@ -93,18 +91,13 @@ void TPagProdutos::DefinirColunas() {
 }
 
 void TPagProdutos::Carregar(const QString& filtro) {
-    TConsulta q =
-        Banco->Abrir(QStringLiteral("SELECT p.*, m.nome AS material FROM produto p LEFT JOIN material m ON "
-                                    "m.id = p.material_id WHERE p.nome LIKE :b OR p.descricao LIKE :b "
-                                    "ORDER BY p.ativo DESC, p.nome COLLATE NOCASE"),
-                     {PadraoBusca(filtro)});
     FGrade->Limpar();
-    for (; !q.Fim(); q.Proximo()) {
-        const TProdutoInfo p = LerProduto(q);
+    for (const TProdutoDaLista& linha : BuscarProdutos(*Banco, filtro)) {
+        const TProdutoInfo& p = linha.Produto;
         // Preço de hoje: material, impressora (ou a primeira ativa) e configuração atuais.
-        const TResultadoCusto r = CalcularProduto(p);
-        FGrade->AddLinha(p.Id, {p.Nome, q.Texto(QStringLiteral("material")), FormatarPeso(p.PesoG),
-                                FormatarHoras(p.TempoH), r.CustoUnit, r.PrecoUnit, Situacao(q)});
+        const TResultadoCusto r = CalcularProduto(*Banco, p);
+        FGrade->AddLinha(p.Id, {p.Nome, linha.Material, FormatarPeso(p.PesoG), FormatarHoras(p.TempoH),
+                                r.CustoUnit, r.PrecoUnit, Situacao(p.Ativo)});
     }
     FGrade->Finalizar();
 }
@@ -114,7 +107,7 @@ void TPagProdutos::Excluir(int id) {
             QStringLiteral("Excluir o produto selecionado?\nOrçamentos e pedidos já emitidos não serão "
                            "alterados.")))
         return;
-    Banco->Exec(QStringLiteral("DELETE FROM produto WHERE id = :id"), {id});
+    ExcluirProduto(*Banco, id);
     Atualizar();
 }
 
@@ -132,7 +125,7 @@ QString TPagProdutos::TextoContador(int quantidade) const {
 void TPagProdutos::Orcar() {
     TProdutoInfo prod;
     const int id = FGrade->IdSelecionado();
-    if (id <= 0 || !BuscarProduto(id, prod)) {
+    if (id <= 0 || !BuscarProduto(*Banco, id, prod)) {
         MostrarInfo(QStringLiteral("Selecione um produto."));
         return;
     }
@@ -143,10 +136,8 @@ void TPagProdutos::Orcar() {
     item.ImpressoraId = prod.ImpressoraId;
     // Padrões da loja com os números do produto, o preço de hoje do material e a impressora do
     // produto, ativa ou não; sem impressora, o item fica sem custos de máquina.
-    item.P = ParamsDoProduto(prod);
-    if (prod.MaterialId > 0)
-        item.MaterialNome = ValorParaTexto(
-            Banco->Escalar(QStringLiteral("SELECT nome FROM material WHERE id = :id"), {prod.MaterialId}));
+    item.P = ParamsDoProduto(*Banco, prod);
+    if (prod.MaterialId > 0) item.MaterialNome = NomeDoMaterial(*Banco, prod.MaterialId);
     TDlgDocumento::Executar(0, TipoOrcamento, &item);
 }
 
@@ -154,6 +145,8 @@ void TPagProdutos::Orcar() {
 
 void TPagMateriais::Construir() {
     TPaginaLista::Construir();
+    // Sem mudança no banco (nem na busca, no filtro e no dia), a volta à página não relê.
+    DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     DefinirTitulo(QStringLiteral("Materiais"),
                   QStringLiteral("Filamentos e resinas com preço por kg e estoque"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar por nome, tipo, marca ou cor..."));
@@ -174,19 +167,12 @@ void TPagMateriais::DefinirColunas() {
 }
 
 void TPagMateriais::Carregar(const QString& filtro) {
-    TConsulta q =
-        Banco->Abrir(QStringLiteral("SELECT * FROM material WHERE nome LIKE :b OR tipo LIKE :b OR marca "
-                                    "LIKE :b OR cor LIKE :b ORDER BY ativo DESC, nome COLLATE NOCASE"),
-                     {PadraoBusca(filtro)});
     FGrade->Limpar();
-    for (; !q.Fim(); q.Proximo()) {
-        const double precoKg = q.Numero(QStringLiteral("preco_kg"));
-        FGrade->AddLinha(static_cast<int>(q.Inteiro(QStringLiteral("id"))),
-                         {q.Texto(QStringLiteral("nome")), q.Texto(QStringLiteral("tipo")),
-                          q.Texto(QStringLiteral("marca")), q.Texto(QStringLiteral("cor")), precoKg,
-                          QString(QStringLiteral("R$ ") + FormatarMascara(precoKg / 1000, 3, 3, true)),
-                          FormatarPeso(q.Numero(QStringLiteral("estoque_g"))), Situacao(q)});
-    }
+    for (const TMaterialInfo& m : BuscarMateriais(*Banco, filtro))
+        FGrade->AddLinha(m.Id,
+                         {m.Nome, m.Tipo, m.Marca, m.Cor, m.PrecoKg,
+                          QString(QStringLiteral("R$ ") + FormatarMascara(m.PrecoKg / 1000, 3, 3, true)),
+                          FormatarPeso(m.EstoqueG), Situacao(m.Ativo)});
     FGrade->Finalizar();
 }
 
@@ -195,7 +181,7 @@ void TPagMateriais::Excluir(int id) {
             QStringLiteral("Excluir o material selecionado?\nProdutos que o utilizam ficarão sem material "
                            "definido.")))
         return;
-    ExcluirMaterial(id);
+    ExcluirMaterial(*Banco, id);
     Atualizar();
 }
 
@@ -207,6 +193,8 @@ QString TPagMateriais::TextoNovo() const {
 
 void TPagImpressoras::Construir() {
     TPaginaLista::Construir();
+    // Sem mudança no banco (nem na busca, no filtro e no dia), a volta à página não relê.
+    DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     DefinirTitulo(QStringLiteral("Impressoras"),
                   QStringLiteral("Máquinas usadas no cálculo de energia, depreciação e manutenção"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar impressora..."));
@@ -228,29 +216,19 @@ void TPagImpressoras::DefinirColunas() {
 
 void TPagImpressoras::Carregar(const QString& filtro) {
     const double custoKwh = Banco->Config().CustoKwh;
-    TConsulta q =
-        Banco->Abrir(QStringLiteral("SELECT * FROM impressora WHERE nome LIKE :b OR modelo LIKE :b ORDER "
-                                    "BY ativo DESC, nome COLLATE NOCASE"),
-                     {PadraoBusca(filtro)});
     FGrade->Limpar();
-    for (; !q.Fim(); q.Proximo()) {
-        const double potencia = q.Numero(QStringLiteral("potencia_w"));
-        const double valor = q.Numero(QStringLiteral("valor"));
-        const double vida = q.Numero(QStringLiteral("vida_util_h"));
-        FGrade->AddLinha(
-            static_cast<int>(q.Inteiro(QStringLiteral("id"))),
-            {q.Texto(QStringLiteral("nome")), q.Texto(QStringLiteral("modelo")),
-             QString(FormatarNumero(potencia, 0) + QStringLiteral(" W")), valor,
-             QString(FormatarNumero(vida, 0) + QStringLiteral(" h")),
-             CustoHoraImpressora(potencia, custoKwh, valor, vida, q.Numero(QStringLiteral("manutencao_h"))),
-             Situacao(q)});
-    }
+    for (const TImpressoraInfo& i : BuscarImpressoras(*Banco, filtro))
+        FGrade->AddLinha(i.Id,
+                         {i.Nome, i.Modelo, QString(FormatarNumero(i.PotenciaW, 0) + QStringLiteral(" W")),
+                          i.Valor, QString(FormatarNumero(i.VidaUtilH, 0) + QStringLiteral(" h")),
+                          CustoHoraImpressora(i.PotenciaW, custoKwh, i.Valor, i.VidaUtilH, i.ManutencaoH),
+                          Situacao(i.Ativo)});
     FGrade->Finalizar();
 }
 
 void TPagImpressoras::Excluir(int id) {
     if (!Perguntar(QStringLiteral("Excluir a impressora selecionada?"))) return;
-    ExcluirImpressora(id);
+    ExcluirImpressora(*Banco, id);
     Atualizar();
 }
 

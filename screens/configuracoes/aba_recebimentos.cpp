@@ -7,7 +7,6 @@
 #include "payments/mercadopago.h"
 #include "payments/pix.h"
 #include "platform/sistema.h"
-#include "screens/configuracoes/pag_configuracoes.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr int kAba = 2;
 const QString kPainelMercadoPago = QStringLiteral("https://www.mercadopago.com.br/developers/panel/app");
 const QString kColeDeNovo = QStringLiteral("Cole o token de novo neste computador");
 // A nota do modo automático leva três linhas na fonte Inter (duas na Segoe UI): cabem até o rótulo
@@ -66,8 +64,9 @@ void Habilitar(TEditModerno* e, bool sim) {
 
 } // namespace
 
-TAbaRecebimentos::TAbaRecebimentos(TPagConfiguracoes& pagina, QWidget* area)
-    : QObject(area), FPagina(pagina) {
+TAbaRecebimentos::TAbaRecebimentos(QWidget* area, std::function<void(const QString&, QWidget*)> avisar,
+                                   std::function<bool()> salvar)
+    : QObject(area), FAvisar(std::move(avisar)), FSalvar(std::move(salvar)) {
     ConstruirPix(area);
     ConstruirTransferencia(area);
     ConstruirMercadoPago(area);
@@ -287,7 +286,7 @@ void TAbaRecebimentos::Carregar(const TRecebimento& r) {
 }
 
 bool TAbaRecebimentos::Avisar(const QString& mensagem, QWidget* controle) {
-    FPagina.AvisarCampo(kAba, mensagem, controle);
+    FAvisar(mensagem, controle);
     return false;
 }
 
@@ -425,7 +424,7 @@ void TAbaRecebimentos::TestarQRCode() {
         Avisar(QStringLiteral("Marque \"Aceitar pagamentos via Pix\" para testar."), CkPix);
         return;
     }
-    if (!FPagina.SalvarConfiguracoes(false)) return;
+    if (!FSalvar()) return;
     // Um orçamento em branco (sem número): o Pix estático da chave da loja, de R$ 1,00.
     TDocumento teste;
     teste.Tipo = TipoOrcamento;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QPlainTextEdit;
 class QRadioButton;
 class QWidget;
@@ -12,17 +14,19 @@ class TBotao;
 class TCheckModerno;
 class TComboModerno;
 class TEditModerno;
-class TPagConfiguracoes;
 class TRotulo;
 
 // A aba "Recebimentos" da página de configurações: Pix, transferência, cartões, boleto, entrada,
 // dinheiro e quem confirma os Pix, a loja ou o Mercado Pago (com o teste do token e o modo de teste). Carrega
-// e salva junto com o resto da página; os avisos passam pelo AvisarCampo dela.
+// e salva junto com o resto da página, que ela conhece só pelas duas funções abaixo.
 class TAbaRecebimentos : public QObject {
     Q_OBJECT
 
 public:
-    TAbaRecebimentos(TPagConfiguracoes& pagina, QWidget* area);
+    // avisar: a página abre esta aba, avisa e põe o foco no controle; salvar: a página confere e grava
+    // tudo (verdadeiro quando gravou), antes do teste do QR Code.
+    TAbaRecebimentos(QWidget* area, std::function<void(const QString& mensagem, QWidget* controle)> avisar,
+                     std::function<bool()> salvar);
 
     void Carregar(const TRecebimento& r);
     // As regras desta aba, na ordem da página: chave Pix, recebedor, entrada, taxa, token testado e o
@@ -98,6 +102,7 @@ private:
     void EscolherConfirmacao();
     bool Avisar(const QString& mensagem, QWidget* controle);
 
-    TPagConfiguracoes& FPagina;
+    std::function<void(const QString&, QWidget*)> FAvisar;
+    std::function<bool()> FSalvar;
     bool FTokenIlegivel = false; // há um token guardado que não abre aqui, e o campo não foi mexido
 };

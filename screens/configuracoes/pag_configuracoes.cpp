@@ -1,7 +1,7 @@
 #include "screens/configuracoes/pag_configuracoes.h"
 
 #include "core/catalogo.h"
-#include "core/cpf_cnpj.h"
+#include "core/empresa.h"
 #include "core/formatacao.h"
 #include "data/backup.h"
 #include "data/banco.h"
@@ -10,6 +10,7 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
+#include "screens/bloco_endereco.h"
 #include "screens/configuracoes/aba_recebimentos.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
@@ -96,7 +97,10 @@ void TPagConfiguracoes::Construir() {
     }
     ConstruirPrecificacao(CriarArea(0, 404));
     ConstruirEmpresa(CriarArea(1, 470));
-    FRecebimentos = new TAbaRecebimentos(*this, CriarArea(2, 1618));
+    FRecebimentos = new TAbaRecebimentos(
+        CriarArea(2, 1618),
+        [this](const QString& mensagem, QWidget* controle) { AvisarCampo(2, mensagem, controle); },
+        [this] { return SalvarConfiguracoes(false); });
     ConstruirDados(CriarArea(3, 296));
     AbrirAba(0);
 }
@@ -183,15 +187,8 @@ void TPagConfiguracoes::ConstruirEmpresa(QWidget* area) {
     EdEmail = CriarEdit(c, 24, 228, 330, QStringLiteral("E-mail"));
     EdInsta = CriarEdit(c, 370, 228, 160, QStringLiteral("Instagram"));
     EdSite = CriarEdit(c, 546, 228, 154, QStringLiteral("Site"));
-    EdCep = CriarEdit(c, 24, 302, 130, QStringLiteral("CEP"));
-    EdRua = CriarEdit(c, 170, 302, 400, QStringLiteral("Rua"));
-    EdNumero = CriarEdit(c, 586, 302, 114, QStringLiteral("Número"));
-    EdBairro = CriarEdit(c, 24, 376, 210, QStringLiteral("Bairro"));
-    EdCidade = CriarEdit(c, 250, 376, 254, QStringLiteral("Cidade"));
-    CbUf = CriarCombo(c, 520, 376, 80, QStringLiteral("UF"));
-    CbUf->AdicionarId(QString(), 0);
-    for (const QString& uf : UFs())
-        CbUf->AdicionarId(uf, 0);
+    FEndereco = std::make_unique<TBlocoEndereco>(c, 24, 302, std::array<int, 6>{130, 400, 114, 210, 254, 80},
+                                                 16, QStringLiteral("Rua"));
 
     CriarRotulo(c, 724, 80, QStringLiteral("Logotipo"), 9, CorTextoSuave, true);
     TCard* moldura = CriarCard(c, 724, 102, 272, 132);
@@ -241,7 +238,7 @@ void TPagConfiguracoes::ConstruirDados(QWidget* area) {
 void TPagConfiguracoes::Atualizar() {
     CarregarConfig();
     CarregarEmpresa();
-    FRecebimentos->Carregar(CarregarRecebimento());
+    FRecebimentos->Carregar(CarregarRecebimento(*Banco));
     LbBanco->setText(TextoBanco());
 }
 
@@ -261,31 +258,33 @@ void TPagConfiguracoes::CarregarConfig() {
 }
 
 void TPagConfiguracoes::CarregarEmpresa() {
-    const TConsulta q = Banco->Abrir(QStringLiteral("SELECT * FROM empresa WHERE id = 1"));
-    const auto texto = [&q](const char* coluna) {
-        return q.Fim() ? QString() : q.Texto(QString::fromLatin1(coluna));
-    };
-    const std::pair<TEditModerno*, const char*> campos[] = {{EdNome, "nome_fantasia"},
-                                                            {EdRazao, "razao_social"},
-                                                            {EdCnpj, "cnpj"},
-                                                            {EdTelefone, "telefone"},
-                                                            {EdWhats, "whatsapp"},
-                                                            {EdEmail, "email"},
-                                                            {EdInsta, "instagram"},
-                                                            {EdSite, "site"},
-                                                            {EdCep, "cep"},
-                                                            {EdRua, "rua"},
-                                                            {EdNumero, "numero"},
-                                                            {EdBairro, "bairro"},
-                                                            {EdCidade, "cidade"}};
-    for (const auto& [campo, coluna] : campos) {
-        campo->setText(texto(coluna));
+    const TDadosEmpresa e = CarregarDadosEmpresa(*Banco);
+    const std::pair<TEditModerno*, const QString*> campos[] = {
+        {EdNome, &e.NomeFantasia}, {EdRazao, &e.RazaoSocial}, {EdCnpj, &e.Cnpj},
+        {EdTelefone, &e.Telefone}, {EdWhats, &e.Whatsapp},    {EdEmail, &e.Email},
+        {EdInsta, &e.Instagram},   {EdSite, &e.Site}};
+    for (const auto& [campo, texto] : campos) {
+        campo->setText(*texto);
         campo->setCursorPosition(0); // texto longo mostra o começo
     }
-    CbUf->SelecionarTexto(texto("uf"));
-    if (CbUf->currentIndex() < 0) CbUf->setCurrentIndex(0);
-    FLogo = texto("logo");
+    FEndereco->Exibir(e.Endereco);
+    FLogo = e.Logo;
     AtualizarLogo();
+}
+
+TDadosEmpresa TPagConfiguracoes::EmpresaDosCampos() const {
+    TDadosEmpresa e;
+    e.NomeFantasia = EdNome->text();
+    e.RazaoSocial = EdRazao->text();
+    e.Cnpj = EdCnpj->text();
+    e.Telefone = EdTelefone->text();
+    e.Whatsapp = EdWhats->text();
+    e.Email = EdEmail->text();
+    e.Instagram = EdInsta->text();
+    e.Site = EdSite->text();
+    e.Endereco = FEndereco->Ler();
+    e.Logo = FLogo;
+    return e;
 }
 
 void TPagConfiguracoes::AvisarCampo(int aba, const QString& mensagem, QWidget* controle) {
@@ -302,12 +301,8 @@ void TPagConfiguracoes::AvisarCampo(int aba, const QString& mensagem, QWidget* c
 }
 
 bool TPagConfiguracoes::Validar() {
-    if (EdNome->text().trimmed().isEmpty()) {
-        AvisarCampo(1, QStringLiteral("Informe o nome fantasia da empresa."), EdNome);
-        return false;
-    }
-    if (QString erro; !ValidarCpfCnpj(EdCnpj->text(), erro)) {
-        AvisarCampo(1, erro, EdCnpj);
+    if (const TProblemaCadastro p = ValidarDadosEmpresa(EmpresaDosCampos()); !p.Ok()) {
+        AvisarCampo(1, p.Mensagem, p.Campo == QLatin1String("cnpj") ? EdCnpj : EdNome);
         return false;
     }
     if (!(EdImpostos->Valor() < 95)) {
@@ -320,18 +315,18 @@ bool TPagConfiguracoes::Validar() {
 bool TPagConfiguracoes::SalvarConfiguracoes(bool confirmar) {
     ConcluirCampoComFoco(this);
     if (!Validar()) return false;
-    GravarConfig();
-    GravarEmpresa();
-    TRecebimento r = CarregarRecebimento();
+    TRecebimento r = CarregarRecebimento(*Banco);
     FRecebimentos->Preencher(r);
-    SalvarRecebimento(r);
+    GuardarLogo();
+    TDadosEmpresa empresa = EmpresaDosCampos();
+    SalvarConfiguracoesLoja(*Banco, ConfigDosCampos(), empresa, r);
     // A página passa a mostrar o que ficou guardado (CNPJ com a máscara, conta do Mercado Pago).
     Atualizar();
     if (confirmar) MostrarInfo(QStringLiteral("Configurações salvas."));
     return true;
 }
 
-void TPagConfiguracoes::GravarConfig() {
+TConfig TPagConfiguracoes::ConfigDosCampos() const {
     TConfig c = Banco->Config();
     c.CustoKwh = EdKwh->Valor();
     c.ValorHoraMaoObra = EdMaoObra->Valor();
@@ -344,10 +339,10 @@ void TPagConfiguracoes::GravarConfig() {
     c.FormaPagamento = CbPagamento->currentText();
     c.Termos = MmTermos->toPlainText();
     c.Arredondar = CkArredondar->isChecked();
-    Banco->SalvarConfig(c);
+    return c;
 }
 
-void TPagConfiguracoes::GravarEmpresa() {
+void TPagConfiguracoes::GuardarLogo() {
     // O logotipo escolhido só agora toma o lugar do anterior, de uma vez.
     const QString extensao = ExtensaoLogo(FLogo);
     if (!FLogo.isEmpty() && FLogo == ArquivoLogoNovo(extensao)) {
@@ -360,15 +355,6 @@ void TPagConfiguracoes::GravarEmpresa() {
                                  .arg(QDir::toNativeSeparators(definitivo)));
         FLogo = definitivo;
     }
-    Banco->Exec(
-        QStringLiteral("UPDATE empresa SET nome_fantasia = :a, razao_social = :b, cnpj = :c, telefone = :d, "
-                       "whatsapp = :e, email = :f, instagram = :g, site = :h, cep = :i, rua = :j, "
-                       "numero = :k, bairro = :l, cidade = :m, uf = :n, logo = :o WHERE id = 1"),
-        {EdNome->text().trimmed(), EdRazao->text().trimmed(), FormatarCpfCnpj(EdCnpj->text()),
-         FormatarTelefone(EdTelefone->text()), FormatarTelefone(EdWhats->text()), EdEmail->text().trimmed(),
-         EdInsta->text().trimmed(), EdSite->text().trimmed(), EdCep->text().trimmed(),
-         EdRua->text().trimmed(), EdNumero->text().trimmed(), EdBairro->text().trimmed(),
-         EdCidade->text().trimmed(), CbUf->currentText(), FLogo});
 }
 
 void TPagConfiguracoes::SelecionarLogo() {
@@ -452,7 +438,7 @@ void TPagConfiguracoes::FazerBackupAgora() {
     if (destino.isEmpty()) return;
     // A cópia nova toma o lugar da anterior só quando está completa; na falha, a anterior fica.
     try {
-        FazerBackup(destino);
+        FazerBackup(*Banco, destino);
     } catch (const EFilavanto& e) {
         MostrarErro(e.Mensagem());
         return;

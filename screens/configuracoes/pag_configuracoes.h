@@ -7,11 +7,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class TAbaRecebimentos;
+class TBlocoEndereco;
+struct TConfig;
+struct TDadosEmpresa;
 class TCheckModerno;
 class TComboModerno;
 class TEditModerno;
@@ -70,12 +74,7 @@ public:
     TEditModerno* EdEmail = nullptr;
     TEditModerno* EdInsta = nullptr;
     TEditModerno* EdSite = nullptr;
-    TEditModerno* EdCep = nullptr;
-    TEditModerno* EdRua = nullptr;
-    TEditModerno* EdNumero = nullptr;
-    TEditModerno* EdBairro = nullptr;
-    TEditModerno* EdCidade = nullptr;
-    TComboModerno* CbUf = nullptr;
+    TBlocoEndereco* Endereco() const { return FEndereco.get(); }
     QLabel* ImgLogo = nullptr;
     TRotulo* LbLogo = nullptr;
 
@@ -97,13 +96,16 @@ private:
     void ConstruirDados(QWidget* area);
     void CarregarConfig();
     void CarregarEmpresa();
+    TDadosEmpresa EmpresaDosCampos() const;
+    TConfig ConfigDosCampos() const;
     bool Validar();
-    void GravarConfig();
-    void GravarEmpresa();
+    // O logotipo escolhido passa a ser o da loja (o arquivo); o caminho vai para o banco com o resto.
+    void GuardarLogo();
     void AtualizarLogo();
     void ConcluirVerificacao(TResultadoVerificacao resultado, const TInfoVersao& info, const QString& erro);
 
     std::array<QScrollArea*, 4> FAreas{};
+    std::unique_ptr<TBlocoEndereco> FEndereco;
     int FAbaAtual = 0;
     QString FLogo; // caminho do logotipo escolhido; vai para empresa.logo ao salvar
 };

@@ -1,6 +1,7 @@
 #include "screens/documentos/dlg_documento.h"
 
 #include "core/catalogo.h"
+#include "core/clientes.h"
 #include "core/custo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
@@ -33,12 +34,6 @@
 #include <algorithm>
 
 namespace {
-
-// O valor recebido como está gravado agora (a conferência pode ter lançado um pagamento).
-double ValorPagoGravado(int id) {
-    return ValorParaNumero(
-        Banco->Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {id}));
-}
 
 TEditModerno* CriarValor(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
     TEditModerno* e = CriarEdit(pai, x, y, largura, rotulo, true, {}, QStringLiteral("R$"));
@@ -85,11 +80,11 @@ bool TDlgDocumento::Executar(int id, const QString& tipo, PItemDoc itemInicial) 
 }
 
 void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemInicial) {
-    FRec = CarregarRecebimento();
+    FRec = CarregarRecebimento(*Banco);
     if (id > 0) {
-        FDoc = CarregarDocumento(id);
+        FDoc = CarregarDocumento(*Banco, id);
     } else {
-        FDoc = NovoDocumento(tipo);
+        FDoc = NovoDocumento(*Banco, tipo);
         if (itemInicial) FDoc.Itens = {*itemInicial};
     }
     Construir();
@@ -100,7 +95,14 @@ void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemIn
 }
 
 void TDlgDocumento::Construir() {
-    const bool pedido = EhPedido();
+    ConstruirCabecalho();
+    ConstruirItens();
+    ConstruirTotais();
+    ConstruirAcoes();
+    LigarAlteracoes();
+}
+
+void TDlgDocumento::ConstruirCabecalho() {
     CbCliente = CriarCombo(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
     BtNovoCliente =
         CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
@@ -110,12 +112,14 @@ void TDlgDocumento::Construir() {
     DtPrazo = CriarData(FCorpo, 586, 14, 150, QString());
     LbPrazo = CriarRotulo(FCorpo, 586, 14, QString(), 9, CorTextoSuave, true);
     CbStatus = CriarCombo(FCorpo, 752, 14, 160, QStringLiteral("Status"));
-    for (const QString& s : pedido ? StatusPedido() : StatusOrcamento())
+    for (const QString& s : StatusDoTipo(FDoc.Tipo))
         CbStatus->AdicionarId(s, 0);
     CbPagamento = CriarCombo(FCorpo, 928, 14, 144, QStringLiteral("Pagamento"));
     for (const QString& f : FormasPagamento())
         CbPagamento->AdicionarId(f, 0);
+}
 
+void TDlgDocumento::ConstruirItens() {
     // Card dos itens: cabeçalho com o título e os quatro botões, a grade no resto.
     CardItens = CriarCard(FCorpo, 28, 90, 1044, 262);
     DefinirMargemInterna(CardItens, 1, 1, 1, 8);
@@ -147,7 +151,10 @@ void TDlgDocumento::Construir() {
         if (FGrade->LinhaSelecionada() >= 0) EditarItem();
     });
     connect(FGrade, &TGrade::TeclaPressionada, this, &TDlgDocumento::AoTeclarNaGrade);
+}
 
+void TDlgDocumento::ConstruirTotais() {
+    const bool pedido = EhPedido();
     MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 430 : 600, 112, QStringLiteral("Observações para o cliente"));
     if (pedido) {
         EdRecebido = CriarValor(FCorpo, 474, 366, 154, QStringLiteral("Valor recebido"));
@@ -165,7 +172,9 @@ void TDlgDocumento::Construir() {
     LbLucro = CriarRotulo(totais, 16, 104, QString(), 9, CorSucesso, true);
     CriarRotuloDireita(totais, QRect(200, 78, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
     LbTotal = CriarRotuloDireita(totais, QRect(180, 92, 228, 36), QString(), 18, CorPrimaria);
+}
 
+void TDlgDocumento::ConstruirAcoes() {
     BtPdf = AdicionarBotao(
         QStringLiteral("Imprimir / PDF"), Glifo(0xE749), TEstiloBotao::ebSecundario, [this] { AcaoPdf(); },
         true);
@@ -174,7 +183,7 @@ void TDlgDocumento::Construir() {
         true);
     BtPix = AdicionarBotao(
         QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario, [this] { AcaoPix(); }, true);
-    if (!pedido)
+    if (!EhPedido())
         BtConverter = AdicionarBotao(
             QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
             [this] { AcaoConverter(); }, true);
@@ -197,7 +206,9 @@ void TDlgDocumento::Construir() {
     atalho(BtNovoCliente, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { NovoCliente(); });
     atalho(BtAdicionar, QKeySequence(Qt::Key_Insert), [this] { AdicionarItem(); });
     atalho(BtDuplicarItem, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DuplicarItem(); });
+}
 
+void TDlgDocumento::LigarAlteracoes() {
     // Todo campo avisa quando muda.
     const auto alterado = [this] { CampoAlterado(); };
     for (TComboModerno* c : {CbCliente, CbStatus, CbPagamento})
@@ -212,11 +223,8 @@ void TDlgDocumento::Construir() {
 void TDlgDocumento::CarregarClientes() {
     QScopedValueRollback<bool> carregando(FCarregando, true);
     CbCliente->clear();
-    for (TConsulta q =
-             Banco->Abrir(QStringLiteral("SELECT id, nome FROM cliente ORDER BY nome COLLATE NOCASE"));
-         !q.Fim(); q.Proximo())
-        CbCliente->AdicionarId(q.Texto(QStringLiteral("nome")),
-                               static_cast<int>(q.Inteiro(QStringLiteral("id"))));
+    for (const TNomeCliente& c : ListarNomesClientes(*Banco))
+        CbCliente->AdicionarId(c.Nome, c.Id);
     CbCliente->setCurrentIndex(-1);
 }
 
@@ -241,8 +249,7 @@ void TDlgDocumento::ExibirDocumento() {
     }
     if (FDoc.OrigemId > 0) {
         // Orçamento de origem excluído: ORC-0000.
-        const int64_t n = ValorParaInteiro(
-            Banco->Escalar(QStringLiteral("SELECT numero FROM documento WHERE id = :id"), {FDoc.OrigemId}));
+        const int64_t n = NumeroDoDocumento(*Banco, FDoc.OrigemId);
         subtitulo += QStringLiteral("  \u00B7  gerado a partir do ") + FormatarCodigo(TipoOrcamento, n);
     }
     DefinirCabecalho(titulo, subtitulo, glifo);
@@ -315,7 +322,7 @@ void TDlgDocumento::AtualizarTotais() {
         AplicarFonte(LbSaldo, 12, pago ? CorSucesso : CorAlerta, true);
         LbRecebido->setText(pago ? QStringLiteral("Pago integralmente") : QStringLiteral("Saldo a receber"));
     } else {
-        BtConverter->setEnabled(FDoc.Status != QLatin1String("Convertido"));
+        BtConverter->setEnabled(FDoc.Status != StatusConvertido);
     }
 }
 
@@ -395,14 +402,7 @@ bool TDlgDocumento::Validar() {
 
 void TDlgDocumento::Salvar() {
     LerCampos();
-    if (FDoc.Id != 0) {
-        // Um pagamento lançado por fora enquanto o diálogo estava aberto (a conferência de outro
-        // processo): vale o do banco mais o que o usuário mudou no campo.
-        const double noBanco = ValorPagoGravado(FDoc.Id);
-        if (ArredondarCentavos(noBanco - FPagoLido) != 0)
-            FDoc.ValorPago = ArredondarCentavos(noBanco + FDoc.ValorPago - FPagoLido);
-    }
-    SalvarDocumento(FDoc);
+    SalvarDocumentoEditado(*Banco, FDoc, FPagoLido);
     FPagoLido = FDoc.ValorPago;
     FModificado = false;
 }
@@ -422,16 +422,15 @@ bool TDlgDocumento::SalvarSeNecessario() {
 
 void TDlgDocumento::AcaoPdf() {
     if (!SalvarSeNecessario()) return;
-    AbrirDocumentoHtml(FDoc.Id);
+    AbrirDocumentoHtml(*Banco, FDoc.Id);
 }
 
 void TDlgDocumento::AcaoWhatsApp() {
     if (!SalvarSeNecessario()) return;
-    EnviarWhatsApp(FDoc.Id);
-    if (FDoc.Tipo == TipoOrcamento && FDoc.Status == QLatin1String("Rascunho")) {
-        FDoc.Status = QStringLiteral("Enviado");
-        Banco->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"),
-                    {FDoc.Status, FDoc.Id});
+    EnviarWhatsApp(*Banco, FDoc.Id);
+    // O rascunho mandado ao cliente passa a enviado (a regra é do documento).
+    if (const QString status = RegistrarEnvio(*Banco, FDoc.Id); status != FDoc.Status) {
+        FDoc.Status = status;
         QScopedValueRollback<bool> carregando(FCarregando, true);
         CbStatus->SelecionarTexto(FDoc.Status);
     }
@@ -441,7 +440,7 @@ void TDlgDocumento::AcaoPix() {
     if (!SalvarSeNecessario()) return;
     TDlgPix::Executar(FDoc, -1);
     const bool modificado = FModificado;
-    FDoc.ValorPago = ValorPagoGravado(FDoc.Id);
+    FDoc.ValorPago = ValorPagoDoDocumento(*Banco, FDoc.Id);
     FPagoLido = FDoc.ValorPago;
     if (EdRecebido) {
         QScopedValueRollback<bool> carregando(FCarregando, true);
@@ -454,7 +453,7 @@ void TDlgDocumento::AcaoPix() {
 void TDlgDocumento::AcaoConverter() {
     if (!SalvarSeNecessario()) return;
     if (!Perguntar(QStringLiteral("Gerar um pedido a partir deste orçamento?"))) return;
-    FAbrirId = ConverterEmPedido(FDoc.Id);
+    FAbrirId = ConverterEmPedido(*Banco, FDoc.Id);
     accept();
 }
 

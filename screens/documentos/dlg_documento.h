@@ -86,6 +86,11 @@ protected:
 
 private:
     void Construir();
+    void ConstruirCabecalho(); // cliente, datas, status e pagamento
+    void ConstruirItens();     // o card dos itens
+    void ConstruirTotais();    // observações, valor recebido e o card dos totais
+    void ConstruirAcoes();     // os botões do rodapé e as teclas
+    void LigarAlteracoes();
     void CarregarClientes();
     void ExibirDocumento();
     void LerCampos();

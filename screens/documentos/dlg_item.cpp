@@ -1,8 +1,10 @@
 #include "screens/documentos/dlg_item.h"
 
+#include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "screens/precificacao/importar_fatiador.h"
+#include "screens/precificacao/paineis_custo.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
 #include "ui/caixa.h"
@@ -26,27 +28,30 @@ TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
     DefinirCabecalho(QStringLiteral("Item"), kSubtitulo, Glifo(0xE7B8));
     CbProduto = CriarCombo(FCorpo, 28, 16, 230, QStringLiteral("Produto do catálogo"));
     CbProduto->AdicionarId(QStringLiteral("— Peça personalizada —"), 0);
-    FProdutos = ListarProdutos();
+    FProdutos = ListarProdutos(*Banco);
     for (const TProdutoInfo& p : FProdutos)
         CbProduto->AdicionarId(p.Nome, p.Id);
     CbProduto->setCurrentIndex(0);
     connect(CbProduto, &QComboBox::currentIndexChanged, this, &TDlgItem::AoEscolherProduto);
     EdDescricao = CriarEdit(FCorpo, 273, 16, 255, QStringLiteral("Descrição do item *"));
-    FParams = new TPainelParametros(FCorpo);
-    FParams->Construir(FCorpo, 28, 92);
-    FParams->CarregarListas();
-    connect(FParams, &TPainelParametros::Mudou, this, &TDlgItem::Recalcular);
+    FPaineis = std::make_unique<TPaineisCusto>(this, FCorpo, 28, 92, FCorpo, QRect(560, 16, 372, 490));
+    FParams = FPaineis->Params;
+    FResumo = FPaineis->Resumo;
+    FPaineis->DefinirCalculo([this] {
+        const TParamsCusto p = FParams->Params();
+        const TResultadoCusto r = Calcular(p);
+        return CkManual->isChecked() ? AplicarPrecoManual(r, EdPrecoManual->Valor(), p.ImpostosPct) : r;
+    });
     CkManual = CriarCheck(FCorpo, 28, 482, 250, QStringLiteral("Definir preço unitário manualmente"));
     connect(CkManual, &QCheckBox::clicked, this, &TDlgItem::AoMarcarManual);
     EdPrecoManual = CriarEdit(FCorpo, 300, 474, 200, {}, true, {}, QStringLiteral("R$"));
     EdPrecoManual->DefinirCasas(2);
     connect(EdPrecoManual, &QLineEdit::textChanged, this, &TDlgItem::Recalcular);
-    FResumo = new TPainelResumo(FCorpo);
-    FResumo->setGeometry(EscalaDpi(560), EscalaDpi(16), EscalaDpi(372), EscalaDpi(490));
-    FResumo->Construir();
-    FImportador = new TImportadorFatiador(this, FParams, EdDescricao);
+    FImportador = FPaineis->LigarFatiador(this, EdDescricao);
     BtFatiador = FImportador->AdicionarAoRodape(this);
 }
+
+TDlgItem::~TDlgItem() = default;
 
 bool TDlgItem::Executar(TItemDoc& item, bool novo) {
     TDlgItem d;
@@ -83,10 +88,10 @@ void TDlgItem::AoEscolherProduto() {
     if (FCarregando) return;
     const int id = CbProduto->IdSelecionado();
     TProdutoInfo prod;
-    if (id == 0 || !BuscarProduto(id, prod)) return;
+    if (id == 0 || !BuscarProduto(*Banco, id, prod)) return;
     const double qtd = FParams->EdQtd->Valor();
     // Sem a impressora do produto não há outra em seu lugar: os números da máquina ficam em 0.
-    TParamsCusto p = ParamsDoProduto(prod);
+    TParamsCusto p = ParamsDoProduto(*Banco, prod);
     p.Quantidade = qtd > 1 ? qtd : 1;
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
     EdDescricao->setText(prod.Nome);
@@ -105,30 +110,30 @@ void TDlgItem::AoMarcarManual() {
 }
 
 void TDlgItem::Recalcular() {
-    const TParamsCusto p = FParams->Params();
-    TResultadoCusto r = Calcular(p);
-    if (CkManual->isChecked()) r = AplicarPrecoManual(r, EdPrecoManual->Valor(), p.ImpostosPct);
-    FResumo->Exibir(r);
+    FPaineis->Recalcular();
+}
+
+TItemDoc TDlgItem::ItemDosCampos() const {
+    TItemDoc item = FItem;
+    item.ProdutoId = CbProduto->IdSelecionado();
+    item.Descricao = EdDescricao->text().trimmed();
+    item.MaterialId = FParams->MaterialId();
+    item.MaterialNome = FParams->MaterialNome();
+    item.ImpressoraId = FParams->ImpressoraId();
+    item.P = FParams->Params();
+    item.PrecoManual = CkManual->isChecked();
+    item.PrecoUnitManual = EdPrecoManual->Valor();
+    return item;
 }
 
 bool TDlgItem::Validar() {
-    const TParamsCusto p = FParams->Params();
-    const bool manual = CkManual->isChecked();
-    return Exigir(!EdDescricao->text().trimmed().isEmpty(), QStringLiteral("Informe a descrição do item."),
-                  EdDescricao) &&
-           Exigir(p.PesoG > 0 || p.TempoH > 0 || p.Extras > 0 || p.MaoObraMin > 0 || manual,
-                  QStringLiteral("Informe peso, tempo ou um preço manual para o item."), FParams->EdPeso) &&
-           Exigir(!manual || EdPrecoManual->Valor() > 0, QStringLiteral("Informe o preço unitário."),
-                  EdPrecoManual);
+    const TProblemaCadastro p = ValidarItem(ItemDosCampos());
+    QWidget* campo = p.Campo == QLatin1String("descricao")    ? static_cast<QWidget*>(EdDescricao)
+                     : p.Campo == QLatin1String("preco_unit") ? static_cast<QWidget*>(EdPrecoManual)
+                                                              : static_cast<QWidget*>(FParams->EdPeso);
+    return Exigir(p.Ok(), p.Mensagem, campo);
 }
 
 void TDlgItem::Salvar() {
-    FItem.ProdutoId = CbProduto->IdSelecionado();
-    FItem.Descricao = EdDescricao->text().trimmed();
-    FItem.MaterialId = FParams->MaterialId();
-    FItem.MaterialNome = FParams->MaterialNome();
-    FItem.ImpressoraId = FParams->ImpressoraId();
-    FItem.P = FParams->Params();
-    FItem.PrecoManual = CkManual->isChecked();
-    FItem.PrecoUnitManual = EdPrecoManual->Valor();
+    FItem = ItemDosCampos();
 }

@@ -4,6 +4,7 @@
 #include "core/documento.h"
 #include "ui/dlg_base.h"
 
+#include <memory>
 #include <vector>
 
 class TCheckModerno;
@@ -12,6 +13,7 @@ class TEditModerno;
 class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
+struct TPaineisCusto;
 
 // Uma linha de orçamento ou pedido: um produto do catálogo (que traz descrição e parâmetros com
 // os preços de hoje) ou uma peça personalizada, com o preço ao vivo e, se quiser, preço manual.
@@ -21,6 +23,7 @@ class TDlgItem : public TDlgBase {
 
 public:
     explicit TDlgItem(QWidget* pai = nullptr);
+    ~TDlgItem() override;
 
     // Com OK, o item editado volta em item e o resultado é true; senão item fica como estava.
     static bool Executar(TItemDoc& item, bool novo);
@@ -44,8 +47,10 @@ private:
     void AoEscolherProduto();
     void AoMarcarManual();
     void Recalcular();
+    TItemDoc ItemDosCampos() const;
 
     TItemDoc FItem;
     std::vector<TProdutoInfo> FProdutos;
+    std::unique_ptr<TPaineisCusto> FPaineis;
     bool FCarregando = false;
 };

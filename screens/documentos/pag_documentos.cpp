@@ -25,6 +25,8 @@ TPagDocumentos::TPagDocumentos(QWidget* pai, const QString& tipo) : TPaginaLista
 
 void TPagDocumentos::Construir() {
     TPaginaLista::Construir();
+    // Sem mudança no banco (nem na busca, no filtro e no dia), a volta à página não relê.
+    DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     FBusca->setPlaceholderText(QStringLiteral("Cliente ou número..."));
     TCaixa* caixa = FBusca->Caixa();
     caixa->resize(EscalaDpi(250), caixa->height());
@@ -122,7 +124,8 @@ void TPagDocumentos::Carregar(const QString& filtro) {
         cPago = -1, cItens = -1;
     FGrade->Limpar();
     PercorrerDocumentos(
-        {FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro}, [&](const TConsulta& q) {
+        *Banco, {FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro},
+        [&](const TConsulta& q) {
             if (cId < 0) {
                 const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
                 cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
@@ -152,7 +155,7 @@ void TPagDocumentos::Excluir(int id) {
     if (!Perguntar(QStringLiteral("Excluir definitivamente o documento selecionado?\nEsta ação não pode ser "
                                   "desfeita.")))
         return;
-    ExcluirDocumento(id);
+    ExcluirDocumento(*Banco, id);
     Atualizar();
 }
 
@@ -179,7 +182,7 @@ int TPagDocumentos::Selecionado() {
 void TPagDocumentos::Duplicar() {
     const int id = Selecionado();
     if (id <= 0) return;
-    const int novo = DuplicarDocumento(id);
+    const int novo = DuplicarDocumento(*Banco, id);
     Atualizar();
     FGrade->SelecionarId(novo);
     TDlgDocumento::Executar(novo, FTipo, nullptr);
@@ -189,15 +192,15 @@ void TPagDocumentos::Duplicar() {
 void TPagDocumentos::CobrarPix() {
     const int id = Selecionado();
     if (id <= 0) return;
-    if (TDlgPix::Executar(CarregarDocumento(id), -1)) Atualizar();
+    if (TDlgPix::Executar(CarregarDocumento(*Banco, id), -1)) Atualizar();
 }
 
 void TPagDocumentos::EnviarPorWhatsApp() {
-    if (const int id = Selecionado(); id > 0) EnviarWhatsApp(id);
+    if (const int id = Selecionado(); id > 0) EnviarWhatsApp(*Banco, id);
 }
 
 void TPagDocumentos::AbrirPdf() {
-    if (const int id = Selecionado(); id > 0) AbrirDocumentoHtml(id);
+    if (const int id = Selecionado(); id > 0) AbrirDocumentoHtml(*Banco, id);
 }
 
 TPagOrcamentos::TPagOrcamentos(QWidget* pai) : TPagDocumentos(pai, TipoOrcamento) {}
@@ -213,7 +216,7 @@ void TPagOrcamentos::Construir() {
 }
 
 void TPagOrcamentos::Atualizar() {
-    ExpirarOrcamentos(Hoje());
+    ExpirarOrcamentos(*Banco, Hoje());
     TPagDocumentos::Atualizar();
 }
 
@@ -223,14 +226,12 @@ void TPagOrcamentos::Converter() {
         MostrarInfo(QStringLiteral("Selecione um orçamento."));
         return;
     }
-    const QString status =
-        ValorParaTexto(Banco->Escalar(QStringLiteral("SELECT status FROM documento WHERE id = :id"), {id}));
-    if (status == QLatin1String("Convertido")) {
-        MostrarInfo(QStringLiteral("Este orçamento já foi convertido em pedido."));
+    if (const QString motivo = MotivoParaNaoConverter(*Banco, id); !motivo.isEmpty()) {
+        MostrarInfo(motivo);
         return;
     }
     if (!Perguntar(QStringLiteral("Gerar um pedido a partir do orçamento selecionado?"))) return;
-    const int pedido = ConverterEmPedido(id);
+    const int pedido = ConverterEmPedido(*Banco, id);
     Atualizar();
     TDlgDocumento::Executar(pedido, TipoPedido, nullptr);
 }

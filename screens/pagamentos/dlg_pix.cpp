@@ -1,6 +1,7 @@
 #include "screens/pagamentos/dlg_pix.h"
 
 #include "core/formatacao.h"
+#include "data/banco.h"
 #include "platform/sistema.h"
 #include "ui/botao.h"
 #include "ui/card.h"
@@ -163,7 +164,7 @@ TDlgPix::~TDlgPix() {
 }
 
 bool TDlgPix::Executar(const TDocumento& doc, double valor) {
-    const TRecebimento rec = CarregarRecebimento();
+    const TRecebimento rec = CarregarRecebimento(*Banco);
     if (!PixDisponivel(rec)) {
         // Mercado Pago ligado, mas o token guardado não abre aqui: o aviso diz isso, não "cadastre".
         MostrarAviso(rec.PixAtivo && rec.MpAtivo && rec.MpTokenIlegivel ? MensagemTokenIlegivel() : kSemPix);
@@ -216,7 +217,7 @@ void TDlgPix::Gerar() {
     FTimerGerar->stop();
     {
         TCursorOcupado cursor;
-        FPix = GerarPixDocumento(FDoc, FRec, ArredondarCentavos(EdValor->Valor()));
+        FPix = GerarPixDocumento(*Banco, FDoc, FRec, ArredondarCentavos(EdValor->Valor()));
     }
     FMatriz = FPix.Codigo.isEmpty() ? TQRMatriz{} : GerarMatrizQR(FPix.Codigo);
     MmCodigo->setPlainText(FPix.Codigo);
@@ -282,15 +283,16 @@ void TDlgPix::TimerConferirTimer() {
     FTimerConferir->stop();
     QPointer<TDlgPix> eu(this);
     ConferirCobrancas(
+        *Banco,
         [eu, id](const QList<TPagamentoRecebido>&) {
             // Pode chegar com a janela já fechada, ou depois de outra cobrança tomar o lugar desta.
             TDlgPix* d = eu.data();
             if (!d || DlgPixAberto != d || d->FPix.CobrancaId != id) return;
-            const QString status = StatusCobranca(id);
-            if (status == QLatin1String("pago")) {
+            const QString status = StatusCobranca(*Banco, id);
+            if (status == CobrancaPaga) {
                 d->FPago = true;
                 d->AtualizarStatus();
-            } else if (d->FPix.Automatico && status == QLatin1String("pendente")) {
+            } else if (d->FPix.Automatico && status == CobrancaPendente) {
                 // Com o Mercado Pago pedindo para esperar, a vigia espera junto.
                 d->FTimerConferir->start(
                     static_cast<int>(std::max<qint64>(d->FConferirMs, EsperaMercadoPagoMs())));

@@ -6,6 +6,7 @@
 #include "screens/cadastros/dlg_produto.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/precificacao/importar_fatiador.h"
+#include "screens/precificacao/paineis_custo.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
 #include "ui/card.h"
@@ -29,9 +30,9 @@ void TPagCalculadora::Construir() {
     // Mais estreita que a linha: o botão do fatiador fica ao lado, na altura da caixa.
     FDescricao = CriarEdit(FCard, 24, 76, 312, QStringLiteral("Descrição (opcional)"));
     FDescricao->setPlaceholderText(QStringLiteral("Ex.: Suporte de headset articulado"));
-    FParams = new TPainelParametros(this);
-    FParams->Construir(FCard, 24, 150);
-    connect(FParams, &TPainelParametros::Mudou, this, &TPagCalculadora::Recalcular);
+    FPaineis = std::make_unique<TPaineisCusto>(this, FCard, 24, 150, FCorpo, QRect(604, 0, 400, 520));
+    FParams = FPaineis->Params;
+    FResumo = FPaineis->Resumo;
 
     BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5),
                              TEstiloBotao::ebPrimario, [this] { CriarOrcamento(); });
@@ -41,24 +42,20 @@ void TPagCalculadora::Construir() {
     BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(536),
                            BtProduto->width(), EscalaDpi(40));
 
-    FResumo = new TPainelResumo(FCorpo);
-    FResumo->setGeometry(EscalaDpi(604), 0, EscalaDpi(400), EscalaDpi(520));
-    FResumo->Construir();
-
-    // Depois dos campos: o arquivo arrastado sobre eles também vale.
-    FImportador = new TImportadorFatiador(this, FParams, FDescricao);
+    FImportador = FPaineis->LigarFatiador(this, FDescricao);
     BtFatiador = FImportador->CriarBotao(FCard);
     BtFatiador->setGeometry(EscalaDpi(524) - BtFatiador->width(), EscalaDpi(98), BtFatiador->width(),
                             EscalaDpi(40));
     FImportador->CriarNota(FCard, 24, 512, 500);
 
-    FParams->CarregarListas();
     FParams->AplicarPadroes();
     Recalcular();
 }
 
+TPagCalculadora::~TPagCalculadora() = default;
+
 void TPagCalculadora::Recalcular() {
-    FResumo->Exibir(Calcular(FParams->Params()));
+    FPaineis->Recalcular();
 }
 
 void TPagCalculadora::Atualizar() {

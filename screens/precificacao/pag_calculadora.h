@@ -2,11 +2,14 @@
 
 #include "ui/pagina.h"
 
+#include <memory>
+
 class TCard;
 class TEditModerno;
 class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
+struct TPaineisCusto;
 
 // Quanto cobrar por uma peça: peso e tempo do fatiador e os custos da loja, com o preço e a
 // composição recalculados a cada tecla; dali sai um orçamento com a peça ou um produto do catálogo.
@@ -15,6 +18,7 @@ class TPagCalculadora : public TPagina {
 
 public:
     explicit TPagCalculadora(QWidget* pai = nullptr);
+    ~TPagCalculadora() override;
 
     // Relê o catálogo mantendo o que está digitado.
     void Atualizar() override;
@@ -36,4 +40,6 @@ protected:
 
 private:
     void Recalcular();
+
+    std::unique_ptr<TPaineisCusto> FPaineis;
 };

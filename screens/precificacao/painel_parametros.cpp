@@ -1,6 +1,7 @@
 #include "screens/precificacao/painel_parametros.h"
 
 #include "core/formatacao.h"
+#include "data/banco.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
 #include "ui/combo_moderno.h"
@@ -90,7 +91,7 @@ void TPainelParametros::Construir(QWidget* pai, int x, int y) {
 }
 
 void TPainelParametros::CarregarListas() {
-    DefinirListas(ListarMateriais(true), ListarImpressoras(true));
+    DefinirListas(ListarMateriais(*Banco, true), ListarImpressoras(*Banco, true));
 }
 
 void TPainelParametros::DefinirListas(std::vector<TMaterialInfo> materiais,
@@ -115,7 +116,7 @@ void TPainelParametros::DefinirListas(std::vector<TMaterialInfo> materiais,
 }
 
 void TPainelParametros::AplicarPadroes() {
-    TParamsCusto p = ParamsPadrao();
+    TParamsCusto p = ParamsPadrao(*Banco);
     int materialId = 0, impressoraId = 0;
     if (!FMateriais.empty()) {
         p.PrecoKg = FMateriais.front().PrecoKg;

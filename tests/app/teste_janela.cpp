@@ -24,10 +24,10 @@
 namespace {
 
 void NovoDocumentoCom(const QString& tipo, const QString& status, int cliente) {
-    TDocumento d = NovoDocumento(tipo);
+    TDocumento d = NovoDocumento(*Banco, tipo);
     d.ClienteId = cliente;
     d.Status = status;
-    SalvarDocumento(d);
+    SalvarDocumento(*Banco, d);
 }
 
 } // namespace

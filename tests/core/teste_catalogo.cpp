@@ -1,4 +1,5 @@
 #include "core/catalogo.h"
+#include "core/status_documento.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QtTest>
@@ -40,27 +41,27 @@ private slots:
             QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, ativo) VALUES "
                            "('abs cinza', 'ABS', 90, 1), ('Ácido', NULL, NULL, 1), ('Zeta', 'PLA', 10, 0)"));
         QStringList nomes;
-        for (const TMaterialInfo& m : ListarMateriais(false))
+        for (const TMaterialInfo& m : ListarMateriais(*Banco, false))
             nomes << m.Nome;
         QCOMPARE(nomes,
                  (QStringList{QStringLiteral("PETG Transparente"), QStringLiteral("PLA Branco"),
                               QStringLiteral("PLA Preto"), QStringLiteral("TPU Flexível"),
                               QStringLiteral("Zeta"), QStringLiteral("abs cinza"), QStringLiteral("Ácido")}));
-        QCOMPARE(ListarMateriais(true).size(), size_t(6));
-        const TMaterialInfo acido = ListarMateriais(true).back();
+        QCOMPARE(ListarMateriais(*Banco, true).size(), size_t(6));
+        const TMaterialInfo acido = ListarMateriais(*Banco, true).back();
         QCOMPARE(acido.Tipo, QString());
         QCOMPARE(acido.PrecoKg, 0.0);
         b->Exec(QStringLiteral("UPDATE material SET ativo = 0"));
-        QVERIFY(ListarMateriais(true).empty());
+        QVERIFY(ListarMateriais(*Banco, true).empty());
 
         b->Exec(QStringLiteral(
             "INSERT INTO impressora (nome, potencia_w, valor, vida_util_h, manutencao_h, ativo) "
             "VALUES ('B inativa', 200, 1000, 100, 1, 0)"));
-        const auto todas = ListarImpressoras(false);
+        const auto todas = ListarImpressoras(*Banco, false);
         QCOMPARE(todas.size(), size_t(2));
         QCOMPARE(todas[0].Nome, QStringLiteral("B inativa"));
         QCOMPARE(todas[0].ManutencaoH, 1.0);
-        QCOMPARE(ListarImpressoras(true).size(), size_t(1));
+        QCOMPARE(ListarImpressoras(*Banco, true).size(), size_t(1));
     }
 
     void produtos() {
@@ -78,38 +79,38 @@ private slots:
         Inserir(QStringLiteral("INSERT INTO produto (nome, ativo) VALUES ('Inativo', 0)"), {});
 
         TProdutoInfo p;
-        QVERIFY(BuscarProduto(semMargem, p));
+        QVERIFY(BuscarProduto(*Banco, semMargem, p));
         QVERIFY(!p.TemMargem);
         QCOMPARE(p.MaterialId, 2);
         QCOMPARE(p.ImpressoraId, 0);
-        QCOMPARE(ListarProdutos().size(), size_t(2));
-        QVERIFY(!BuscarProduto(999, p));
+        QCOMPARE(ListarProdutos(*Banco).size(), size_t(2));
+        QVERIFY(!BuscarProduto(*Banco, 999, p));
         QCOMPARE(p, TProdutoInfo{});
 
         // sem impressora no produto: a primeira ativa (a "Impressora 1" da semente); com a margem padrão
-        QVERIFY(BuscarProduto(semMargem, p));
-        TResultadoCusto r = CalcularProduto(p);
+        QVERIFY(BuscarProduto(*Banco, semMargem, p));
+        TResultadoCusto r = CalcularProduto(*Banco, p);
         QCOMPARE(r.Material, 5.5);
         QVERIFY(qAbs(r.CustoUnit - 18.01525) < 1e-9);
         QCOMPARE(r.PrecoUnit, 36.5);
-        QVERIFY(BuscarProduto(margemZero, p));
+        QVERIFY(BuscarProduto(*Banco, margemZero, p));
         QVERIFY(p.TemMargem);
-        QCOMPARE(CalcularProduto(p).PrecoUnit, 18.5); // margem 0%, arredondado a 0,50
+        QCOMPARE(CalcularProduto(*Banco, p).PrecoUnit, 18.5); // margem 0%, arredondado a 0,50
 
         // sem impressora ativa: custos de máquina zerados
         b->Exec(QStringLiteral("UPDATE impressora SET ativo = 0"));
-        QVERIFY(BuscarProduto(semMargem, p));
-        r = CalcularProduto(p);
+        QVERIFY(BuscarProduto(*Banco, semMargem, p));
+        r = CalcularProduto(*Banco, p);
         QCOMPARE(r.Energia, 0.0);
         QCOMPARE(r.Depreciacao, 0.0);
         QCOMPARE(r.Manutencao, 0.0);
         // impressora própria vale mesmo inativa; material excluído vira preço 0
         p.ImpressoraId = 1;
-        QCOMPARE(CalcularProduto(p).Depreciacao, 1.75);
+        QCOMPARE(CalcularProduto(*Banco, p).Depreciacao, 1.75);
         p.MaterialId = 77;
-        QCOMPARE(CalcularProduto(p).Material, 0.0);
+        QCOMPARE(CalcularProduto(*Banco, p).Material, 0.0);
         p.ImpressoraId = 55;
-        QCOMPARE(CalcularProduto(p).Energia, 0.0);
+        QCOMPARE(CalcularProduto(*Banco, p).Energia, 0.0);
     }
 
     void params_padrao() {
@@ -128,7 +129,7 @@ private slots:
         esperado.MargemPct = 80;
         esperado.TaxaFalhaPct = 3;
         esperado.ImpostosPct = 6;
-        QCOMPARE(ParamsPadrao(), esperado);
+        QCOMPARE(ParamsPadrao(*Banco), esperado);
         TParamsCusto p = esperado;
         AplicarImpressora(p, {9, QStringLiteral("X"), 200, 5000, 4000, 0.3});
         esperado.PotenciaW = 200;

@@ -106,7 +106,7 @@ private slots:
 
     void novo_documento() {
         TBancoTeste b;
-        const TDocumento o = NovoDocumento(TipoOrcamento);
+        const TDocumento o = NovoDocumento(*Banco, TipoOrcamento);
         QCOMPARE(o.Status, QStringLiteral("Rascunho"));
         QCOMPARE(o.DataEmissao, kHoje);
         QCOMPARE(o.DataValidade, kHoje.addDays(7));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(o.Embalagem, 5.0);
         QCOMPARE(o.Id, 0);
         QCOMPARE(o.Numero, 0);
-        const TDocumento p = NovoDocumento(TipoPedido);
+        const TDocumento p = NovoDocumento(*Banco, TipoPedido);
         QCOMPARE(p.Status, QStringLiteral("Aguardando"));
         QCOMPARE(p.DataEntrega, kHoje.addDays(5));
         QVERIFY(!p.DataValidade.isValid());
@@ -123,7 +123,7 @@ private slots:
 
     void salvar_e_carregar() {
         TBancoTeste b;
-        TDocumento d = NovoDocumento(TipoOrcamento);
+        TDocumento d = NovoDocumento(*Banco, TipoOrcamento);
         d.ClienteId = NovoCliente();
         d.Desconto = 1.5;
         d.Frete = 12;
@@ -133,11 +133,11 @@ private slots:
         manual.PrecoManual = true;
         manual.PrecoUnitManual = 41.37;
         d.Itens = {ItemCompleto(), manual, ItemDePreco(10, 0)};
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         QVERIFY(d.Id > 0);
         QCOMPARE(d.Numero, 1);
 
-        TDocumento lido = CarregarDocumento(d.Id);
+        TDocumento lido = CarregarDocumento(*Banco, d.Id);
         // itens recebem id novo; quantidade 0 volta como 1; o preço unitário é lido de todo item
         QCOMPARE(lido.Itens.size(), size_t(3));
         QCOMPARE(lido.Itens[1].PrecoManual, true);
@@ -177,20 +177,20 @@ private slots:
 
         // resalvar mantém número e regrava os itens
         lido.Itens.pop_back();
-        SalvarDocumento(lido);
+        SalvarDocumento(*Banco, lido);
         QCOMPARE(lido.Numero, 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item")), 2);
 
         // pedido: datas ao contrário
-        TDocumento p = NovoDocumento(TipoPedido);
+        TDocumento p = NovoDocumento(*Banco, TipoPedido);
         p.ClienteId = d.ClienteId;
-        SalvarDocumento(p);
+        SalvarDocumento(*Banco, p);
         const TConsulta qp = b->Abrir(QStringLiteral("SELECT * FROM documento WHERE id = :id"), {p.Id});
         QCOMPARE(qp.Texto(QStringLiteral("data_validade")), QString());
         QCOMPARE(qp.Texto(QStringLiteral("data_entrega")), QStringLiteral("2024-03-15"));
 
         try {
-            CarregarDocumento(9999);
+            CarregarDocumento(*Banco, 9999);
             QFAIL("deveria falhar");
         } catch (const EFilavanto& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("Documento não encontrado."));
@@ -201,9 +201,9 @@ private slots:
         TBancoTeste b;
         const int c = NovoCliente();
         auto salvar = [c](const QString& tipo) {
-            TDocumento d = NovoDocumento(tipo);
+            TDocumento d = NovoDocumento(*Banco, tipo);
             d.ClienteId = c;
-            SalvarDocumento(d);
+            SalvarDocumento(*Banco, d);
             return d;
         };
         QCOMPARE(CodigoDocumento(salvar(TipoOrcamento)), QStringLiteral("ORC-0001"));
@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(CodigoDocumento(salvar(TipoOrcamento)), QStringLiteral("ORC-0002"));
         const TDocumento p2 = salvar(TipoPedido);
         QCOMPARE(p2.Numero, 2);
-        ExcluirDocumento(p2.Id);
-        QCOMPARE(ProximoNumero(TipoPedido), 2);
+        ExcluirDocumento(*Banco, p2.Id);
+        QCOMPARE(ProximoNumero(*Banco, TipoPedido), 2);
         QCOMPARE(salvar(TipoPedido).Numero, 2);
     }
 
@@ -220,12 +220,12 @@ private slots:
     // volta a ser novo: a nova tentativa insere uma linha em vez de atualizar uma que não existe.
     void falha_no_salvamento() {
         TBancoTeste b;
-        TDocumento d = NovoDocumento(TipoOrcamento);
+        TDocumento d = NovoDocumento(*Banco, TipoOrcamento);
         d.ClienteId = NovoCliente();
         d.Itens = {ItemDePreco(10), ItemDePreco(20)};
         b->Exec(QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON documento_item "
                                "WHEN NEW.total = 20 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-        QVERIFY_THROWS_EXCEPTION(EBanco, SalvarDocumento(d));
+        QVERIFY_THROWS_EXCEPTION(EBanco, SalvarDocumento(*Banco, d));
         QCOMPARE(d.Id, 0);
         QCOMPARE(d.Numero, 0);
         QVERIFY(!b->EmTransacao());
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item")), 0);
 
         b->Exec(QStringLiteral("DROP TRIGGER falha"));
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         QCOMPARE(d.Numero, 1);
         QCOMPARE(
             Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {d.Id}),
@@ -244,7 +244,7 @@ private slots:
         d.Itens.push_back(ItemDePreco(20));
         b->Exec(QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON documento_item "
                                "WHEN NEW.total = 20 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-        QVERIFY_THROWS_EXCEPTION(EBanco, SalvarDocumento(d));
+        QVERIFY_THROWS_EXCEPTION(EBanco, SalvarDocumento(*Banco, d));
         QCOMPARE(d.Id, id);
         QCOMPARE(d.Numero, 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {id}),
@@ -253,7 +253,7 @@ private slots:
 
     void converter() {
         TBancoTeste b;
-        TDocumento q = NovoDocumento(TipoOrcamento);
+        TDocumento q = NovoDocumento(*Banco, TipoOrcamento);
         q.ClienteId = NovoCliente();
         q.Desconto = 3;
         q.ValorPago = 7;
@@ -262,15 +262,15 @@ private slots:
         m.PrecoManual = true;
         m.PrecoUnitManual = 99.99;
         q.Itens = {ItemCompleto(), m};
-        SalvarDocumento(q);
+        SalvarDocumento(*Banco, q);
         b->Exec(
             QStringLiteral(
                 "INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (:d, 'mp', 'x', 1)"),
             {q.Id});
 
         DefinirRelogio([] { return QDateTime(kHoje.addDays(3), QTime(8, 0)); });
-        const int idPedido = ConverterEmPedido(q.Id);
-        const TDocumento o = CarregarDocumento(idPedido);
+        const int idPedido = ConverterEmPedido(*Banco, q.Id);
+        const TDocumento o = CarregarDocumento(*Banco, idPedido);
         QCOMPARE(o.Tipo, TipoPedido);
         QCOMPARE(o.Numero, 1);
         QCOMPARE(o.Status, QStringLiteral("Aguardando"));
@@ -283,40 +283,78 @@ private slots:
         QCOMPARE(o.Itens[1].PrecoUnitManual, 99.99);
         QCOMPARE(TotalDocumento(o), TotalDocumento(q));
         QCOMPARE(ValorParaInteiro(b->Escalar(QStringLiteral("SELECT documento_id FROM cobranca"))), idPedido);
-        QCOMPARE(CarregarDocumento(q.Id).Status, QStringLiteral("Convertido"));
+        QCOMPARE(CarregarDocumento(*Banco, q.Id).Status, QStringLiteral("Convertido"));
 
-        // de novo: outro pedido (o serviço não olha o status do orçamento)
-        const int outro = ConverterEmPedido(q.Id);
-        QVERIFY(outro != idPedido);
-        QCOMPARE(CarregarDocumento(outro).Numero, 2);
+        // de novo, ou com o status posto de volta à mão: recusado pela própria conversão, nada muda
+        const QString jaConvertido = QStringLiteral("Este orçamento já foi convertido em pedido.");
+        for (const QString& status : {QStringLiteral("Convertido"), QStringLiteral("Aprovado")}) {
+            b->Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {status, q.Id});
+            try {
+                ConverterEmPedido(*Banco, q.Id);
+                QFAIL("deveria recusar");
+            } catch (const EFilavanto& e) {
+                QCOMPARE(e.Mensagem(), jaConvertido);
+            }
+            QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P'")),
+                     QStringLiteral("1"));
+        }
+        QCOMPARE(MotivoParaNaoConverter(*Banco, q.Id), jaConvertido);
         try {
-            ConverterEmPedido(idPedido);
+            ConverterEmPedido(*Banco, idPedido);
             QFAIL("deveria falhar");
         } catch (const EFilavanto& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("Somente orçamentos podem ser convertidos em pedido."));
         }
-        QVERIFY_THROWS_EXCEPTION(EFilavanto, ConverterEmPedido(12345));
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, ConverterEmPedido(*Banco, 12345));
 
         // excluir o orçamento: os pedidos esquecem a origem e as cobranças dele vão junto
-        ExcluirDocumento(q.Id);
-        QCOMPARE(CarregarDocumento(idPedido).OrigemId, 0);
+        ExcluirDocumento(*Banco, q.Id);
+        QCOMPARE(CarregarDocumento(*Banco, idPedido).OrigemId, 0);
         QCOMPARE(
             Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE documento_id = :id"), {q.Id}),
             0);
     }
 
+    // A conversão é uma transação: se o último passo falha (aqui, o orçamento que não aceita virar
+    // "Convertido"), nem o pedido nem a passagem das cobranças ficam, e o orçamento pode ser convertido
+    // depois.
+    void converter_tudo_ou_nada() {
+        TBancoTeste b;
+        TDocumento q = NovoDocumento(*Banco, TipoOrcamento);
+        q.ClienteId = NovoCliente();
+        q.Itens = {ItemCompleto()};
+        SalvarDocumento(*Banco, q);
+        b->Exec(
+            QStringLiteral(
+                "INSERT INTO cobranca (documento_id, provedor, externo_id, valor) VALUES (:d, 'mp', 'x', 1)"),
+            {q.Id});
+        b->Exec(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF status ON documento WHEN NEW.status = "
+                               "'Convertido' BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, ConverterEmPedido(*Banco, q.Id));
+        QVERIFY(!b->EmTransacao());
+        QCOMPARE(
+            SqlShell(b.Arquivo(), QStringLiteral("SELECT (SELECT COUNT(*) FROM documento WHERE tipo = 'P') "
+                                                 "|| '|' || (SELECT documento_id FROM cobranca) || '|' || "
+                                                 "(SELECT status FROM documento WHERE tipo = 'O')")),
+            QStringLiteral("0|%1|Rascunho").arg(q.Id));
+        b->Exec(QStringLiteral("DROP TRIGGER recusa"));
+        const int pedido = ConverterEmPedido(*Banco, q.Id);
+        QCOMPARE(StatusDoDocumento(*Banco, q.Id), QStringLiteral("Convertido"));
+        QCOMPARE(ValorParaInteiro(b->Escalar(QStringLiteral("SELECT documento_id FROM cobranca"))), pedido);
+    }
+
     void duplicar() {
         TBancoTeste b;
-        TDocumento p = NovoDocumento(TipoPedido);
+        TDocumento p = NovoDocumento(*Banco, TipoPedido);
         p.ClienteId = NovoCliente();
         p.Status = QStringLiteral("Entregue");
         p.ValorPago = 50;
         p.Frete = 8;
         p.Observacao = QStringLiteral("x");
         p.Itens = {ItemCompleto()};
-        SalvarDocumento(p);
+        SalvarDocumento(*Banco, p);
         DefinirRelogio([] { return QDateTime(kHoje.addDays(1), QTime(8, 0)); });
-        const TDocumento d = CarregarDocumento(DuplicarDocumento(p.Id));
+        const TDocumento d = CarregarDocumento(*Banco, DuplicarDocumento(*Banco, p.Id));
         QCOMPARE(d.Numero, 2);
         QCOMPARE(d.Status, QStringLiteral("Aguardando"));
         QCOMPARE(d.ValorPago, 0.0);
@@ -327,11 +365,11 @@ private slots:
         QCOMPARE(d.Itens.size(), size_t(1));
         QCOMPARE(TotalDocumento(d), TotalDocumento(p));
 
-        TDocumento o = NovoDocumento(TipoOrcamento);
+        TDocumento o = NovoDocumento(*Banco, TipoOrcamento);
         o.ClienteId = p.ClienteId;
         o.Status = QStringLiteral("Aprovado");
-        SalvarDocumento(o);
-        const TDocumento od = CarregarDocumento(DuplicarDocumento(o.Id));
+        SalvarDocumento(*Banco, o);
+        const TDocumento od = CarregarDocumento(*Banco, DuplicarDocumento(*Banco, o.Id));
         QCOMPARE(od.Status, QStringLiteral("Rascunho"));
         QCOMPARE(od.Numero, 2);
     }

@@ -37,7 +37,7 @@ private slots:
     void cleanupTestCase() { FBanco.reset(); }
 
     void sem_pedidos() {
-        const TResumoPainel r = CarregarResumoPainel(kHoje);
+        const TResumoPainel r = CarregarResumoPainel(*Banco, kHoje);
         QCOMPARE(r.FaturamentoMes, 0.0);
         QCOMPARE(r.PedidosAndamento, 0);
         QCOMPARE(r.PedidosAtrasados, 0);
@@ -63,7 +63,7 @@ private slots:
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-02-27"), anterior);
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-03-01"), atual, 80,
                   20);
-        QCOMPARE(DetalheFaturamento(CarregarResumoPainel(kHoje)), detalhe);
+        QCOMPARE(DetalheFaturamento(CarregarResumoPainel(*Banco, kHoje)), detalhe);
     }
 
     // Cancelado não entra em número nem barra; entregue fatura mas não está em andamento; atraso só
@@ -80,7 +80,7 @@ private slots:
                   0, QStringLiteral("2025-03-14"));
         Documento(QStringLiteral("O"), QStringLiteral("Enviado"), QStringLiteral("2025-03-07"), 70);
         Documento(QStringLiteral("O"), QStringLiteral("Recusado"), QStringLiteral("2025-03-07"), 999);
-        const TResumoPainel r = CarregarResumoPainel(kHoje);
+        const TResumoPainel r = CarregarResumoPainel(*Banco, kHoje);
         QCOMPARE(r.FaturamentoMes, 650.0);
         QCOMPARE(r.LucroMes, 650.0 - 100 - 10);
         QCOMPARE(r.Meses[5].Faturamento, 650.0);
@@ -98,7 +98,7 @@ private slots:
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2024-12-31"), 4);
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-01-31"), 8);
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-02-01"), 16);
-        const TResumoPainel r = CarregarResumoPainel(QDate(2025, 1, 10));
+        const TResumoPainel r = CarregarResumoPainel(*Banco, QDate(2025, 1, 10));
         QStringList rotulos;
         QList<double> valores;
         for (const TMesPainel& m : r.Meses) {
@@ -115,7 +115,7 @@ private slots:
     // faturamento por faixa de emissão, os pedidos e orçamentos abertos pela situação, o saldo a
     // receber só dos documentos com saldo.
     void numeros_pelos_indices() {
-        const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(kHoje); });
+        const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(*Banco, kHoje); });
         QCOMPARE(planos.size(), 9);
         // Os seis meses do gráfico, cada um só no seu trecho do índice e sem ordenar nada.
         int meses = 0;
@@ -149,9 +149,9 @@ private slots:
         TOpcoesDemonstracao op;
         op.Clientes = 60;
         op.Documentos = 1500;
-        GerarDemonstracao(op);
+        GerarDemonstracao(*Banco, op);
         auto numero = [](const char* sql) { return ValorParaNumero(Banco->Escalar(QString::fromUtf8(sql))); };
-        const TResumoPainel r = CarregarResumoPainel(QDate::currentDate());
+        const TResumoPainel r = CarregarResumoPainel(*Banco, QDate::currentDate());
         QCOMPARE(
             r.FaturamentoMes,
             numero(

@@ -45,7 +45,7 @@ private slots:
         const QString destino = banco.absolutePath() + QStringLiteral("/../") + banco.dir().dirName() +
                                 QLatin1Char('/') + banco.fileName() + sufixo;
         try {
-            FazerBackup(destino);
+            FazerBackup(*Banco, destino);
             QFAIL("o backup sobre o banco em uso deveria ser recusado");
         } catch (const EBanco& e) {
             QVERIFY2(e.Mensagem().contains(QStringLiteral("próprio banco de dados em uso")),
@@ -62,10 +62,10 @@ private slots:
         TBancoTeste b;
         const QString cache = ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size")));
         QCOMPARE(cache, QStringLiteral("-32768"));
-        FazerBackup(b.Ambiente().Caminho(QStringLiteral("copia.db")));
+        FazerBackup(*Banco, b.Ambiente().Caminho(QStringLiteral("copia.db")));
         QCOMPARE(ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size"))), cache);
-        QVERIFY_THROWS_EXCEPTION(EBanco,
-                                 FazerBackup(b.Ambiente().Caminho(QStringLiteral("copia.db/dentro.db"))));
+        QVERIFY_THROWS_EXCEPTION(
+            EBanco, FazerBackup(*Banco, b.Ambiente().Caminho(QStringLiteral("copia.db/dentro.db"))));
         QCOMPARE(ValorParaTexto(Banco->Escalar(QStringLiteral("PRAGMA cache_size"))), cache);
     }
 

@@ -208,6 +208,48 @@ private slots:
             malicioso);
     }
 
+    // Transação dentro de transação: a de dentro é um ponto de salvamento. Desfeita (por exceção), volta
+    // só o que ela fez e a de fora segue; confirmada, o que ela fez espera a de fora, que confirma ou
+    // desfaz tudo. O que ficou no arquivo, pelo sqlite3.
+    void transacao_dentro_de_transacao_data() {
+        QTest::addColumn<bool>("internaConfirma");
+        QTest::addColumn<bool>("externaConfirma");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("as duas confirmam") << true << true << QStringLiteral("fora,dentro,depois");
+        QTest::newRow("a de dentro desfaz") << false << true << QStringLiteral("fora,depois");
+        QTest::newRow("a de fora desfaz") << true << false << QString();
+        QTest::newRow("as duas desfazem") << false << false << QString();
+    }
+    void transacao_dentro_de_transacao() {
+        QFETCH(bool, internaConfirma);
+        QFETCH(bool, externaConfirma);
+        QFETCH(QString, gravado);
+        TBancoTeste b;
+        b->Exec(QStringLiteral("CREATE TABLE t (a)"));
+        const auto inserir = [&b](const char* a) {
+            b->Exec(QStringLiteral("INSERT INTO t (a) VALUES (:a)"), {QString::fromLatin1(a)});
+        };
+        try {
+            TTransacao fora(*b);
+            inserir("fora");
+            try {
+                TTransacao dentro(*b);
+                inserir("dentro");
+                if (!internaConfirma) throw EFilavanto(QStringLiteral("falha de dentro"));
+                dentro.Confirmar();
+            } catch (const EFilavanto&) {
+            }
+            QVERIFY(b->EmTransacao());
+            inserir("depois");
+            if (!externaConfirma) throw EFilavanto(QStringLiteral("falha de fora"));
+            fora.Confirmar();
+        } catch (const EFilavanto&) {
+        }
+        QVERIFY(!b->EmTransacao());
+        QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT COALESCE(group_concat(a), '') FROM t")),
+                 gravado);
+    }
+
     void textos_repetidos_lidos_uma_vez() {
         // Colunas de textos que se repetem, que nunca se repetem (a procura se desliga no meio) e que
         // mudam de um para o outro, com vazio, nulo, número e acento: cada célula igual ao que o próprio

@@ -43,12 +43,12 @@ public:
     // Documento salvo pelo serviço; sem embalagem, salvo o que o ajuste mudar.
     int Documento(const QString& tipo, int cliente, const std::vector<TItemDoc>& itens,
                   const std::function<void(TDocumento&)>& ajuste = {}) {
-        TDocumento d = NovoDocumento(tipo);
+        TDocumento d = NovoDocumento(*Banco, tipo);
         d.ClienteId = cliente;
         d.Embalagem = 0;
         d.Itens = itens;
         if (ajuste) ajuste(d);
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         return d.Id;
     }
 

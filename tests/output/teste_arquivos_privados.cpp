@@ -33,13 +33,13 @@ private slots:
         }
 
         const QString copia = c.Banco.Ambiente().Caminho(QStringLiteral("backups/copia.db"));
-        FazerBackup(copia);
+        FazerBackup(*Banco, copia);
         QCOMPARE(ModoArquivo(copia), 0600);
-        FazerBackup(copia); // a troca por uma cópia nova também
+        FazerBackup(*Banco, copia); // a troca por uma cópia nova também
         QCOMPARE(ModoArquivo(copia), 0600);
 
-        QCOMPARE(ModoArquivo(GerarDocumentoHtml(id)), 0600);
-        QCOMPARE(ModoArquivo(GerarDocumentoHtml(id)), 0600); // regravada por cima
+        QCOMPARE(ModoArquivo(GerarDocumentoHtml(*Banco, id)), 0600);
+        QCOMPARE(ModoArquivo(GerarDocumentoHtml(*Banco, id)), 0600); // regravada por cima
     }
 
     // Um banco e uma pasta de dados de uma versão anterior (0644 e 0755) são fechados ao abrir.

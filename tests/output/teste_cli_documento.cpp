@@ -43,7 +43,7 @@ private slots:
         TCenarioSaida c;
         const int id = c.Documento(TipoPedido, c.Cliente(QStringLiteral("Ana Lima"), telefone),
                                    {ItemDoc(QStringLiteral("Vaso"), 10)});
-        const QString msg = MensagemWhatsApp(id);
+        const QString msg = MensagemWhatsApp(*Banco, id);
         const TResultadoCli r =
             RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(), QStringLiteral("documento"),
                       QStringLiteral("whatsapp"), QString::number(id), QStringLiteral("--sem-abrir")},
@@ -88,7 +88,7 @@ private slots:
         const int id =
             c.Documento(TipoPedido, c.Cliente(QStringLiteral("Ana Lima"), QStringLiteral("(11) 98765-4321")),
                         {ItemDoc(QStringLiteral("Vaso"), 10)});
-        const QString msg = MensagemWhatsApp(id);
+        const QString msg = MensagemWhatsApp(*Banco, id);
         const QString bin = c.Banco.Ambiente().Caminho(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(bin));
         const QString registro = c.Banco.Ambiente().Caminho(QStringLiteral("registro-"));

@@ -110,12 +110,12 @@ private slots:
             QStringLiteral("UPDATE empresa SET rua = :r, numero = :n, bairro = :b, cidade = :c, uf = :u, "
                            "cep = :cep WHERE id = 1"),
             p);
-        QCOMPARE(CarregarEmpresa().Endereco, esperado);
+        QCOMPARE(CarregarEmpresa(*Banco).Endereco, esperado);
         p.insert(p.begin(), TValor(QStringLiteral("Ana")));
         c.Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, rua, numero, bairro, cidade, uf, cep) "
                                      "VALUES (:nome, :r, :n, :b, :c, :u, :cep)"),
                       p);
-        const TClienteDoc cli = CarregarClienteDoc(static_cast<int>(c.Banco->UltimoId()));
+        const TClienteDoc cli = CarregarClienteDoc(*Banco, static_cast<int>(c.Banco->UltimoId()));
         QCOMPARE(cli.Nome, QStringLiteral("Ana"));
         QCOMPARE(cli.Endereco, esperado);
     }
@@ -123,9 +123,9 @@ private slots:
     void sem_linha() {
         TCenarioSaida c;
         c.Banco->Exec(QStringLiteral("DELETE FROM empresa"));
-        const TEmpresa e = CarregarEmpresa();
+        const TEmpresa e = CarregarEmpresa(*Banco);
         QVERIFY(e.Nome.isEmpty() && e.Endereco.isEmpty() && e.Logo.isEmpty());
-        const TClienteDoc cli = CarregarClienteDoc(0);
+        const TClienteDoc cli = CarregarClienteDoc(*Banco, 0);
         QVERIFY(cli.Nome.isEmpty() && cli.Telefone.isEmpty() && cli.Endereco.isEmpty());
     }
 
@@ -425,16 +425,16 @@ private slots:
                                        d.FormaPagamento = forma;
                                        d.ValorPago = pago;
                                    });
-        const TDocumento doc = CarregarDocumento(id);
+        const TDocumento doc = CarregarDocumento(*Banco, id);
         TRecebimento r;
         ajuste(r);
-        const QString bloco = BlocoPagamentoHtml(doc, r);
+        const QString bloco = BlocoPagamentoHtml(*Banco, doc, r);
         if (resto.isEmpty()) {
             QCOMPARE(bloco, QString());
             return;
         }
         QString legendaTmp;
-        const QString codigo = PixEstaticoDocumento(doc, r, ValorSugeridoPix(doc, r, legendaTmp));
+        const QString codigo = PixEstaticoDocumento(*Banco, doc, r, ValorSugeridoPix(doc, r, legendaTmp));
         QString esperado = QStringLiteral("<div class=\"pay\">");
         if (comQr)
             esperado += QStringLiteral("<div class=\"qr\">") + MatrizParaSvg(GerarMatrizQR(codigo), 2) +
@@ -475,7 +475,7 @@ private slots:
         TConfig cfg = c.Banco->Config();
         cfg.Termos = QStringLiteral("Validade: 7 dias\r\nPagamento \"antecipado\"");
         c.Banco->SalvarConfig(cfg);
-        SalvarRecebimento(TRecebimento());
+        SalvarRecebimento(*Banco, TRecebimento());
         const int id = c.Documento(
             TipoPedido, cliente,
             {ItemDoc(QStringLiteral("Vaso \"grande\""), 40, 1.5, QStringLiteral("PLA Branco"), 1500),
@@ -493,7 +493,7 @@ private slots:
                 d.Observacao = QStringLiteral("  Entregar <à tarde>\r\nPortão azul");
             });
 
-        const QString caminho = GerarDocumentoHtml(id);
+        const QString caminho = GerarDocumentoHtml(*Banco, id);
         QCOMPARE(caminho, QDir(PastaDocumentos()).filePath(QStringLiteral("PED-0001 - Ana & Bia.html")));
         const QByteArray bytes = LerArquivo(caminho);
         QVERIFY(bytes.startsWith(
@@ -646,10 +646,10 @@ private slots:
         TConfig cfg = c.Banco->Config();
         cfg.Termos.clear();
         c.Banco->SalvarConfig(cfg);
-        SalvarRecebimento(TCenarioSaida::RecebimentoPix());
+        SalvarRecebimento(*Banco, TCenarioSaida::RecebimentoPix());
         const int id = c.Documento(tipo, c.Cliente(QStringLiteral("Ana")),
                                    {ItemDoc(QStringLiteral("Vaso"), 100)}, ajuste);
-        const QString pagina = LerPagina(GerarDocumentoHtml(id));
+        const QString pagina = LerPagina(GerarDocumentoHtml(*Banco, id));
         const QString falta = FaltaEmOrdem(pagina, presentes);
         QVERIFY2(falta.isEmpty(), qPrintable(falta));
         for (const QString& t : ausentes)
@@ -668,18 +668,18 @@ private slots:
                                     {ItemDoc(QStringLiteral("A"), 10)});
         const QDir pasta(PastaDocumentos());
 
-        QCOMPARE(GerarDocumentoHtml(maria), pasta.filePath(QStringLiteral("Novo - Maria.html")));
-        const QString caminho = GerarDocumentoHtml(ana);
+        QCOMPARE(GerarDocumentoHtml(*Banco, maria), pasta.filePath(QStringLiteral("Novo - Maria.html")));
+        const QString caminho = GerarDocumentoHtml(*Banco, ana);
         QCOMPARE(caminho, pasta.filePath(QStringLiteral("ORC-0003 - Ana-Bia-Eva.html")));
         QVERIFY(LerPagina(caminho).contains(QStringLiteral("<div class=\"nome\">Ana/Bia\\Eva</div>")));
         QCOMPARE(pasta.entryList(QDir::Files), (QStringList{QStringLiteral("Novo - Maria.html"),
                                                             QStringLiteral("ORC-0003 - Ana-Bia-Eva.html")}));
 
         // produzir de novo substitui o arquivo
-        TDocumento d = CarregarDocumento(ana);
+        TDocumento d = CarregarDocumento(*Banco, ana);
         d.Itens.front().Descricao = QStringLiteral("Peça nova");
-        SalvarDocumento(d);
-        QCOMPARE(GerarDocumentoHtml(ana), caminho);
+        SalvarDocumento(*Banco, d);
+        QCOMPARE(GerarDocumentoHtml(*Banco, ana), caminho);
         QVERIFY(LerPagina(caminho).contains(QStringLiteral("Peça nova")));
         QCOMPARE(pasta.entryList(QDir::Files).size(), 2);
     }
@@ -688,7 +688,7 @@ private slots:
         TCenarioSaida c;
         TGravadorSistema g;
         try {
-            AbrirDocumentoHtml(999);
+            AbrirDocumentoHtml(*Banco, 999);
             QFAIL("deveria falhar");
         } catch (const EFilavanto& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("Documento não encontrado."));
@@ -708,7 +708,7 @@ private slots:
         TRecebimento r = TCenarioSaida::RecebimentoPix();
         r.MpAtivo = true;
         r.MpToken = kToken;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const int cliente = c.Cliente(QStringLiteral("Ana"));
         const auto pix = [](TDocumento& d) { d.FormaPagamento = QStringLiteral("PIX"); };
         const int id = c.Documento(TipoPedido, cliente, {ItemDoc(QStringLiteral("Vaso"), 110)}, pix);
@@ -716,7 +716,7 @@ private slots:
 
         TGravadorSistema g;
         TOrdemSistema ordem(g);
-        const QString caminho = AbrirDocumentoHtml(id);
+        const QString caminho = AbrirDocumentoHtml(*Banco, id);
         QCOMPARE(mp.Requisicoes().size(), 1);
         QCOMPARE(g.Abertos, QStringList{caminho});
         QCOMPARE(g.Mensagens.size(), 1);
@@ -729,11 +729,12 @@ private slots:
         QCOMPARE(ordem.Eventos, (QStringList{QStringLiteral("abrir"), QStringLiteral("aviso")}));
         QCOMPARE(g.CursorNivel, 0);
         QVERIFY(UltimaFalhaPix().isEmpty());
-        const TDocumento doc = CarregarDocumento(id);
+        const TDocumento doc = CarregarDocumento(*Banco, id);
         const QString pagina = LerPagina(caminho);
-        QVERIFY(pagina.contains(QStringLiteral("<div class=\"code\">") +
-                                EscaparHtml(PixEstaticoDocumento(doc, CarregarRecebimento(), 110)) +
-                                QStringLiteral("</div>")));
+        QVERIFY(
+            pagina.contains(QStringLiteral("<div class=\"code\">") +
+                            EscaparHtml(PixEstaticoDocumento(*Banco, doc, CarregarRecebimento(*Banco), 110)) +
+                            QStringLiteral("</div>")));
         QVERIFY(pagina.contains(QStringLiteral("<b>Pix</b> · chave (E-mail): <b>loja@exemplo.com</b>")));
 
         // logo depois o Mercado Pago volta: o próximo documento sai automático e sem aviso, mesmo
@@ -744,7 +745,7 @@ private slots:
                          R"("transactions":{"payments":[{"payment_method":{"qr_code":"PIX-ORD1"}}]}})",
                          201));
         UltimaFalhaPix() = QStringLiteral("falha antiga");
-        const QString segundo = AbrirDocumentoHtml(outro);
+        const QString segundo = AbrirDocumentoHtml(*Banco, outro);
         QCOMPARE(g.Mensagens.size(), 1);
         QCOMPARE(g.Abertos, (QStringList{caminho, segundo}));
         QVERIFY(LerPagina(segundo).contains(QStringLiteral(
@@ -765,17 +766,17 @@ private slots:
         const int orcamento = c.Documento(TipoOrcamento, cliente, {ItemDoc(QStringLiteral("A"), 10)});
         TGravadorSistema g;
         UltimaFalhaPix() = QStringLiteral("x");
-        QVERIFY(QFile::exists(AbrirDocumentoHtml(orcamento, false)));
+        QVERIFY(QFile::exists(AbrirDocumentoHtml(*Banco, orcamento, false)));
         QVERIFY(g.Abertos.isEmpty());
         QVERIFY(g.Mensagens.isEmpty()); // a falha antiga foi limpa na partida
 
         TRecebimento r = TCenarioSaida::RecebimentoPix();
         r.MpAtivo = true;
         r.MpToken = kToken;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const int pedido = c.Documento(TipoPedido, cliente, {ItemDoc(QStringLiteral("Vaso"), 110)},
                                        [](TDocumento& d) { d.FormaPagamento = QStringLiteral("PIX"); });
-        QVERIFY(QFile::exists(AbrirDocumentoHtml(pedido, false)));
+        QVERIFY(QFile::exists(AbrirDocumentoHtml(*Banco, pedido, false)));
         QCOMPARE(mp.Requisicoes().size(), 1);
         QVERIFY(g.Abertos.isEmpty());
         QCOMPARE(g.Mensagens.size(), 1);

@@ -119,7 +119,7 @@ int Preparar(TCenarioSaida& c) {
         "cep = '13010-000' WHERE id = 1"));
     TRecebimento r = TCenarioSaida::RecebimentoPix();
     r.DinheiroAtivo = true;
-    SalvarRecebimento(r);
+    SalvarRecebimento(*Banco, r);
     c.Banco->Exec(
         QStringLiteral("INSERT INTO cliente (nome, documento, telefone, email, rua, numero, cidade, uf) "
                        "VALUES ('Maria Clara Souza', '123.456.789-00', '(11) 98765-4321', "
@@ -128,10 +128,10 @@ int Preparar(TCenarioSaida& c) {
 }
 
 QString CodigoPix(int id) {
-    const TDocumento d = CarregarDocumento(id);
+    const TDocumento d = CarregarDocumento(*Banco, id);
     QString legenda;
-    const TRecebimento r = CarregarRecebimento();
-    return PixEstaticoDocumento(d, r, ValorSugeridoPix(d, r, legenda));
+    const TRecebimento r = CarregarRecebimento(*Banco);
+    return PixEstaticoDocumento(*Banco, d, r, ValorSugeridoPix(d, r, legenda));
 }
 
 } // namespace
@@ -150,7 +150,7 @@ private slots:
                 d.FormaPagamento = QStringLiteral("PIX");
                 d.Observacao = QStringLiteral("Cor a confirmar com a cliente.\nEntrega combinada na loja.");
             });
-        const QString html = GerarDocumentoHtml(id);
+        const QString html = GerarDocumentoHtml(*Banco, id);
         const QString pasta = c.Banco.Ambiente().Pasta();
         const QString pdf = pasta + QStringLiteral("/orcamento.pdf");
         const QString erro = ImprimirPdf(html, pdf, pasta);
@@ -179,7 +179,7 @@ private slots:
             itens.push_back(ItemDoc(QStringLiteral("Peça sob medida %1").arg(i), 10 + i, i % 3 + 1));
         const int id = c.Documento(TipoPedido, Preparar(c), itens,
                                    [](TDocumento& d) { d.FormaPagamento = QStringLiteral("PIX"); });
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.SinalPct = 30;
         r.CreditoAtivo = true;
         r.CreditoParcelas = 3;
@@ -188,8 +188,8 @@ private slots:
         r.TedAtivo = true;
         r.TedBanco = QStringLiteral("260 - Nu Pagamentos");
         r.TedConta = QStringLiteral("12-3");
-        SalvarRecebimento(r);
-        const QString html = GerarDocumentoHtml(id);
+        SalvarRecebimento(*Banco, r);
+        const QString html = GerarDocumentoHtml(*Banco, id);
         const QString pasta = c.Banco.Ambiente().Pasta();
         const QString pdf = pasta + QStringLiteral("/pedido.pdf");
         const QString erro = ImprimirPdf(html, pdf, pasta);

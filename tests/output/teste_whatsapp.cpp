@@ -43,7 +43,7 @@ private slots:
     void mensagem_orcamento() {
         TCenarioSaida c;
         c.Banco->Exec(QStringLiteral("UPDATE empresa SET nome_fantasia = 'Oficina 3D' WHERE id = 1"));
-        SalvarRecebimento(TCenarioSaida::RecebimentoPix());
+        SalvarRecebimento(*Banco, TCenarioSaida::RecebimentoPix());
         const int id = c.Documento(TipoOrcamento, c.Cliente(QStringLiteral("  Maria Clara Souza ")),
                                    {ItemDoc(QStringLiteral("Vaso <P> & \"cia\""), 20, 1.5),
                                     ItemDoc(QStringLiteral("Chaveiro"), 7.5, 2)},
@@ -53,33 +53,34 @@ private slots:
                                        d.Frete = 12;
                                        d.Embalagem = 3;
                                    });
-        const QString codigo =
-            PixEstaticoDocumento(CarregarDocumento(id), TCenarioSaida::RecebimentoPix(), 55); // sem aviso
-        QCOMPARE(Linhas(MensagemWhatsApp(id)), (QStringList{
-                                                   QStringLiteral("Olá, Maria! Tudo bem?"),
-                                                   QString(),
-                                                   QStringLiteral("Segue o seu *orçamento ORC-0001*:"),
-                                                   QString(),
-                                                   QStringLiteral("• 1,5 x Vaso <P> & \"cia\" — R$ 30,00"),
-                                                   QStringLiteral("• 2 x Chaveiro — R$ 15,00"),
-                                                   QString(),
-                                                   QStringLiteral("Desconto: - R$ 5,00"),
-                                                   QStringLiteral("Frete: R$ 12,00"),
-                                                   QStringLiteral("Embalagem: R$ 3,00"),
-                                                   QStringLiteral("*Total: R$ 55,00*"),
-                                                   QStringLiteral("Pagamento: PIX"),
-                                                   QStringLiteral("Válido até: 17/03/2025"),
-                                                   QString(),
-                                                   QStringLiteral("*Pague com Pix* — R$ 55,00"),
-                                                   QStringLiteral("Chave (E-mail): loja@exemplo.com"),
-                                                   QStringLiteral("Favorecido: Oficina 3D"),
-                                                   QString(),
-                                                   QStringLiteral("Pix copia e cola:"),
-                                                   codigo,
-                                                   QString(),
-                                                   QStringLiteral("Qualquer dúvida estou à disposição!"),
-                                                   QStringLiteral("Oficina 3D"),
-                                               }));
+        const QString codigo = PixEstaticoDocumento(*Banco, CarregarDocumento(*Banco, id),
+                                                    TCenarioSaida::RecebimentoPix(), 55); // sem aviso
+        QCOMPARE(Linhas(MensagemWhatsApp(*Banco, id)),
+                 (QStringList{
+                     QStringLiteral("Olá, Maria! Tudo bem?"),
+                     QString(),
+                     QStringLiteral("Segue o seu *orçamento ORC-0001*:"),
+                     QString(),
+                     QStringLiteral("• 1,5 x Vaso <P> & \"cia\" — R$ 30,00"),
+                     QStringLiteral("• 2 x Chaveiro — R$ 15,00"),
+                     QString(),
+                     QStringLiteral("Desconto: - R$ 5,00"),
+                     QStringLiteral("Frete: R$ 12,00"),
+                     QStringLiteral("Embalagem: R$ 3,00"),
+                     QStringLiteral("*Total: R$ 55,00*"),
+                     QStringLiteral("Pagamento: PIX"),
+                     QStringLiteral("Válido até: 17/03/2025"),
+                     QString(),
+                     QStringLiteral("*Pague com Pix* — R$ 55,00"),
+                     QStringLiteral("Chave (E-mail): loja@exemplo.com"),
+                     QStringLiteral("Favorecido: Oficina 3D"),
+                     QString(),
+                     QStringLiteral("Pix copia e cola:"),
+                     codigo,
+                     QString(),
+                     QStringLiteral("Qualquer dúvida estou à disposição!"),
+                     QStringLiteral("Oficina 3D"),
+                 }));
         QVERIFY(UltimaFalhaPix().isEmpty());
     }
 
@@ -89,7 +90,7 @@ private slots:
         TRecebimento r;
         DadosBancarios(r);
         r.SinalPct = 30; // já recebeu algo: não pede entrada
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const int id = c.Documento(TipoPedido, c.Cliente(QStringLiteral("Ana")),
                                    {ItemDoc(QStringLiteral("Peça"), 100)}, [](TDocumento& d) {
                                        d.FormaPagamento = QStringLiteral("Transferência");
@@ -97,7 +98,7 @@ private slots:
                                        d.Observacao = QStringLiteral("não vai na mensagem");
                                    });
         // sem nome da empresa, a mensagem termina na despedida, sem quebra no fim
-        QCOMPARE(Linhas(MensagemWhatsApp(id)),
+        QCOMPARE(Linhas(MensagemWhatsApp(*Banco, id)),
                  (QStringList{
                      QStringLiteral("Olá, Ana! Tudo bem?"),
                      QString(),
@@ -166,13 +167,13 @@ private slots:
         TCenarioSaida c;
         TRecebimento r = TCenarioSaida::RecebimentoPix();
         r.SinalPct = 30;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const int id =
             c.Documento(tipo, c.Cliente(cliente), {ItemDoc(QStringLiteral("Peça"), 100)}, [&](TDocumento& d) {
                 d.FormaPagamento = QStringLiteral("PIX");
                 if (ajuste) ajuste(d);
             });
-        const QString m = MensagemWhatsApp(id);
+        const QString m = MensagemWhatsApp(*Banco, id);
         for (const QString& t : presentes)
             QVERIFY2(m.contains(t), qPrintable(t + QStringLiteral("\n---\n") + m));
         for (const QString& t : ausentes)
@@ -271,14 +272,14 @@ private slots:
                                        d.FormaPagamento = forma;
                                        d.ValorPago = pago;
                                    });
-        const TDocumento doc = CarregarDocumento(id);
+        const TDocumento doc = CarregarDocumento(*Banco, id);
         TRecebimento r;
         ajuste(r);
         QString legenda;
         esperado.replaceInStrings(QStringLiteral("{codigo}"),
-                                  PixEstaticoDocumento(doc, r, ValorSugeridoPix(doc, r, legenda)));
+                                  PixEstaticoDocumento(*Banco, doc, r, ValorSugeridoPix(doc, r, legenda)));
         QStringList linhas{QStringLiteral("antes")};
-        LinhasPagamentoWhatsApp(linhas, doc, r);
+        LinhasPagamentoWhatsApp(*Banco, linhas, doc, r);
         QCOMPARE(linhas, QStringList{QStringLiteral("antes")} + esperado);
     }
 
@@ -330,9 +331,9 @@ private slots:
         TCenarioSaida c;
         const int id = c.Documento(TipoOrcamento, c.Cliente(QStringLiteral("Ana Lima"), telefone),
                                    {ItemDoc(QStringLiteral("Peça"), 10)});
-        const QString msg = MensagemWhatsApp(id);
+        const QString msg = MensagemWhatsApp(*Banco, id);
         TGravadorSistema g;
-        EnviarWhatsApp(id);
+        EnviarWhatsApp(*Banco, id);
         QCOMPARE(g.Copiados, QStringList{msg}); // sempre, também quando o endereço abre
         QCOMPARE(g.CursorNivel, 0);
         if (numero.isEmpty()) {
@@ -359,7 +360,7 @@ private slots:
         TCenarioSaida c;
         TGravadorSistema g;
         try {
-            EnviarWhatsApp(999);
+            EnviarWhatsApp(*Banco, 999);
             QFAIL("deveria falhar");
         } catch (const EFilavanto& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("Documento não encontrado."));
@@ -377,7 +378,7 @@ private slots:
         TRecebimento r = TCenarioSaida::RecebimentoPix();
         r.MpAtivo = true;
         r.MpToken = kToken;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const int id =
             c.Documento(TipoPedido, c.Cliente(QStringLiteral("Ana"), QStringLiteral("11987654321")),
                         {ItemDoc(QStringLiteral("Vaso"), 110)},
@@ -385,12 +386,13 @@ private slots:
 
         TGravadorSistema g;
         TOrdemSistema ordem(g);
-        EnviarWhatsApp(id);
+        EnviarWhatsApp(*Banco, id);
         QCOMPARE(ordem.Eventos,
                  (QStringList{QStringLiteral("aviso"), QStringLiteral("copiar"), QStringLiteral("abrir")}));
         QVERIFY(g.Mensagens.first().Texto.startsWith(QStringLiteral(
             "Não foi possível gerar o Pix pelo Mercado Pago:\r\nMercado Pago: invalid amount (400)\r\n")));
-        const QString estatico = PixEstaticoDocumento(CarregarDocumento(id), CarregarRecebimento(), 110);
+        const QString estatico =
+            PixEstaticoDocumento(*Banco, CarregarDocumento(*Banco, id), CarregarRecebimento(*Banco), 110);
         QVERIFY(g.Copiados.first().contains(
             QStringLiteral("Chave (E-mail): loja@exemplo.com\r\nFavorecido: Oficina 3D\r\n"
                            "\r\nPix copia e cola:\r\n") +
@@ -403,7 +405,7 @@ private slots:
                          R"("transactions":{"payments":[{"payment_method":{"qr_code":"PIX-ORD1"}}]}})",
                          201));
         ordem.Eventos.clear();
-        EnviarWhatsApp(id);
+        EnviarWhatsApp(*Banco, id);
         QCOMPARE(ordem.Eventos, (QStringList{QStringLiteral("copiar"), QStringLiteral("abrir")}));
         QCOMPARE(g.Mensagens.size(), 1);
         QVERIFY(g.Copiados.last().contains(QStringLiteral(

@@ -49,10 +49,10 @@ struct TCenario {
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
         DefinirTemposMP({2000, 3000});
         Rec = RecebimentoPixDeTeste(comMp);
-        SalvarRecebimento(Rec);
-        Rec = CarregarRecebimento();
+        SalvarRecebimento(*Banco, Rec);
+        Rec = CarregarRecebimento(*Banco);
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, email) VALUES ('Ana', :e)"), {email});
-        Doc = NovoDocumento(TipoPedido);
+        Doc = NovoDocumento(*Banco, TipoPedido);
         Doc.ClienteId = static_cast<int>((*Banco).UltimoId());
         Doc.Embalagem = 0;
         TItemDoc i;
@@ -60,7 +60,7 @@ struct TCenario {
         i.P = NovoParams();
         i.P.Extras = 110;
         Doc.Itens = {i};
-        SalvarDocumento(Doc);
+        SalvarDocumento(*Banco, Doc);
         // cada POST cria um pedido novo, ORD1, ORD2...
         Mp.Responder("POST", "/v1/orders", [this](const TRequisicaoHttp&) {
             const QByteArray id = "ORD" + QByteArray::number(++Criados);
@@ -82,6 +82,7 @@ QList<TPagamentoRecebido> Conferir(int cobranca = 0) {
     bool chamou = false;
     QList<TPagamentoRecebido> lista;
     ConferirCobrancas(
+        *Banco,
         [&](const QList<TPagamentoRecebido>& l) {
             chamou = true;
             lista = l;
@@ -123,7 +124,7 @@ private slots:
 
     void cria_e_reaproveita() {
         TCenario c;
-        const TPixGerado a = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado a = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY(a.Automatico);
         QCOMPARE(a.Codigo, QStringLiteral("PIX-ORD1"));
         QVERIFY(a.Falha.isEmpty());
@@ -142,15 +143,15 @@ private slots:
                  QStringLiteral("ana@exemplo.com"));
 
         // mesmo valor (dentro de meio centavo) e validade de sobra: reaproveita
-        QCOMPARE(GerarPixDocumento(c.Doc, c.Rec, 110.004).CobrancaId, a.CobrancaId);
+        QCOMPARE(GerarPixDocumento(*Banco, c.Doc, c.Rec, 110.004).CobrancaId, a.CobrancaId);
         QCOMPARE(c.Criados.load(), 1);
         // um centavo a mais: outra cobrança
-        const TPixGerado b = GerarPixDocumento(c.Doc, c.Rec, 110.01);
+        const TPixGerado b = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110.01);
         QVERIFY(b.CobrancaId != a.CobrancaId);
         QCOMPARE(c.Criados.load(), 2);
         // faltando menos de 12 h para vencer: cria outra em vez de mostrar uma que vai vencer
         DefinirRelogio([] { return kAgora.addDays(7).addSecs(-11 * 3600); });
-        QVERIFY(GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId != a.CobrancaId);
+        QVERIFY(GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId != a.CobrancaId);
         QCOMPARE(c.Criados.load(), 3);
     }
 
@@ -159,22 +160,22 @@ private slots:
         // documento não salvo: nunca vai ao Mercado Pago
         TDocumento novo = c.Doc;
         novo.Id = 0;
-        TPixGerado g = GerarPixDocumento(novo, c.Rec, 110);
+        TPixGerado g = GerarPixDocumento(*Banco, novo, c.Rec, 110);
         QVERIFY(!g.Automatico);
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(novo, c.Rec, 110));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, novo, c.Rec, 110));
         QCOMPARE(c.Mp.Requisicoes().size(), 0);
         // 0,004 arredonda a 0: código estático sem valor
-        g = GerarPixDocumento(c.Doc, c.Rec, 0.004);
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 0));
+        g = GerarPixDocumento(*Banco, c.Doc, c.Rec, 0.004);
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 0));
         QVERIFY(!g.Codigo.contains(QStringLiteral("5404")));
         QCOMPARE(c.Mp.Requisicoes().size(), 0);
 
         // falha na criação: código da chave da loja e a mensagem guardada
         c.Mp.Responder("POST", "/v1/orders", TRespostaHttp::Json(R"({"message":"invalid amount"})", 400));
-        g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        g = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY(!g.Automatico);
         QCOMPARE(g.CobrancaId, 0);
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
         QCOMPARE(g.Falha, QStringLiteral("Mercado Pago: invalid amount (400)"));
         QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
         // cliente sem e-mail válido: o pagador padrão
@@ -189,19 +190,19 @@ private slots:
         // sem chave válida e sem Mercado Pago: nada
         c.Rec.PixChave = QStringLiteral("não é e-mail");
         c.Rec.MpAtivo = false;
-        QVERIFY(GerarPixDocumento(c.Doc, c.Rec, 110).Codigo.isEmpty());
+        QVERIFY(GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).Codigo.isEmpty());
     }
 
     void conferencia() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
-        const int outra = GerarPixDocumento(c.Doc, c.Rec, 50).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
+        const int outra = GerarPixDocumento(*Banco, c.Doc, c.Rec, 50).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1",
                        TRespostaHttp::Json(Pedido("ORD1", "action_required", "waiting_transfer")));
         c.Mp.Responder("GET", "/v1/orders/ORD2", TRespostaHttp::Json(Pedido("ORD2", "canceled", "expired")));
         QVERIFY(Conferir().isEmpty());
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
-        QCOMPARE(StatusCobranca(outra), QStringLiteral("cancelado"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
+        QCOMPARE(StatusCobranca(*Banco, outra), QStringLiteral("cancelado"));
         QVERIFY(!ConferenciaEmAndamento());
 
         // pago sem o total pago nem a hora (como order_process.json da sdk-php): o total, agora
@@ -214,48 +215,49 @@ private slots:
         QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
         QCOMPARE(l.first().Valor, 110.0);
         QCOMPARE(l.first().DocumentoId, c.Doc.Id);
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pago"));
         QCOMPARE(c.Sql(QStringLiteral("SELECT pago_em FROM cobranca WHERE id = :id"), {id}),
                  QStringLiteral("2026-12-14 10:00:00"));
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 110.0);
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 110.0);
         // conferir de novo: nada muda (só pendentes são consultadas)
         QVERIFY(Conferir().isEmpty());
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 110.0);
-        QCOMPARE(StatusCobranca(999), QString());
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 110.0);
+        QCOMPARE(StatusCobranca(*Banco, 999), QString());
     }
 
     void vencimento_e_token() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         // O Mercado Pago ainda diz aguardando (o "expired" dele vence na hora, ver respostas_do_pedido):
         // 30 minutos depois do vencimento, ainda pendente; 61, vencida pela regra daqui
         c.Mp.Responder("GET", "/v1/orders/ORD1",
                        TRespostaHttp::Json(Pedido("ORD1", "action_required", "waiting_transfer")));
         DefinirRelogio([] { return kAgora.addDays(7).addSecs(30 * 60); });
         Conferir();
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
         DefinirRelogio([] { return kAgora.addDays(7).addSecs(61 * 60); });
         Conferir();
-        QCOMPARE(StatusCobranca(id), QStringLiteral("expirado"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("expirado"));
 
         // Mercado Pago desligado mas token guardado: a conferência continua
         DefinirRelogio([] { return kAgora; });
         c.Rec.MpAtivo = true;
-        const int nova = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int nova = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Rec.MpAtivo = false;
-        SalvarRecebimento(c.Rec);
+        SalvarRecebimento(*Banco, c.Rec);
         c.Mp.Responder("GET", "/v1/orders/ORD2",
                        TRespostaHttp::Json(Pedido("ORD2", "processed", "accredited", "110.00")));
         QCOMPARE(Conferir().size(), 1);
-        QCOMPARE(StatusCobranca(nova), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, nova), QStringLiteral("pago"));
 
         // sem token: só vence as antigas e chama AoTerminar com a lista vazia, sem rede
         c.Rec.MpToken.clear();
-        SalvarRecebimento(c.Rec);
+        SalvarRecebimento(*Banco, c.Rec);
         const int cobrancas = static_cast<int>(
             ValorParaInteiro((*c.Banco).Escalar(QStringLiteral("SELECT COUNT(*) FROM cobranca"))));
-        const TPixGerado estatico = GerarPixDocumento(c.Doc, c.Rec, 1); // sem MP: estático, nenhuma cobrança
-        QCOMPARE(estatico.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 1));
+        const TPixGerado estatico =
+            GerarPixDocumento(*Banco, c.Doc, c.Rec, 1); // sem MP: estático, nenhuma cobrança
+        QCOMPARE(estatico.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 1));
         QVERIFY(!estatico.Automatico);
         QCOMPARE(estatico.CobrancaId, 0);
         QVERIFY(estatico.Falha.isEmpty());
@@ -271,10 +273,10 @@ private slots:
     // sai da chave da loja com o mesmo motivo, e a cobrança fica pendente até a chave voltar.
     void token_que_nao_abre_aqui() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         const QByteArray chave = LerArquivo(ArquivoChaveLocal());
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
-        const TRecebimento rec = CarregarRecebimento();
+        const TRecebimento rec = CarregarRecebimento(*Banco);
         QVERIFY(rec.MpTokenIlegivel);
         const qsizetype pedidos = c.Mp.Requisicoes().size();
 
@@ -283,14 +285,14 @@ private slots:
             ++chamadas;
             QVERIFY(l.isEmpty());
         };
-        QCOMPARE(ConferirCobrancas(ao), TInicioConferencia::cfTokenIlegivel);
-        QCOMPARE(ConferirCobrancas(ao, id), TInicioConferencia::cfTokenIlegivel);
+        QCOMPARE(ConferirCobrancas(*Banco, ao), TInicioConferencia::cfTokenIlegivel);
+        QCOMPARE(ConferirCobrancas(*Banco, ao, id), TInicioConferencia::cfTokenIlegivel);
         QCOMPARE(chamadas, 2);
         QCOMPARE(FalhasDaUltimaConferencia(), QStringList{MensagemTokenIlegivel()});
         QVERIFY(!ConferenciaEmAndamento());
-        const TPixGerado g = GerarPixDocumento(c.Doc, rec, 110);
+        const TPixGerado g = GerarPixDocumento(*Banco, c.Doc, rec, 110);
         QVERIFY(!g.Automatico);
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, rec, 110));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, c.Doc, rec, 110));
         QCOMPARE(g.Falha, MensagemTokenIlegivel());
         const TResultadoCli r = RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(),
                                           QStringLiteral("cobrancas"), QStringLiteral("conferir")},
@@ -298,7 +300,7 @@ private slots:
         QCOMPARE(r.Codigo, 1);
         QCOMPARE(r.Erro, QStringLiteral("falha: ") + MensagemTokenIlegivel() + QLatin1Char('\n'));
         QCOMPARE(c.Mp.Requisicoes().size(), pedidos);
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
 
         // a chave volta: a cobrança é conferida e lançada
         QFile f(ArquivoChaveLocal());
@@ -313,7 +315,7 @@ private slots:
         // sem nada pendente e com o Mercado Pago desligado, a chave perdida não atrapalha ninguém
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
         (*c.Banco).Exec(QStringLiteral("UPDATE recebimento SET mp_ativo = 0"));
-        QCOMPARE(ConferirCobrancas(ao), TInicioConferencia::cfNadaAConferir);
+        QCOMPARE(ConferirCobrancas(*Banco, ao), TInicioConferencia::cfNadaAConferir);
         QVERIFY(FalhasDaUltimaConferencia().isEmpty());
     }
 
@@ -323,7 +325,7 @@ private slots:
         TCenario c;
         c.Doc.ValorPago = 0;
         (*c.Banco).Exec(QStringLiteral("UPDATE documento SET valor_pago = NULL WHERE id = :id"), {c.Doc.Id});
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         TRespostaHttp lenta = TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "33.333"));
         lenta.AtrasoMs = 300;
         c.Mp.Responder("GET", "/v1/orders/ORD1", lenta);
@@ -334,10 +336,10 @@ private slots:
             ++chamadas;
             todos += l;
         };
-        ConferirCobrancas(ao, 0);
+        ConferirCobrancas(*Banco, ao, 0);
         QVERIFY(ConferenciaEmAndamento());
-        ConferirCobrancas(ao, 0);  // segunda completa: ignorada, sem callback
-        ConferirCobrancas(ao, id); // a da cobrança: corre ao lado
+        ConferirCobrancas(*Banco, ao, 0);  // segunda completa: ignorada, sem callback
+        ConferirCobrancas(*Banco, ao, id); // a da cobrança: corre ao lado
         QTRY_COMPARE_WITH_TIMEOUT(chamadas, 2, 10000);
         QTest::qWait(200);
         QCOMPARE(chamadas, 2);
@@ -345,15 +347,15 @@ private slots:
         QCOMPARE(todos.size(), 1);
         QCOMPARE(c.Sql(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {c.Doc.Id}),
                  QStringLiteral("33,33")); // arredondado a centavos pelo banco
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pago"));
         TPagamentoRecebido r;
-        QVERIFY(!RegistrarPagamento(id, 10, kAgora, r));
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 33.33);
+        QVERIFY(!RegistrarPagamento(*Banco, id, 10, kAgora, r));
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 33.33);
     }
 
     void linha_de_comando() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1",
                        TRespostaHttp::Json(Pedido("ORD1", "processed", "accredited", "110.00")));
         const QStringList conferir = {QStringLiteral("--banco"), c.Banco.Arquivo(),
@@ -361,7 +363,7 @@ private slots:
         TResultadoCli r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QStringLiteral("PED-0001\tR$ 110,00\n"));
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pago"));
         r = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(r.Codigo, 0);
         QCOMPARE(r.Saida, QString());
@@ -416,10 +418,10 @@ private slots:
     // mostra e sai com 1.
     void falha_de_consulta_deixa_pendente() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Texto(500, QByteArray()));
         QVERIFY(Conferir().isEmpty());
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
         QCOMPARE(FalhasDaUltimaConferencia().size(), 1);
         QVERIFY2(FalhasDaUltimaConferencia().first().startsWith(QStringLiteral("Cobrança %1: ").arg(id)),
                  qPrintable(FalhasDaUltimaConferencia().first()));
@@ -430,7 +432,7 @@ private slots:
         QCOMPARE(r.Codigo, 1);
         QCOMPARE(r.Saida, QString());
         QVERIFY2(r.Erro.startsWith(QStringLiteral("falha: Cobrança %1: ").arg(id)), qPrintable(r.Erro));
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
     }
 
     // Um servidor que manda um byte a cada pouco rearma o prazo de resposta a cada byte: a troca
@@ -444,10 +446,10 @@ private slots:
         c.Mp.Responder("POST", "/v1/orders", gotas);
         QElapsedTimer relogio;
         relogio.start();
-        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado g = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY2(relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
         QVERIFY(!g.Automatico);
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
         QVERIFY2(g.Falha.contains(QStringLiteral("tempo esgotado")), qPrintable(g.Falha));
         QVERIFY(!g.Falha.contains(kTokenTeste));
         QCOMPARE(c.Sql(QStringLiteral("SELECT COUNT(*) FROM cobranca")), QStringLiteral("0"));
@@ -563,11 +565,11 @@ private slots:
         QFETCH(QString, motivo);
         QFETCH(QString, falha);
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(resposta));
         const QList<TPagamentoRecebido> l = Conferir();
-        QCOMPARE(StatusCobranca(id), estado);
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, lancado);
+        QCOMPARE(StatusCobranca(*Banco, id), estado);
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, lancado);
         QCOMPARE(l.size(), lancado > 0 ? 1 : 0);
         QCOMPARE(c.Sql(QStringLiteral("SELECT COALESCE(motivo, '') FROM cobranca WHERE id = :id"), {id}),
                  motivo);
@@ -581,7 +583,7 @@ private slots:
     // A resposta que não bate com a cobrança sai no stderr do filavanto-cli (saída 1), sem nada lançado.
     void linha_de_comando_resposta_recusada() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1", "99999.99")));
         const TResultadoCli r = RodarCli({QStringLiteral("--banco"), c.Banco.Arquivo(),
                                           QStringLiteral("cobrancas"), QStringLiteral("conferir")},
@@ -591,8 +593,8 @@ private slots:
         QCOMPARE(r.Erro, QStringLiteral("falha: Cobrança %1: o valor pago (R$ 99.999,99) passa do valor da "
                                         "cobrança (R$ 110,00); nada foi lançado\n")
                              .arg(id));
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pendente"));
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 0.0);
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pendente"));
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 0.0);
     }
 
     // Criação assíncrona (processing/in_process, sem o código): a cobrança é guardada e o pedido buscado
@@ -616,7 +618,7 @@ private slots:
         c.Mp.Responder("GET", "/v1/orders/ORD9", [&](const TRequisicaoHttp&) {
             return ++buscas == 1 ? Resposta(processando("ORD9")) : Resposta(PedidoPixAguardando("ORD9"));
         });
-        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado g = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY2(g.Automatico, qPrintable(g.Falha));
         QCOMPARE(g.Codigo, QStringLiteral("00020126PIX-ORD9"));
         QCOMPARE(int(buscas), 2);
@@ -631,11 +633,11 @@ private slots:
         c.Mp.Responder("GET", "/v1/orders/ORD10", Resposta(processando("ORD10")));
         QElapsedTimer relogio;
         relogio.start();
-        const TPixGerado e = GerarPixDocumento(c.Doc, c.Rec, 100);
+        const TPixGerado e = GerarPixDocumento(*Banco, c.Doc, c.Rec, 100);
         QVERIFY2(relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
         QVERIFY(!e.Automatico);
         QCOMPARE(e.Tipo, TFalhaPix::fpSemCodigo);
-        QCOMPARE(e.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 100));
+        QCOMPARE(e.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 100));
         QVERIFY(e.Falha.startsWith(QStringLiteral("O Mercado Pago ainda não gerou o código Pix")));
         QVERIFY(Consultas(c.Mp, "ORD10") >= 2);
         const QString ord10 =
@@ -661,11 +663,11 @@ private slots:
         TCenario c;
         c.Mp.Responder("POST", "/v1/orders",
                        TRespostaHttp::Json(RecusaMercadoPago(pedido, "high_risk"), 402));
-        const TPixGerado g = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado g = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY(!g.Automatico);
         QCOMPARE(g.Tipo, TFalhaPix::fpRecusada);
         QCOMPARE(g.Falha, QStringLiteral("O Mercado Pago recusou a cobrança: high_risk."));
-        QCOMPARE(g.Codigo, PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(g.Codigo, PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
         QCOMPARE(
             c.Sql(QStringLiteral("SELECT group_concat(externo_id || '|' || status || '|' || motivo) FROM "
                                  "cobranca")),
@@ -680,8 +682,8 @@ private slots:
     // de uma rodada boa.
     void espera_pedida_pelo_mercado_pago() {
         TCenario c;
-        const int a = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
-        const int b = GerarPixDocumento(c.Doc, c.Rec, 50).CobrancaId;
+        const int a = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
+        const int b = GerarPixDocumento(*Banco, c.Doc, c.Rec, 50).CobrancaId;
         TRespostaHttp muitas = TRespostaHttp::Json(R"({"message":"too many requests"})", 429);
         muitas.Cabecalhos.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("90")});
         c.Mp.Responder("GET", "/v1/orders/ORD1", muitas);
@@ -697,15 +699,15 @@ private slots:
         int chamadas = 0;
         const TAoConferir contar = [&chamadas](const QList<TPagamentoRecebido>&) { ++chamadas; };
         DefinirRelogio([] { return kAgora.addSecs(89); });
-        QCOMPARE(ConferirCobrancas(contar), TInicioConferencia::cfAguardando);
-        QCOMPARE(ConferirCobrancas(contar, b), TInicioConferencia::cfAguardando);
+        QCOMPARE(ConferirCobrancas(*Banco, contar), TInicioConferencia::cfAguardando);
+        QCOMPARE(ConferirCobrancas(*Banco, contar, b), TInicioConferencia::cfAguardando);
         QCOMPARE(chamadas, 2);
         QCOMPARE(Consultas(c.Mp, "ORD1"), 1);
         QCOMPARE(Consultas(c.Mp, "ORD2"), 0);
         DefinirRelogio([] { return kAgora.addSecs(91); });
         c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixAguardando("ORD1")));
         QCOMPARE(Conferir().size(), 1);
-        QCOMPARE(StatusCobranca(b), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, b), QStringLiteral("pago"));
         QCOMPARE(EsperaMercadoPagoMs(), 0);
 
         // 503 sem Retry-After: 2 minutos, depois 4; uma rodada boa zera
@@ -732,7 +734,7 @@ private slots:
     // cobrança estornada não é mais consultada.
     void estorno_depois_do_pagamento() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1")));
         QCOMPARE(Conferir().size(), 1);
         QVERIFY(Conferir().isEmpty());
@@ -749,7 +751,7 @@ private slots:
         QVERIFY(l.first().Estorno);
         QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
         QCOMPARE(l.first().Valor, 25.0);
-        QCOMPARE(StatusCobranca(id), QStringLiteral("pago"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pago"));
         dia(2);
         QVERIFY(Conferir().isEmpty()); // o mesmo estorno, de novo: nada
 
@@ -762,11 +764,11 @@ private slots:
         QCOMPARE(l.size(), 1);
         QVERIFY(l.first().Estorno);
         QCOMPARE(l.first().Valor, 85.0);
-        QCOMPARE(StatusCobranca(id), QStringLiteral("estornado"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("estornado"));
         QCOMPARE(c.Sql(QStringLiteral("SELECT motivo || '|' || valor_estornado FROM cobranca WHERE id = :id"),
                        {id}),
                  QStringLiteral("refunded|110.0"));
-        QCOMPARE(CarregarDocumento(c.Doc.Id).ValorPago, 110.0);
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 110.0);
         const int consultas = Consultas(c.Mp, "ORD1");
         dia(4);
         QVERIFY(Conferir().isEmpty());
@@ -777,8 +779,8 @@ private slots:
     // como a consulta do dia e só vai até 30 dias depois do pagamento.
     void reconferencia_para_na_falha_e_tem_prazo() {
         TCenario c;
-        GerarPixDocumento(c.Doc, c.Rec, 110);
-        GerarPixDocumento(c.Doc, c.Rec, 50);
+        GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
+        GerarPixDocumento(*Banco, c.Doc, c.Rec, 50);
         c.Mp.Responder("GET", "/v1/orders/ORD1", Resposta(PedidoPixPago("ORD1")));
         c.Mp.Responder("GET", "/v1/orders/ORD2", Resposta(PedidoPixPago("ORD2", "50.00")));
         QCOMPARE(Conferir().size(), 2);
@@ -802,9 +804,9 @@ private slots:
     // O filavanto-cli mostra o estorno encontrado numa linha própria.
     void linha_de_comando_estorno() {
         TCenario c;
-        const int id = GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId;
+        const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
         TPagamentoRecebido r;
-        QVERIFY(RegistrarPagamento(id, 110, kAgora, r));
+        QVERIFY(RegistrarPagamento(*Banco, id, 110, kAgora, r));
         // o filavanto-cli tem o relógio do teste: pago ontem, olhado pela última vez há dois dias
         const QDateTime agora = Agora();
         (*c.Banco).Exec(
@@ -818,7 +820,7 @@ private slots:
         TResultadoCli s = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(s.Codigo, 0);
         QCOMPARE(s.Saida, QStringLiteral("estorno\tPED-0001\tR$ 110,00\n"));
-        QCOMPARE(StatusCobranca(id), QStringLiteral("estornado"));
+        QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("estornado"));
         s = RodarCli(conferir, c.Banco.Ambiente().Pasta());
         QCOMPARE(s.Saida, QString());
     }
@@ -829,7 +831,7 @@ private slots:
         TCenario c;
         c.Rec.MpTeste = true;
         c.Rec.MpTesteEmail = QStringLiteral(" test_user_br@testuser.com ");
-        const TPixGerado t = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado t = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY(t.Automatico);
         const QJsonObject pagador = QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
                                         .object()
@@ -838,9 +840,9 @@ private slots:
         QCOMPARE(pagador.value(QStringLiteral("email")).toString(),
                  QStringLiteral("test_user_br@testuser.com"));
         QCOMPARE(pagador.value(QStringLiteral("first_name")).toString(), QStringLiteral("APRO"));
-        QCOMPARE(GerarPixDocumento(c.Doc, c.Rec, 110).CobrancaId, t.CobrancaId);
+        QCOMPARE(GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId, t.CobrancaId);
         c.Rec.MpTeste = false;
-        const TPixGerado p = GerarPixDocumento(c.Doc, c.Rec, 110);
+        const TPixGerado p = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110);
         QVERIFY(p.CobrancaId != t.CobrancaId);
         const QJsonObject real = QJsonDocument::fromJson(c.Mp.Requisicoes().last().Corpo)
                                      .object()
@@ -852,9 +854,9 @@ private slots:
         TRecebimento r = c.Rec;
         r.MpTeste = true;
         r.MpTesteEmail = QStringLiteral("test_user_br@testuser.com");
-        SalvarRecebimento(r);
-        QVERIFY(CarregarRecebimento().MpTeste);
-        QCOMPARE(CarregarRecebimento().MpTesteEmail, QStringLiteral("test_user_br@testuser.com"));
+        SalvarRecebimento(*Banco, r);
+        QVERIFY(CarregarRecebimento(*Banco).MpTeste);
+        QCOMPARE(CarregarRecebimento(*Banco).MpTesteEmail, QStringLiteral("test_user_br@testuser.com"));
     }
 };
 

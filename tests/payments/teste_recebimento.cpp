@@ -72,7 +72,7 @@ private slots:
     void sem_linha() {
         TBancoTeste b;
         b->Exec(QStringLiteral("DELETE FROM recebimento"));
-        const TRecebimento r = CarregarRecebimento();
+        const TRecebimento r = CarregarRecebimento(*Banco);
         QCOMPARE(r, TRecebimento{});
         QCOMPARE(r.PixAtivo, false);
         QCOMPARE(r.PixTipo, QStringLiteral("CPF/CNPJ"));
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(r.MpTaxa, 0.99);
         QVERIFY(!r.PixQRCode && !r.DinheiroAtivo && !r.MpAtivo && r.CreditoTaxa == 0 && r.MpToken.isEmpty());
         // salvar não cria a linha
-        SalvarRecebimento(Preenchido());
+        SalvarRecebimento(*Banco, Preenchido());
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT COUNT(*) FROM recebimento")),
                  QStringLiteral("0"));
     }
@@ -91,7 +91,7 @@ private slots:
     void ida_e_volta() {
         TBancoTeste b;
         const TRecebimento r = Preenchido();
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
 
         TRecebimento esperado = r;
         for (QString* campo :
@@ -100,7 +100,7 @@ private slots:
               &esperado.CreditoLink, &esperado.BoletoLink, &esperado.MpToken, &esperado.MpConta})
             *campo = campo->trimmed();
         // provedor e instruções vão como estão
-        QCOMPARE(CarregarRecebimento(), esperado);
+        QCOMPARE(CarregarRecebimento(*Banco), esperado);
 
         const QString arq = b.Arquivo();
         QCOMPARE(
@@ -125,7 +125,7 @@ private slots:
             "ted_tipo_conta = NULL, pix_ativo = 2, ted_ativo = '1', pix_qrcode = 1.0, "
             "dinheiro_ativo = 0.9, mp_taxa = NULL, boleto_vencimento = NULL, "
             "credito_taxa = NULL, boleto_juros = 2.5, mp_token = 'APP_USR-em-claro'"));
-        const TRecebimento r = CarregarRecebimento();
+        const TRecebimento r = CarregarRecebimento(*Banco);
         QCOMPARE(r.CreditoParcelas, 1);
         QCOMPARE(r.CreditoSemJuros, 1);
         QCOMPARE(r.PixTipo, QStringLiteral("CPF/CNPJ"));
@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(r.BoletoJuros, 2.5);
         QCOMPARE(r.MpToken, QStringLiteral("APP_USR-em-claro")); // guardado sem o prefixo: é o próprio token
         b->Exec(QStringLiteral("UPDATE recebimento SET credito_parcelas = 2.5, credito_sem_juros = 3.5"));
-        QCOMPARE(CarregarRecebimento().CreditoParcelas, 2); // meio vai para o par
-        QCOMPARE(CarregarRecebimento().CreditoSemJuros, 4);
+        QCOMPARE(CarregarRecebimento(*Banco).CreditoParcelas, 2); // meio vai para o par
+        QCOMPARE(CarregarRecebimento(*Banco).CreditoSemJuros, 4);
     }
 
     void token_guardado_data() {
@@ -165,9 +165,10 @@ private slots:
         QCOMPARE(DesprotegerToken(guardado), token);
         // e pelo banco, como o programa lê
         b->Exec(QStringLiteral("UPDATE recebimento SET mp_token = :t"), {guardado});
-        QCOMPARE(CarregarRecebimento().MpToken, token);
+        QCOMPARE(CarregarRecebimento(*Banco).MpToken, token);
         // lido uma vez, o token em claro fica guardado protegido; o que não abre fica como estava
-        const QString depois = SqlShell(b.Arquivo(), QStringLiteral("SELECT COALESCE(mp_token, '') FROM recebimento"));
+        const QString depois =
+            SqlShell(b.Arquivo(), QStringLiteral("SELECT COALESCE(mp_token, '') FROM recebimento"));
         if (guardado.startsWith(QLatin1String("dpapi:")) || token.isEmpty()) {
             QCOMPARE(depois, guardado);
         } else {
@@ -175,7 +176,7 @@ private slots:
             QVERIFY(!depois.contains(token));
             QCOMPARE(DesprotegerToken(depois), token);
         }
-        QCOMPARE(CarregarRecebimento().MpToken, token);
+        QCOMPARE(CarregarRecebimento(*Banco).MpToken, token);
     }
 
     void token_protegido() {
@@ -219,9 +220,9 @@ private slots:
 
     void token_vazio_fica_vazio() {
         TBancoTeste b;
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.MpToken = QStringLiteral("   ");
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT quote(mp_token) FROM recebimento")),
                  QStringLiteral("''"));
         QVERIFY(!QFile::exists(ArquivoChaveLocal()));
@@ -237,7 +238,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", arquivo.toUtf8());
         TRecebimento r = Preenchido();
         try {
-            SalvarRecebimento(r);
+            SalvarRecebimento(*Banco, r);
             QFAIL("deveria falhar");
         } catch (const EFilavanto& e) {
             QVERIFY(!e.Mensagem().contains(kToken));
@@ -265,7 +266,7 @@ private slots:
     void token_que_nao_abre_fica_guardado() {
         QFETCH(QString, dano);
         TBancoTeste b;
-        SalvarRecebimento(Preenchido());
+        SalvarRecebimento(*Banco, Preenchido());
         const QString sql =
             QStringLiteral("SELECT mp_token || '|' || mp_conta || '|' || mp_ativo FROM recebimento");
         const QString guardado = SqlShell(b.Arquivo(), sql);
@@ -282,12 +283,12 @@ private slots:
         }
         const QByteArray danificada = LerArquivo(ArquivoChaveLocal());
 
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         QVERIFY(r.MpTokenIlegivel);
         QCOMPARE(r.MpToken, QString());
         QVERIFY(!MercadoPagoAtivo(r));
         r.PixChave = QStringLiteral("outra@exemplo.com");
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT pix_chave FROM recebimento")),
                  QStringLiteral("outra@exemplo.com"));
         QCOMPARE(SqlShell(b.Arquivo(), sql), guardado);
@@ -297,7 +298,7 @@ private slots:
         QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         arquivo.write(chave);
         arquivo.close();
-        r = CarregarRecebimento();
+        r = CarregarRecebimento(*Banco);
         QCOMPARE(r.MpToken, kToken);
         QVERIFY(!r.MpTokenIlegivel);
     }
@@ -306,26 +307,26 @@ private slots:
     // nova), e só o pedido explícito (sem a marca de ilegível) o apaga.
     void token_que_nao_abre_trocado_ou_apagado() {
         TBancoTeste b;
-        SalvarRecebimento(Preenchido());
+        SalvarRecebimento(*Banco, Preenchido());
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         QVERIFY(r.MpTokenIlegivel);
         const QString novo = QStringLiteral("APP_USR-novo-token-colado-de-novo-0001");
         r.MpToken = QLatin1Char(' ') + novo;
-        SalvarRecebimento(r);
-        r = CarregarRecebimento();
+        SalvarRecebimento(*Banco, r);
+        r = CarregarRecebimento(*Banco);
         QCOMPARE(r.MpToken, novo);
         QVERIFY(!r.MpTokenIlegivel);
         QVERIFY(!LerArquivo(b.Arquivo()).contains(novo.toUtf8()));
 
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
-        r = CarregarRecebimento();
+        r = CarregarRecebimento(*Banco);
         QVERIFY(r.MpTokenIlegivel);
         r.MpTokenIlegivel = false; // apagar de propósito
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT quote(mp_token) FROM recebimento")),
                  QStringLiteral("''"));
-        QVERIFY(!CarregarRecebimento().MpTokenIlegivel);
+        QVERIFY(!CarregarRecebimento(*Banco).MpTokenIlegivel);
         QVERIFY(!QFile::exists(ArquivoChaveLocal())); // apagar não precisa de chave
     }
 
@@ -518,19 +519,19 @@ private slots:
         r.PixChave = QStringLiteral(" 123E4567-E89B-12D3-A456-426614174000 ");
         r.PixNome = QStringLiteral("Oficina Impressões 3D");
         r.PixCidade = QStringLiteral("   "); // em branco: vale a cidade da empresa
-        QCOMPARE(PixEstaticoDocumento(Documento(150, 0, 12), r, 150),
+        QCOMPARE(PixEstaticoDocumento(*Banco, Documento(150, 0, 12), r, 150),
                  QStringLiteral(
                      "00020126580014br.gov.bcb.pix0136123e4567-e89b-12d3-a456-4266141740005204000053039865406"
                      "150.005802BR5921Oficina Impressoes 3D6013Florianopolis62110507PED0012630479CD"));
         // documento novo, sem nome nem cidade em lugar nenhum
         b->Exec(QStringLiteral("UPDATE empresa SET cidade = NULL WHERE id = 1"));
         r.PixNome.clear();
-        QCOMPARE(PixEstaticoDocumento(Documento(150, 0), r, 0),
+        QCOMPARE(PixEstaticoDocumento(*Banco, Documento(150, 0), r, 0),
                  QStringLiteral(
                      "00020126580014br.gov.bcb.pix0136123e4567-e89b-12d3-a456-4266141740005204000053039865802"
                      "BR5909RECEBEDOR6006BRASIL62080504Novo6304AFF9"));
         r.PixCidade = QStringLiteral("Lages");
-        QVERIFY(PixEstaticoDocumento(Documento(150, 0, 7), r, 10)
+        QVERIFY(PixEstaticoDocumento(*Banco, Documento(150, 0, 7), r, 10)
                     .contains(QStringLiteral("6005Lages62110507PED0007")));
     }
 

@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
         Linha(QStringLiteral("pronto"));
         for (;; ++versao) {
             const bool novo = ids.empty() || (ids.size() < kMaximoDocumentos && g.bounded(3) == 0);
-            TDocumento d = novo ? NovoDocumento(g.bounded(2) ? TipoPedido : TipoOrcamento)
-                                : CarregarDocumento(ids[g.bounded(static_cast<quint32>(ids.size()))]);
+            TDocumento d = novo ? NovoDocumento(*Banco, g.bounded(2) ? TipoPedido : TipoOrcamento)
+                                : CarregarDocumento(*Banco, ids[g.bounded(static_cast<quint32>(ids.size()))]);
             d.ClienteId = cliente;
             d.Observacao = ObservacaoDaVersao(versao);
             d.Desconto = g.bounded(3) == 0 ? Sorteio(g, 0, 50) : 0;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             for (int k = 0; k < n; ++k)
                 d.Itens.push_back(ItemSorteado(g, versao, k));
             Linha(QStringLiteral("vai %1 %2 %3").arg(versao).arg(d.Id).arg(Resumo(d)));
-            SalvarDocumento(d);
+            SalvarDocumento(*Banco, d);
             Linha(QStringLiteral("ok %1 %2").arg(versao).arg(d.Id));
             if (novo) ids.push_back(d.Id);
         }

@@ -40,21 +40,21 @@ struct TLoja {
 
     // O relógio fica o do sistema: o filavanto-cli, noutro processo, vence as cobranças pelo dele.
     TLoja() {
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.MpAtivo = true;
         r.MpToken = kToken;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const int cliente = static_cast<int>((*Banco).UltimoId());
         for (int i = 0; i < kDocumentos; ++i) {
-            TDocumento d = NovoDocumento(TipoPedido);
+            TDocumento d = NovoDocumento(*Banco, TipoPedido);
             d.ClienteId = cliente;
             TItemDoc item;
             item.Descricao = QStringLiteral("Vaso %1").arg(i);
             item.P = NovoParams();
             item.P.Extras = 500;
             d.Itens = {item};
-            SalvarDocumento(d);
+            SalvarDocumento(*Banco, d);
             Docs.append(d.Id);
         }
     }
@@ -72,7 +72,7 @@ struct TLoja {
         return Centavos(ValorParaNumero(
             (*Banco).Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :d"), {doc})));
     }
-    QString Status(int cobranca) { return StatusCobranca(cobranca); }
+    QString Status(int cobranca) { return StatusCobranca(*Banco, cobranca); }
 };
 
 QByteArray PedidoAprovado(const QByteArray& id, double valor) {
@@ -245,12 +245,13 @@ private slots:
             };
             QObject::connect(&cli, &QProcess::finished, &laco, talvezSair);
             QList<TPagamentoRecebido> periodica, dialogo;
-            ConferirCobrancas([&](const QList<TPagamentoRecebido>& l) {
+            ConferirCobrancas(*Banco, [&](const QList<TPagamentoRecebido>& l) {
                 periodica = l;
                 ++terminadas;
                 talvezSair();
             });
             ConferirCobrancas(
+                *Banco,
                 [&](const QList<TPagamentoRecebido>& l) {
                     dialogo = l;
                     ++terminadas;

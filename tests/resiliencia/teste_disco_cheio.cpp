@@ -41,11 +41,11 @@ struct TLoja {
     TLoja() {
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         ClienteId = static_cast<int>(Banco->UltimoId());
-        Pedido = NovoDocumento(TipoPedido);
+        Pedido = NovoDocumento(*Banco, TipoPedido);
         Pedido.ClienteId = ClienteId;
         for (int i = 0; i < 3; ++i)
             Pedido.Itens.push_back(Item(QStringLiteral("Peça %1").arg(i)));
-        SalvarDocumento(Pedido);
+        SalvarDocumento(*Banco, Pedido);
     }
 };
 
@@ -89,7 +89,7 @@ private slots:
         QFETCH(bool, cheio);
         TBancoTeste b;
         TLoja loja;
-        TDocumento novo = NovoDocumento(TipoOrcamento);
+        TDocumento novo = NovoDocumento(*Banco, TipoOrcamento);
         novo.ClienteId = loja.ClienteId;
         // o que cada caso grava, e como conferir que gravou
         std::function<void()> gravar;
@@ -99,7 +99,7 @@ private slots:
             d.Itens.clear();
             for (int i = 0; i < 30; ++i)
                 d.Itens.push_back(Item(Grande(QStringLiteral("item%1 ").arg(i))));
-            gravar = [&d] { SalvarDocumento(d); };
+            gravar = [&d] { SalvarDocumento(*Banco, d); };
             conferir = QStringLiteral("SELECT COUNT(*) FROM documento_item WHERE descricao LIKE 'item29 %'");
         } else if (caso == QLatin1String("cliente")) {
             gravar = [] {
@@ -115,10 +115,10 @@ private slots:
             conferir = QStringLiteral("SELECT COUNT(*) FROM configuracao WHERE custo_kwh = 1.25");
         } else {
             // o primeiro comando cabe; o do Mercado Pago já não (com o banco cheio)
-            TRecebimento r = CarregarRecebimento();
+            TRecebimento r = CarregarRecebimento(*Banco);
             r.PixNome = QStringLiteral("Loja Nova");
             r.MpConta = Grande(QStringLiteral("conta "));
-            gravar = [r] { SalvarRecebimento(r); };
+            gravar = [r] { SalvarRecebimento(*Banco, r); };
             conferir = QStringLiteral("SELECT COUNT(*) FROM recebimento WHERE pix_nome = 'Loja Nova'");
         }
 
@@ -155,11 +155,11 @@ private slots:
         TBancoTeste b;
         TLoja loja;
         const QString destino = b.Ambiente().Caminho(QStringLiteral("backups/loja.db"));
-        FazerBackup(destino);
+        FazerBackup(*Banco, destino);
         QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
         // um segundo backup troca o primeiro
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bruno')"));
-        FazerBackup(destino);
+        FazerBackup(*Banco, destino);
         QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
         QCOMPARE(QDir(b.Ambiente().Caminho(QStringLiteral("backups"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("loja.db")});
@@ -176,7 +176,7 @@ private slots:
         TLoja loja;
         const QString pasta = b.Ambiente().Caminho(QStringLiteral("backups"));
         QString destino = pasta + QStringLiteral("/loja.db");
-        FazerBackup(destino);
+        FazerBackup(*Banco, destino);
         // o banco cresce, para que o novo backup não caiba no limite
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, observacao) VALUES ('Bruno', :o)"),
                     {Grande(QStringLiteral("obs "))});
@@ -185,7 +185,7 @@ private slots:
 
         auto tentar = [&destino] {
             try {
-                FazerBackup(destino);
+                FazerBackup(*Banco, destino);
                 QFAIL("o backup deveria falhar");
             } catch (const EBanco& e) {
                 QVERIFY2(e.Mensagem().startsWith(QStringLiteral("Não foi possível gravar o backup")),
@@ -211,7 +211,7 @@ private slots:
         if (caso != QLatin1String("cheio")) esperados << QStringLiteral("sub");
         QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), esperados); // nenhuma sobra
         // o programa segue: o banco está inteiro e o backup seguinte vale
-        FazerBackup(destino);
+        FazerBackup(*Banco, destino);
         QCOMPARE(Despejo(destino), Despejo(b.Arquivo()));
     }
 };

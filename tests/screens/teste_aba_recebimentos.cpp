@@ -49,7 +49,7 @@ struct TCenario {
     }
     // O recebimento guardado antes de abrir a página: Pix com chave e o Mercado Pago testado.
     void ComMercadoPago(bool ativo) {
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.PixAtivo = true;
         r.PixTipo = QStringLiteral("E-mail");
         r.PixChave = QStringLiteral("loja@exemplo.com");
@@ -57,7 +57,7 @@ struct TCenario {
         r.MpAtivo = ativo;
         r.MpToken = kToken;
         r.MpConta = QStringLiteral("LOJA3D");
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
     }
     TAbaRecebimentos& Abrir() {
         Pagina = PaginaAtiva<TPagConfiguracoes>();
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(c.Consultas(), 0);
         QCOMPARE(c.Sql(QStringLiteral("SELECT mp_ativo || '|' || mp_conta FROM recebimento")),
                  QStringLiteral("0|LOJA3D"));
-        QCOMPARE(CarregarRecebimento().MpToken, kToken);
+        QCOMPARE(CarregarRecebimento(*Banco).MpToken, kToken);
 
         // manual com outro token: guarda o token (protegido), sem testar e sem conta
         QTest::mouseClick(a.RbPixAuto, Qt::LeftButton);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(c.Consultas(), 0);
         QCOMPARE(c.Sql(QStringLiteral("SELECT mp_ativo || '|' || quote(mp_conta) FROM recebimento")),
                  QStringLiteral("0|''"));
-        QCOMPARE(CarregarRecebimento().MpToken, kOutroToken);
+        QCOMPARE(CarregarRecebimento(*Banco).MpToken, kOutroToken);
 
         // automático com esse token nunca testado: o teste roda ao salvar
         QTest::mouseClick(a.RbPixAuto, Qt::LeftButton);
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(valor, QStringLiteral("1,00"));
         TDocumento teste;
         teste.Tipo = TipoOrcamento;
-        QCOMPARE(codigo, PixEstaticoDocumento(teste, CarregarRecebimento(), 1));
+        QCOMPARE(codigo, PixEstaticoDocumento(*Banco, teste, CarregarRecebimento(*Banco), 1));
         QCOMPARE(c.Consultas(), 0);
     }
 
@@ -354,7 +354,7 @@ private slots:
         Digitar(a.EdMpToken, kToken);
         QVERIFY(c.Pagina->SalvarConfiguracoes(false));
         QCOMPARE(c.Consultas(), 1);
-        QCOMPARE(CarregarRecebimento().MpToken, kToken);
+        QCOMPARE(CarregarRecebimento(*Banco).MpToken, kToken);
         QCOMPARE(a.LbMpConta->text(), QStringLiteral("\u2713 Conectado à conta LOJA3D · loja@exemplo.com"));
 
         QVERIFY(QFile::remove(ArquivoChaveLocal()));

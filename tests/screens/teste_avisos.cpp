@@ -82,9 +82,9 @@ struct TLojaComCobranca {
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
         IntervalosFundo() = {3600 * 1000, 30, 150};
         TRecebimento r = RecebimentoPixDeTeste(true);
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
-        TDocumento d = NovoDocumento(TipoPedido);
+        TDocumento d = NovoDocumento(*Banco, TipoPedido);
         d.ClienteId = static_cast<int>((*Banco).UltimoId());
         d.Embalagem = 0;
         TItemDoc i;
@@ -92,7 +92,7 @@ struct TLojaComCobranca {
         i.P = NovoParams();
         i.P.Extras = 110;
         d.Itens = {i};
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         Pedido = d.Id;
         (*Banco).Exec(
             QStringLiteral("INSERT INTO cobranca (documento_id, provedor, externo_id, valor, status, "

@@ -1,5 +1,6 @@
 // Diálogos de cadastro: validação, gravação, carga para edição, prévias e teclado.
 #include "core/formatacao.h"
+#include "screens/bloco_endereco.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/cadastros/dlg_impressora.h"
 #include "screens/cadastros/dlg_material.h"
@@ -62,8 +63,15 @@ private slots:
         QTest::newRow("e-mail sem @")
             << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("ana.com")}
             << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
+        // A mesma regra do e-mail da chave Pix e do pagador: o domínio precisa de um ponto.
+        QTest::newRow("e-mail sem ponto no domínio")
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b")}
+            << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
+        QTest::newRow("e-mail com espaço")
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a na@b.com")}
+            << QStringLiteral("Informe um e-mail válido.") << QStringLiteral("EdEmail");
         QTest::newRow("@ depois do primeiro")
-            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b")} << QString() << QString();
+            << QStringList{QStringLiteral("Ana"), {}, QStringLiteral("a@b.co")} << QString() << QString();
         QTest::newRow("CNPJ") << QStringList{QStringLiteral("Loja"), QStringLiteral("12345678000195"), {}}
                               << QString() << QString();
     }
@@ -104,15 +112,15 @@ private slots:
             TDlgCliente d;
             d.Preparar(0);
             QCOMPARE(d.windowTitle(), QStringLiteral("Novo cliente"));
-            QCOMPARE(d.CbUf->currentIndex(), 0);
-            QCOMPARE(d.CbUf->currentText(), QString());
-            QCOMPARE(d.CbUf->count(), 28);
+            QCOMPARE(d.Endereco()->CbUf->currentIndex(), 0);
+            QCOMPARE(d.Endereco()->CbUf->currentText(), QString());
+            QCOMPARE(d.Endereco()->CbUf->count(), 28);
             d.EdNome->setText(QStringLiteral("  Ana Souza "));
             d.EdDocumento->setText(QStringLiteral("12abc34501de35")); // CNPJ com letras, sem máscara
             d.EdTelefone->setText(QStringLiteral("11987654321"));
             d.EdEmail->setText(QStringLiteral(" ana@exemplo.com "));
-            d.EdCidade->setText(QStringLiteral("Campinas"));
-            d.CbUf->SelecionarTexto(QStringLiteral("sp"));
+            d.Endereco()->EdCidade->setText(QStringLiteral("Campinas"));
+            d.Endereco()->CbUf->SelecionarTexto(QStringLiteral("sp"));
             d.MmObs->setPlainText(QStringLiteral(" entrega à tarde "));
             QCOMPARE(TentarSalvar(d, g), QString());
             id = d.Id();
@@ -127,9 +135,9 @@ private slots:
             d.Preparar(id);
             QCOMPARE(d.windowTitle(), QStringLiteral("Editar cliente"));
             QCOMPARE(d.EdDocumento->text(), QStringLiteral("12.ABC.345/01DE-35"));
-            QCOMPARE(d.CbUf->currentText(), QStringLiteral("SP"));
+            QCOMPARE(d.Endereco()->CbUf->currentText(), QStringLiteral("SP"));
             d.EdDocumento->clear();
-            d.CbUf->setCurrentIndex(0);
+            d.Endereco()->CbUf->setCurrentIndex(0);
             QCOMPARE(TentarSalvar(d, g), QString());
             QCOMPARE(d.Id(), id);
         }
@@ -139,8 +147,8 @@ private slots:
         (*banco).Exec(QStringLiteral("UPDATE cliente SET uf = 'XX' WHERE id = :id"), {id});
         TDlgCliente d;
         d.Preparar(id);
-        QCOMPARE(d.CbUf->currentText(), QStringLiteral("XX"));
-        QCOMPARE(d.CbUf->count(), 29);
+        QCOMPARE(d.Endereco()->CbUf->currentText(), QStringLiteral("XX"));
+        QCOMPARE(d.Endereco()->CbUf->count(), 29);
     }
 
     // Falha ao gravar: a caixa de erro e o diálogo aberto com o que foi digitado.
@@ -286,6 +294,12 @@ private slots:
         d.Preparar(0);
         QVERIFY(MostrarAtivo(d));
         QVERIFY(!d.FParams->MostrarQuantidade());
+        // Nome só de espaços: o aviso é do nome, com o foco nele, mesmo com peso e tempo.
+        d.EdNome->setText(QStringLiteral("   "));
+        Digitar(d.FParams->EdPeso, QStringLiteral("12"));
+        QCOMPARE(TentarSalvar(d, g), QStringLiteral("Informe o nome do produto."));
+        QCOMPARE(d.focusWidget(), d.EdNome);
+        QCOMPARE(Sql(banco, QStringLiteral("SELECT COUNT(*) FROM produto")), QStringLiteral("0"));
         d.EdNome->setText(QStringLiteral("Vaso"));
         Digitar(d.FParams->EdPeso, QStringLiteral("0"));
         Digitar(d.FParams->EdHoras, QStringLiteral("0"));

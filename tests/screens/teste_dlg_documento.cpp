@@ -9,6 +9,7 @@
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/dlg_item.h"
+#include "screens/precificacao/painel_parametros.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -57,14 +58,14 @@ struct TLoja {
 
     int Documento(const QString& tipo, const QString& status, std::vector<TItemDoc> itens = {Item("Peça")},
                   double pago = 0) {
-        TDocumento d = NovoDocumento(tipo);
+        TDocumento d = NovoDocumento(*Banco, tipo);
         d.ClienteId = Cliente;
         d.Status = status;
         d.FormaPagamento = QStringLiteral("Dinheiro");
         d.Embalagem = 0;
         d.ValorPago = pago;
         d.Itens = std::move(itens);
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         return d.Id;
     }
     QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }
@@ -99,7 +100,7 @@ private slots:
         QFETCH(bool, mercadoPago);
         QFETCH(QString, taxa);
         TLoja loja;
-        TRecebimento r = CarregarRecebimento();
+        TRecebimento r = CarregarRecebimento(*Banco);
         r.DebitoAtivo = true;
         r.DebitoTaxa = 5;
         r.BoletoAtivo = true;
@@ -107,7 +108,7 @@ private slots:
         r.MpAtivo = mercadoPago;
         r.MpToken = mercadoPago ? QStringLiteral("APP_USR-teste") : QString();
         r.MpTaxa = 2;
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         TDlgDocumento d;
         d.Preparar(loja.Documento(TipoOrcamento, QStringLiteral("Rascunho")), {}, nullptr);
         d.CbPagamento->SelecionarTexto(forma);
@@ -570,6 +571,59 @@ private slots:
         QTest::keyClick(d.FGrade, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento_item")), QStringLiteral("1"));
+    }
+
+    // "Adicionar item" pelo botão e pela tecla Insert (de qualquer campo): o diálogo do item abre como
+    // novo, com os padrões da loja, e o item salvo entra no fim, selecionado; cancelado, nada entra.
+    void adicionar_item_data() {
+        QTest::addColumn<bool>("pelaTecla");
+        QTest::addColumn<bool>("salvar");
+        QTest::newRow("botão") << false << true;
+        QTest::newRow("Insert") << true << true;
+        QTest::newRow("Insert, cancelado") << true << false;
+    }
+    void adicionar_item() {
+        QFETCH(bool, pelaTecla);
+        QFETCH(bool, salvar);
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("A")});
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QVERIFY(MostrarAtivo(d));
+        QString titulo;
+        double margem = -1;
+        AoAbrirModal([&](QWidget* w) {
+            auto* item = qobject_cast<TDlgItem*>(w);
+            QVERIFY(item);
+            titulo = item->windowTitle();
+            margem = item->FParams->Params().MargemPct;
+            if (!salvar) {
+                item->reject();
+                return;
+            }
+            item->EdDescricao->setText(QStringLiteral("Suporte"));
+            Digitar(item->FParams->EdPeso, QStringLiteral("20"));
+            item->ExecutarSalvar();
+        });
+        if (pelaTecla) {
+            d.MmObs->setFocus();
+            QTest::keyClick(d.MmObs, Qt::Key_Insert);
+        } else {
+            QTest::mouseClick(d.BtAdicionar, Qt::LeftButton);
+        }
+        QCOMPARE(titulo, QStringLiteral("Adicionar item"));
+        QCOMPARE(margem, Banco->Config().MargemPadrao);
+        QCOMPARE(d.FGrade->Quantidade(), salvar ? 2 : 1);
+        QCOMPARE(d.Modificado(), salvar);
+        if (!salvar) return;
+        QCOMPARE(d.FGrade->LinhaSelecionada(), 1);
+        QCOMPARE(d.Documento().Itens.back().Descricao, QStringLiteral("Suporte"));
+        QCOMPARE(d.Documento().Itens.back().P.PesoG, 20.0);
+        d.ExecutarSalvar();
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT group_concat(descricao, '|') FROM documento_item WHERE "
+                                         "documento_id = %1")
+                              .arg(id)),
+                 QStringLiteral("A|Suporte"));
     }
 
     // Cliente novo pelo botão ao lado da lista: entra na lista e fica escolhido.

@@ -88,7 +88,7 @@ private slots:
         const TParamsCusto p = d.FParams->Params();
         QCOMPARE(d.EdDescricao->text(), QStringLiteral("Suporte"));
         QCOMPARE(p.Quantidade, qtdEsperada);
-        QCOMPARE(p.MargemPct, margemNula ? ParamsPadrao().MargemPct : margem);
+        QCOMPARE(p.MargemPct, margemNula ? ParamsPadrao(*Banco).MargemPct : margem);
         QCOMPARE(p.PrecoKg, 123.0); // preço de hoje, mesmo de material inativo
         QCOMPARE(p.PesoG, 42.0);
         QCOMPARE(p.TempoH, 1.5);

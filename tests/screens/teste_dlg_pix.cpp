@@ -52,10 +52,10 @@ struct TCenario {
         Rec = RecebimentoPixDeTeste(comMp);
         Rec.MpConta = QStringLiteral("LOJA3D");
         Rec.SinalPct = sinalPct;
-        SalvarRecebimento(Rec);
-        Rec = CarregarRecebimento();
+        SalvarRecebimento(*Banco, Rec);
+        Rec = CarregarRecebimento(*Banco);
         (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, email) VALUES ('Ana', 'ana@exemplo.com')"));
-        Doc = NovoDocumento(TipoPedido);
+        Doc = NovoDocumento(*Banco, TipoPedido);
         Doc.ClienteId = static_cast<int>(Banco->UltimoId());
         Doc.Embalagem = 0;
         TItemDoc i;
@@ -63,7 +63,7 @@ struct TCenario {
         i.P = NovoParams();
         i.P.Extras = 110;
         Doc.Itens = {i};
-        SalvarDocumento(Doc);
+        SalvarDocumento(*Banco, Doc);
         Mp.Responder("POST", "/v1/orders", [this](const TRequisicaoHttp&) {
             const QByteArray id = "ORD" + QByteArray::number(++Criados);
             return TRespostaHttp::Json(Pedido(id, "action_required"), 201);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(d.BtEntrada->Caption(), QStringLiteral("Entrada R$ 55,00"));
         QCOMPARE(d.EdValor->text(), QStringLiteral("55,00"));
         QCOMPARE(d.LbDescricao->text(), QStringLiteral("Entrada de 50% para iniciar a produção"));
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 55));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 55));
         // o copia e cola é o único memo em letra de largura fixa
         QVERIFY(QFontInfo(d.MmCodigo->font()).fixedPitch());
         QVERIFY(QFontInfo(d.MmCodigo->document()->defaultFont()).fixedPitch());
@@ -135,14 +135,14 @@ private slots:
         QTest::mouseClick(d.BtSaldo, Qt::LeftButton);
         QCOMPARE(d.EdValor->text(), QStringLiteral("110,00"));
         QCOMPARE(d.LbDescricao->text(), QStringLiteral("Saldo a pagar"));
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
 
         // Sem Mercado Pago o código acompanha cada tecla.
         Digitar(d.EdValor, QStringLiteral("7"));
         QCOMPARE(d.LbDescricao->text(), QStringLiteral("Valor informado"));
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 7));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 7));
         QTest::keyClick(d.EdValor, Qt::Key_5);
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 75));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 75));
         QCOMPARE(c.Posts(), 0);
 
         QTemporaryDir pasta;
@@ -161,14 +161,14 @@ private slots:
         TDlgPix d(c.Doc, c.Rec, -1);
         QVERIFY(!d.BtSaldo && !d.BtEntrada);
         QCOMPARE(d.EdValor->Valor(), 0.0);
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 0));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 0));
         QVERIFY(!d.Pix().Codigo.contains(QStringLiteral("5404")));
     }
 
     // O teste das configurações: orçamento em branco, sem id, R$ 1,00: nunca cria cobrança.
     void teste_das_configuracoes() {
         TCenario c(true);
-        TDlgPix d(NovoDocumento(TipoOrcamento), c.Rec, 1);
+        TDlgPix d(NovoDocumento(*Banco, TipoOrcamento), c.Rec, 1);
         QCOMPARE(d.LbDescricao->text(), QStringLiteral("Valor informado"));
         QCOMPARE(d.EdValor->text(), QStringLiteral("1,00"));
         QVERIFY(!d.Pix().Automatico);
@@ -207,7 +207,7 @@ private slots:
                        TRespostaHttp::Texto(503, "indisponivel " + kTokenTeste.toUtf8()));
         TDlgPix d(c.Doc, c.Rec, -1);
         QVERIFY(!d.Pix().Automatico);
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
         QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Mercado Pago indisponível: ")));
         QVERIFY(d.LbStatus->text().endsWith(
             QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.")));
@@ -222,10 +222,10 @@ private slots:
     void token_que_nao_abre_aqui() {
         TCenario c(true);
         QVERIFY(QFile::remove(ArquivoChaveLocal()));
-        const TRecebimento rec = CarregarRecebimento();
+        const TRecebimento rec = CarregarRecebimento(*Banco);
         TDlgPix d(c.Doc, rec, -1);
         QVERIFY(!d.Pix().Automatico);
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, rec, 110));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, rec, 110));
         QCOMPARE(d.LbStatus->text(),
                  QStringLiteral("Mercado Pago indisponível: ") + MensagemTokenIlegivel() +
                      QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o "
@@ -280,7 +280,7 @@ private slots:
             d->reject();
             QVERIFY(DlgPixAberto.isNull());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(1), QStringLiteral("pago"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(*Banco, 1), QStringLiteral("pago"), 5000);
         QVERIFY(c.Gravador.Mensagens.isEmpty());
 
         // Cobrança trocada (novo valor) enquanto a conferência da anterior estava no ar.
@@ -294,7 +294,7 @@ private slots:
         d.EdValor->setFocus();
         QTest::keyClick(d.EdValor, Qt::Key_1);
         QTRY_VERIFY_WITH_TIMEOUT(d.Pix().CobrancaId != primeira, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(primeira), QStringLiteral("pago"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusCobranca(*Banco, primeira), QStringLiteral("pago"), 5000);
         QTest::qWait(100);
         QVERIFY(!d.Pago());
     }
@@ -349,7 +349,7 @@ private slots:
         c.Mp.Responder("GET", "/v1/orders/ORD1", TRespostaHttp::Json(processando.Json()));
         TDlgPix d(c.Doc, c.Rec, -1);
         QVERIFY(!d.Pix().Automatico);
-        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(c.Doc, c.Rec, 110));
+        QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 110));
         QVERIFY2(d.LbStatus->text().startsWith(inicio), qPrintable(d.LbStatus->text()));
         QVERIFY(d.LbStatus->text().endsWith(
             QStringLiteral(" Este Pix é da sua chave: confira no banco e lance o valor recebido.")));
@@ -396,7 +396,7 @@ private slots:
     void sem_pix_nao_abre() {
         TBancoTeste banco;
         TGravadorSistema g;
-        QVERIFY(!TDlgPix::Executar(NovoDocumento(TipoPedido), -1));
+        QVERIFY(!TDlgPix::Executar(NovoDocumento(*Banco, TipoPedido), -1));
         QCOMPARE(g.Mensagens.size(), 1);
         QVERIFY(g.Mensagens[0].Texto.startsWith(QStringLiteral("Cadastre e ative sua chave Pix")));
     }

@@ -115,7 +115,7 @@ private slots:
         // cobranças a cada 200 ms; a versão só quando a jornada chegar lá
         IntervalosFundo() = {3600 * 1000, 200, 200};
         TRecebimento r = RecebimentoPixDeTeste(true);
-        SalvarRecebimento(r);
+        SalvarRecebimento(*Banco, r);
         const auto sql = [&banco](const QString& s) { return SqlShell(banco.Arquivo(), s); };
 
         TFrmPrincipal janela;

@@ -225,8 +225,41 @@ private slots:
         (*loja.Banco)
             .Exec(QStringLiteral("CREATE TEMP TRIGGER t_falha BEFORE DELETE ON material BEGIN SELECT "
                                  "RAISE(ABORT, 'falha simulada'); END"));
-        QVERIFY_THROWS_EXCEPTION(EFilavanto, ExcluirMaterial(mat2));
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, ExcluirMaterial(*Banco, mat2));
         QCOMPARE(loja.Sql(QStringLiteral("SELECT material_id FROM produto")), QString::number(mat2));
+    }
+
+    // Excluir um produto pergunta antes; "Não" não muda nada; "Sim" tira só ele do catálogo, e o
+    // orçamento que já o tinha guarda a cópia do item.
+    void exclusao_de_produto() {
+        TLoja loja;
+        const int vaso = loja.Inserir(
+            QStringLiteral("INSERT INTO produto (nome, peso_g, tempo_h) VALUES ('Vaso', 100, 2)"));
+        loja.Inserir(QStringLiteral("INSERT INTO produto (nome, peso_g, tempo_h) VALUES ('Copo', 50, 1)"));
+        const int cliente = loja.Inserir(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        TDocumento o = NovoDocumento(*Banco, TipoOrcamento);
+        o.ClienteId = cliente;
+        TItemDoc item;
+        item.ProdutoId = vaso;
+        item.Descricao = QStringLiteral("Vaso");
+        item.P = NovoParams();
+        item.P.PesoG = 100;
+        o.Itens = {item};
+        SalvarDocumento(*Banco, o);
+        auto p = Pagina<TPagProdutos>();
+        p->Grade()->SelecionarId(vaso);
+        loja.Sistema.Respostas = {false};
+        QTest::keyClick(p->Grade(), Qt::Key_Delete);
+        QCOMPARE(loja.Sistema.Perguntas.last(),
+                 QStringLiteral("Excluir o produto selecionado?\nOrçamentos e pedidos já emitidos não serão "
+                                "alterados."));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM produto")), QStringLiteral("2"));
+        loja.Sistema.Respostas = {true};
+        QTest::keyClick(p->Grade(), Qt::Key_Delete);
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT group_concat(nome) FROM produto")), QStringLiteral("Copo"));
+        QCOMPARE(Coluna(*p, 0), L({"Copo"}));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT descricao || '|' || produto_id FROM documento_item")),
+                 QStringLiteral("Vaso|%1").arg(vaso));
     }
 
     // "Orçar" sem seleção avisa; com um produto abre um orçamento novo com ele como primeiro item.

@@ -47,15 +47,18 @@ private slots:
         const TParamsCusto par = p->FParams->Params();
         QCOMPARE(par.Quantidade, 1.0);
         QCOMPARE(par.MargemPct, 80.0);
-        QCOMPARE(p->FParams->CbMaterial->currentIndex() >= 0, true);
-        QVERIFY(p->FParams->MaterialId() > 0 && p->FParams->ImpressoraId() > 0);
+        // Os primeiros ativos da lista (por nome): o PETG de R$ 130,00/kg e a impressora da primeira
+        // execução.
+        QCOMPARE(p->FParams->MaterialNome(), QStringLiteral("PETG Transparente"));
+        QCOMPARE(p->FParams->CbImpressora->currentText(), QStringLiteral("Impressora 1"));
+        QCOMPARE(par.PrecoKg, 130.0);
         QCOMPARE(p->FResumo->Preco()->text(), QStringLiteral("R$ 0,00"));
+        // 5 g: 0,65 de material + 10 % de falhas = 0,715; × 1,8 = 1,287, para cima no múltiplo de 0,50
         Digitar(p->FParams->EdPeso, QStringLiteral("5"));
-        const QString com5 = p->FResumo->Preco()->text();
-        QVERIFY(com5 != QStringLiteral("R$ 0,00"));
+        QCOMPARE(p->FResumo->Preco()->text(), QStringLiteral("R$ 1,50"));
+        // 50 g: 6,50 + 0,65 = 7,15; × 1,8 = 12,87 → 13,00
         QTest::keyClick(p->FParams->EdPeso, Qt::Key_0);
-        QVERIFY(p->FResumo->Preco()->text() != com5);
-        QCOMPARE(p->FResumo->Preco()->text(), FormatarMoeda(Calcular(p->FParams->Params()).PrecoUnit));
+        QCOMPARE(p->FResumo->Preco()->text(), QStringLiteral("R$ 13,00"));
     }
 
     // Sair e voltar mantém o digitado (até o preço do kg); "Limpar" traz os padrões novos.

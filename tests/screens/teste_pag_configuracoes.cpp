@@ -5,6 +5,7 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "screens/avisos/aviso_atualizacao.h"
+#include "screens/bloco_endereco.h"
 #include "screens/configuracoes/aba_recebimentos.h"
 #include "screens/configuracoes/pag_configuracoes.h"
 #include "screens/frm_principal.h"
@@ -219,8 +220,8 @@ private slots:
         p->EdNome->setText(QStringLiteral("  Ateliê 3D  "));
         p->EdTelefone->setText(QStringLiteral("48 99999-0000"));
         p->EdWhats->setText(QStringLiteral("(48)3333-4444"));
-        p->EdCidade->setText(QStringLiteral(" Joinville "));
-        p->CbUf->SelecionarTexto(QStringLiteral("sc"));
+        p->Endereco()->EdCidade->setText(QStringLiteral(" Joinville "));
+        p->Endereco()->CbUf->SelecionarTexto(QStringLiteral("sc"));
         p->FRecebimentos->EdTedDoc->setText(QStringLiteral("12345678909"));
         QVERIFY(p->SalvarConfiguracoes(false));
         QVERIFY(g.Mensagens.isEmpty());

@@ -2,11 +2,14 @@
 // rápidas e a disposição ao redimensionar (os números em si são conferidos no teste do painel).
 #include "data/banco.h"
 #include "platform/relogio.h"
+#include "screens/documentos/dlg_documento.h"
 #include "screens/pag_dashboard.h"
+#include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "ui/botao.h"
 #include "ui/card.h"
+#include "ui/combo_moderno.h"
 #include "ui/grade.h"
 #include "ui/grafico_barras.h"
 #include "ui/rotulo.h"
@@ -135,6 +138,52 @@ private slots:
 
     // "Ver todos" de cada lista: na faixa de 56 do card, 10 abaixo do topo e 10 acima da grade,
     // 12 da borda direita; o clique pede a página da lista.
+    // Duplo clique numa linha das listas abre aquele documento no editor; gravado, a página relê.
+    void abrir_pelas_listas() {
+        TLoja loja(QDate(2026, 3, 10));
+        loja.Pedido(1, QStringLiteral("Aguardando"), QStringLiteral("2026-03-01"),
+                    QStringLiteral("2026-03-12"), 50);
+        loja.Pedido(2, QStringLiteral("Em produção"), QStringLiteral("2026-03-02"),
+                    QStringLiteral("2026-03-20"), 80);
+        (*loja.Banco)
+            .Exec(QStringLiteral(
+                      "INSERT INTO documento (tipo, numero, cliente_id, status, data_emissao, total) "
+                      "VALUES ('O', 7, :c, 'Enviado', '2026-03-03', 30)"),
+                  {loja.Cliente});
+        const int orcamento = static_cast<int>(loja.Banco->UltimoId());
+        (*loja.Banco)
+            .Exec(QStringLiteral("INSERT INTO documento_item (documento_id, descricao, quantidade, "
+                                 "preco_manual, preco_unit) VALUES (:d, 'Vaso', 1, 1, 30)"),
+                  {orcamento});
+        auto p = Pagina();
+        const auto abrir = [&](TGrade* grade, int linha) {
+            QString titulo;
+            AoAbrirModal([&](QWidget* w) {
+                auto* d = qobject_cast<TDlgDocumento*>(w);
+                QVERIFY(d);
+                titulo = d->windowTitle();
+                d->reject();
+            });
+            const QRect celula = grade->RetCelula(linha + 1, 0);
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            return titulo;
+        };
+        QCOMPARE(abrir(p->FGradeEntregas, 1), QStringLiteral("Pedido PED-0002"));
+        QCOMPARE(abrir(p->FGradeEntregas, 0), QStringLiteral("Pedido PED-0001"));
+        QCOMPARE(abrir(p->FGradeOrcamentos, 0), QStringLiteral("Orçamento ORC-0007"));
+
+        // Salvo no editor (o status muda), a lista mostra o novo status.
+        AoAbrirModal([](QWidget* w) {
+            auto* d = qobject_cast<TDlgDocumento*>(w);
+            QVERIFY(d);
+            d->CbStatus->SelecionarTexto(QStringLiteral("Aprovado"));
+            d->ExecutarSalvar();
+        });
+        QTest::mouseDClick(p->FGradeOrcamentos->viewport(), Qt::LeftButton, {},
+                           p->FGradeOrcamentos->RetCelula(1, 0).center());
+        QCOMPARE(p->FGradeOrcamentos->Valor(0, 2).Texto(), QStringLiteral("Aprovado"));
+    }
+
     void ver_todos() {
         TLoja loja(QDate(2026, 3, 10));
         auto p = Pagina();

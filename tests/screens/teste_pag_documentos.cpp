@@ -2,9 +2,11 @@
 // por nome ou número, contador, estado do pagamento, conversão, duplicação e a barra estreita.
 #include "core/documento.h"
 #include "data/banco.h"
+#include "payments/recebimento.h"
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/pag_documentos.h"
+#include "screens/pagamentos/dlg_pix.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -332,14 +335,14 @@ private slots:
         orcamentos->Converter();
         QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione um orçamento."));
 
-        TDocumento d = NovoDocumento(TipoPedido);
+        TDocumento d = NovoDocumento(*Banco, TipoPedido);
         d.ClienteId = loja.Cliente(QStringLiteral("Ana"));
         TItemDoc item;
         item.Descricao = QStringLiteral("Peça");
         item.P.Quantidade = 1;
         item.P.Extras = 10;
         d.Itens = {item};
-        SalvarDocumento(d);
+        SalvarDocumento(*Banco, d);
         pagina->Atualizar();
         int idAberto = 0;
         int selecionadoNaHora = 0;
@@ -366,6 +369,58 @@ private slots:
         loja.Sistema.Respostas = {true};
         QTest::keyClick(pagina->Grade(), Qt::Key_Delete);
         QCOMPARE(pagina->Grade()->Quantidade(), 1);
+    }
+
+    // PDF, WhatsApp e Pix da barra agem sobre a linha selecionada, não sobre a primeira da lista.
+    void acoes_na_linha_selecionada() {
+        TLoja loja;
+        TRecebimento r = CarregarRecebimento(*Banco);
+        r.PixAtivo = true;
+        r.PixTipo = QStringLiteral("E-mail");
+        r.PixChave = QStringLiteral("loja@exemplo.com");
+        r.PixNome = QStringLiteral("Loja");
+        r.PixCidade = QStringLiteral("Florianopolis");
+        SalvarRecebimento(*Banco, r);
+        const auto pedido = [&](const QString& nome, const QString& telefone, double preco) {
+            (*Banco).Exec(QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES (:n, :t)"),
+                          {nome, telefone});
+            TDocumento d = NovoDocumento(*Banco, TipoPedido);
+            d.ClienteId = static_cast<int>(Banco->UltimoId());
+            d.FormaPagamento = QStringLiteral("PIX");
+            d.Embalagem = 0;
+            TItemDoc item;
+            item.Descricao = QStringLiteral("Peça");
+            item.P = NovoParams();
+            item.PrecoManual = true;
+            item.PrecoUnitManual = preco;
+            d.Itens = {item};
+            SalvarDocumento(*Banco, d);
+            return d.Id;
+        };
+        pedido(QStringLiteral("Ana"), QStringLiteral("48999990000"), 100);
+        const int bia = pedido(QStringLiteral("Bia"), QStringLiteral("48988887777"), 250);
+        pedido(QStringLiteral("Caio"), QStringLiteral("48977776666"), 40);
+        auto pagina = Pagina<TPagPedidos>();
+        pagina->Atualizar();
+        pagina->Grade()->SelecionarId(bia);
+
+        QTest::mouseClick(pagina->BtPdf, Qt::LeftButton);
+        QVERIFY2(loja.Sistema.Abertos.last().endsWith(QStringLiteral("/PED-0002 - Bia.html")),
+                 qPrintable(loja.Sistema.Abertos.last()));
+        QTest::mouseClick(pagina->BtWhats, Qt::LeftButton);
+        const QString whats = loja.Sistema.Abertos.last();
+        QVERIFY2(whats.startsWith(QStringLiteral("https://wa.me/5548988887777?text=")), qPrintable(whats));
+        QVERIFY(QUrl::fromPercentEncoding(whats.toUtf8()).contains(QStringLiteral("PED-0002")));
+        double cobrado = 0;
+        AoAbrirModal([&](QWidget* w) {
+            auto* pix = qobject_cast<TDlgPix*>(w);
+            QVERIFY(pix);
+            cobrado = pix->EdValor->Valor();
+            pix->reject();
+        });
+        QTest::mouseClick(pagina->BtPix, Qt::LeftButton);
+        QCOMPARE(cobrado, 250.0);
+        QCOMPARE(pagina->Grade()->IdSelecionado(), bia);
     }
 
     // Numa janela estreita os botões de texto encolhem para ícone e nunca cobrem o filtro; larga, voltam.

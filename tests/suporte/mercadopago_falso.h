@@ -17,7 +17,7 @@ inline const QString kTokenTeste =
 // ("Loja 3D", Campinas) e, se pedido, o Mercado Pago ligado com o token de teste (que fica guardado
 // mesmo desligado). Quem chama acrescenta o que mais quiser e grava com SalvarRecebimento.
 inline TRecebimento RecebimentoPixDeTeste(bool mercadoPago) {
-    TRecebimento r = CarregarRecebimento();
+    TRecebimento r = CarregarRecebimento(*Banco);
     r.PixAtivo = true;
     r.PixTipo = QStringLiteral("E-mail");
     r.PixChave = QStringLiteral("loja@exemplo.com");

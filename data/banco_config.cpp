@@ -1,5 +1,6 @@
-#include "data/conversao.h"
+// TBanco: a linha única de "configuracao" (os padrões de preço e de documento).
 #include "data/banco.h"
+#include "data/conversao.h"
 
 TConfig TBanco::Config() {
     TConfig c;
