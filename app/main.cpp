@@ -1,4 +1,5 @@
-#include "app/galeria.h"
+#include "tools/captura.h"
+#include "tools/galeria.h"
 #include "platform/memoria.h"
 #include "screens/partida.h"
 #include "ui/aplicacao.h"
@@ -6,7 +7,8 @@
 
 #include <QTextStream>
 
-// Só decide o modo: galeria de controles, captura da janela ou a partida normal.
+// Só decide o modo: galeria de controles, captura da janela (as ferramentas, em tools/) ou a
+// partida normal.
 int main(int argc, char* argv[]) {
     AjustarAlocador();
     TAplicacao app(argc, argv);
@@ -24,7 +26,7 @@ int main(int argc, char* argv[]) {
             err << QStringLiteral("uso: filavanto --captura CHAVE ARQUIVO.png\n");
             return 2;
         }
-        return CapturarJanela(app, args.at(i + 1), args.at(i + 2));
+        return CapturarJanela(args.at(i + 1), args.at(i + 2));
     }
     // Aberto de novo pelo ajudante que instalou uma atualização: conta como foi.
     return ExecutarPrograma(app, AvisoInstalacao(args));

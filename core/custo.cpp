@@ -9,12 +9,12 @@ inline double Pos(double x) {
     return x > 0 ? x : 0;
 }
 
-inline double LimitarImpostos(double t) {
+} // namespace
+
+double ImpostosLimitados(double t) {
     if (!(t > 0)) return 0;
     return t > 95 ? 95 : t;
 }
-
-} // namespace
 
 TParamsCusto NovoParams() {
     TParamsCusto p;
@@ -44,7 +44,7 @@ TResultadoCusto Calcular(const TParamsCusto& p) {
     r.CustoUnit = base + r.Falhas + r.MaoObra + r.Extras;
 
     // Impostos como divisor: tirados t% do preço, sobra exatamente custo x (1 + margem).
-    const double t = LimitarImpostos(p.ImpostosPct);
+    const double t = ImpostosLimitados(p.ImpostosPct);
     const double preco = (Pos(p.MargemPct) / 100 + 1) * r.CustoUnit / (1 - t / 100);
     if (p.Arredondar && preco > 0) {
         // próximo múltiplo de 0,50; o 1e-9 segura quem já está no múltiplo (ou só com ruído acima)
@@ -63,7 +63,7 @@ TResultadoCusto Calcular(const TParamsCusto& p) {
 TResultadoCusto AplicarPrecoManual(const TResultadoCusto& r, double preco, double impostosPct) {
     TResultadoCusto m = r;
     m.PrecoUnit = ArredondarCentavos(Pos(preco));
-    m.Impostos = LimitarImpostos(impostosPct) * m.PrecoUnit / 100;
+    m.Impostos = ImpostosLimitados(impostosPct) * m.PrecoUnit / 100;
     m.Lucro = m.PrecoUnit - m.Impostos - m.CustoUnit;
     return m;
 }

@@ -39,6 +39,7 @@ struct TResultadoCusto {
     double Impostos = 0;
     double PrecoUnit = 0;
     double Quantidade = 0;
+    double Tarifa = 0; // do canal de venda, por peça (0 na venda direta)
 
     friend bool operator==(const TResultadoCusto&, const TResultadoCusto&) = default;
 };
@@ -46,6 +47,9 @@ struct TResultadoCusto {
 TParamsCusto NovoParams(); // tudo 0, Quantidade 1
 TResultadoCusto Calcular(const TParamsCusto& p);
 TResultadoCusto AplicarPrecoManual(const TResultadoCusto& r, double preco, double impostosPct);
+
+// O percentual de impostos como o motor usa: negativo ou NaN vale 0, e nunca passa de 95.
+double ImpostosLimitados(double impostosPct);
 
 // Arredonda para centavos; o meio centavo exato vai para o par (0,125 -> 0,12; 0,375 -> 0,38).
 double ArredondarCentavos(double x);

@@ -7,6 +7,8 @@
 #include "platform/ao_sair.h"
 #include "platform/relogio.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kNaoEncontrado = QStringLiteral("Documento não encontrado.");
@@ -38,6 +40,8 @@ TItemDoc LerItem(const TConsulta& q) {
     i.P.Arredondar = q.Inteiro(QStringLiteral("arredondar")) == 1;
     i.PrecoManual = q.Inteiro(QStringLiteral("preco_manual")) == 1;
     i.PrecoUnitManual = n("preco_unit");
+    i.TarifaUnit = n("tarifa_unit");
+    i.PrecoCanalUnit = n("preco_canal");
     if (i.P.Quantidade <= 0) i.P.Quantidade = 1;
     return i;
 }
@@ -57,8 +61,16 @@ TProblemaCadastro ValidarItem(const TItemDoc& item) {
 }
 
 TResultadoCusto CalcularItem(const TItemDoc& item) {
-    const TResultadoCusto r = Calcular(item.P);
-    return item.PrecoManual ? AplicarPrecoManual(r, item.PrecoUnitManual, item.P.ImpostosPct) : r;
+    TResultadoCusto r = Calcular(item.P);
+    if (item.PrecoManual)
+        r = AplicarPrecoManual(r, item.PrecoUnitManual, item.P.ImpostosPct);
+    else if (item.PrecoCanalUnit > 0)
+        r = AplicarPrecoManual(r, item.PrecoCanalUnit, item.P.ImpostosPct);
+    if (item.TarifaUnit > 0) {
+        r.Tarifa = item.TarifaUnit;
+        r.Lucro -= item.TarifaUnit;
+    }
+    return r;
 }
 
 double TotalItem(const TItemDoc& item) {
@@ -75,9 +87,26 @@ double SubtotalDocumento(const TDocumento& doc) {
     return s;
 }
 
+double PreparacaoDocumento(const TDocumento& doc) {
+    if (!(doc.TaxaPreparacao > 0)) return 0;
+    return doc.PreparacaoPreco > 0 ? doc.PreparacaoPreco : doc.TaxaPreparacao;
+}
+
+double TarifasDocumento(const TDocumento& doc) {
+    double t = doc.TaxaPreparacao > 0 ? doc.PreparacaoTarifa : 0;
+    for (const TItemDoc& i : doc.Itens)
+        t += i.TarifaUnit * i.P.Quantidade;
+    return ArredondarCentavos(t);
+}
+
 double TotalDocumento(const TDocumento& doc) {
-    const double x = SubtotalDocumento(doc) - doc.Desconto + doc.Frete + doc.Embalagem;
+    const double x =
+        SubtotalDocumento(doc) - doc.Desconto + doc.Frete + doc.Embalagem + PreparacaoDocumento(doc);
     return ArredondarCentavos(x > 0 ? x : 0);
+}
+
+double RecebeDocumento(const TDocumento& doc) {
+    return ArredondarCentavos(TotalDocumento(doc) - TarifasDocumento(doc));
 }
 
 double CustoDocumento(const TDocumento& doc) {
@@ -92,11 +121,72 @@ double LucroDocumento(const TDocumento& doc) {
     double impostos = 0;
     for (const TItemDoc& i : doc.Itens)
         impostos += CalcularItem(i).Impostos * i.P.Quantidade;
-    return TotalDocumento(doc) - doc.Frete - CustoDocumento(doc) - impostos;
+    return TotalDocumento(doc) - doc.Frete - CustoDocumento(doc) - impostos - TarifasDocumento(doc);
 }
 
 QString CodigoDocumento(const TDocumento& doc) {
     return doc.Numero <= 0 ? QStringLiteral("Novo") : FormatarCodigo(doc.Tipo, doc.Numero);
+}
+
+namespace {
+
+// O que a venda direta deixa de uma peça, depois dos impostos: (1 + margem) × custo, ou o que o preço
+// mínimo deixaria, se for mais.
+double LiquidoDaVendaDireta(const TItemDoc& item, const TResultadoCusto& r, double precoMinimo) {
+    const double t = ImpostosLimitados(item.P.ImpostosPct);
+    const double margem = item.P.MargemPct > 0 ? item.P.MargemPct : 0;
+    return std::max((1 + margem / 100) * r.CustoUnit, precoMinimo * (1 - t / 100));
+}
+
+TPedidoPreco PedidoDoItem(const TItemDoc& item, const TResultadoCusto& r, double precoMinimo) {
+    return {LiquidoDaVendaDireta(item, r, precoMinimo), ImpostosLimitados(item.P.ImpostosPct), item.P.PesoG,
+            item.P.Arredondar};
+}
+
+} // namespace
+
+void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+    const TResultadoCusto r = Calcular(item.P);
+    item.PrecoCanalUnit = 0;
+    item.TarifaUnit = 0;
+    if (item.PrecoManual) {
+        if (!tabela.SemTarifa())
+            item.TarifaUnit = CalcularTarifa(tabela, item.PrecoUnitManual, item.P.PesoG).Total;
+        return;
+    }
+    if (tabela.SemTarifa()) {
+        // Sem tarifa, o preço é o do motor de sempre; só o mínimo mexe nele.
+        if (precoMinimo > r.PrecoUnit) item.PrecoCanalUnit = ArredondarCentavos(precoMinimo);
+        return;
+    }
+    const TPrecoCanal p = ResolverPreco(tabela, PedidoDoItem(item, r, precoMinimo));
+    // Sem preço que guarde a margem, a peça fica com o preço do motor e a tarifa dele (a tela avisa).
+    item.PrecoCanalUnit = p.Possivel ? p.Preco : std::max(r.PrecoUnit, precoMinimo);
+    item.TarifaUnit = p.Possivel ? p.Tarifa : CalcularTarifa(tabela, item.PrecoCanalUnit, item.P.PesoG).Total;
+}
+
+bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+    if (item.PrecoManual || tabela.SemTarifa()) return false;
+    return !ResolverPreco(tabela, PedidoDoItem(item, Calcular(item.P), precoMinimo)).Possivel;
+}
+
+void AplicarCanalDocumento(TDocumento& doc, const TTabelaCanal& tabela) {
+    for (TItemDoc& i : doc.Itens)
+        AplicarCanalItem(i, tabela, doc.PrecoMinimo);
+    doc.PreparacaoPreco = 0;
+    doc.PreparacaoTarifa = 0;
+    if (doc.TaxaPreparacao > 0) {
+        if (tabela.SemTarifa()) {
+            doc.PreparacaoPreco = doc.TaxaPreparacao;
+        } else {
+            const TPrecoCanal p = ResolverPreco(tabela, {doc.TaxaPreparacao, 0, 0, false});
+            doc.PreparacaoPreco = p.Possivel ? p.Preco : doc.TaxaPreparacao;
+            doc.PreparacaoTarifa =
+                p.Possivel ? p.Tarifa : CalcularTarifa(tabela, doc.TaxaPreparacao, 0).Total;
+        }
+    }
+    doc.CanalId = tabela.CanalId > 0 ? tabela.CanalId : doc.CanalId;
+    doc.TarifasEm = tabela.Data;
 }
 
 int ProximoNumero(TBanco& banco, const QString& tipo) {
@@ -111,6 +201,8 @@ TDocumento NovoDocumento(TBanco& banco, const QString& tipo) {
     d.DataEmissao = Hoje();
     d.FormaPagamento = c.FormaPagamento;
     d.Embalagem = c.CustoEmbalagem;
+    d.PrecoMinimo = c.PrecoMinimo;
+    d.TaxaPreparacao = c.TaxaPreparacao;
     if (tipo == TipoPedido) {
         d.Status = StatusAguardando;
         d.DataEntrega = Hoje().addDays(c.PrazoDias);
@@ -140,6 +232,13 @@ TDocumento CarregarDocumento(TBanco& banco, int id) {
     d.Frete = q.Numero(QStringLiteral("frete"));
     d.Embalagem = q.Numero(QStringLiteral("embalagem"));
     d.ValorPago = q.Numero(QStringLiteral("valor_pago"));
+    d.CanalId = q.Nulo(QStringLiteral("canal_id")) ? CanalVendaDireta
+                                                   : static_cast<int>(q.Inteiro(QStringLiteral("canal_id")));
+    d.PrecoMinimo = q.Numero(QStringLiteral("preco_minimo"));
+    d.TaxaPreparacao = q.Numero(QStringLiteral("taxa_preparacao"));
+    d.PreparacaoPreco = q.Numero(QStringLiteral("preparacao_preco"));
+    d.PreparacaoTarifa = q.Numero(QStringLiteral("preparacao_tarifa"));
+    d.TarifasEm = ValorParaData(q.Valor(QStringLiteral("tarifas_em")));
     for (TConsulta i = banco.Abrir(
              QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {id});
          !i.Fim(); i.Proximo())
@@ -167,10 +266,32 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                 "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
                 "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
                 "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, valor_pago = :pago, "
-                "observacao = :obs, origem_id = NULLIF(:orig, 0) WHERE id = :id"),
-            {doc.ClienteId, DataISO(doc.DataEmissao), DataISO(doc.DataValidade), DataISO(doc.DataEntrega),
-             doc.Status, doc.FormaPagamento, SubtotalDocumento(doc), doc.Desconto, doc.Frete, doc.Embalagem,
-             TotalDocumento(doc), CustoDocumento(doc), doc.ValorPago, doc.Observacao, doc.OrigemId, doc.Id});
+                "observacao = :obs, origem_id = NULLIF(:orig, 0), canal_id = :canal, preco_minimo = :pmin, "
+                "taxa_preparacao = :prep, preparacao_preco = :prepp, preparacao_tarifa = :prept, "
+                "tarifa_total = :tarifas, tarifas_em = :tarem WHERE id = :id"),
+            {doc.ClienteId,
+             DataISO(doc.DataEmissao),
+             DataISO(doc.DataValidade),
+             DataISO(doc.DataEntrega),
+             doc.Status,
+             doc.FormaPagamento,
+             SubtotalDocumento(doc),
+             doc.Desconto,
+             doc.Frete,
+             doc.Embalagem,
+             TotalDocumento(doc),
+             CustoDocumento(doc),
+             doc.ValorPago,
+             doc.Observacao,
+             doc.OrigemId,
+             doc.CanalId,
+             doc.PrecoMinimo,
+             doc.TaxaPreparacao,
+             doc.PreparacaoPreco,
+             doc.PreparacaoTarifa,
+             TarifasDocumento(doc),
+             DataISO(doc.TarifasEm),
+             doc.Id});
         banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
         for (const TItemDoc& item : doc.Itens) {
             const TResultadoCusto r = CalcularItem(item);
@@ -181,13 +302,14 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                                       "preco_kg, potencia_w, custo_kwh, "
                                       "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, "
                                       "taxa_falha, margem, impostos, "
-                                      "arredondar, preco_manual, custo_unit, preco_unit, total) VALUES "
+                                      "arredondar, preco_manual, custo_unit, preco_unit, total, tarifa_unit, "
+                                      "preco_canal) VALUES "
                                       "(:doc, NULLIF(:prod, 0), :descr, "
                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
                                       ":mao, :extras, :precokg, :pot, "
                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
                                       ":arred, :manual, :custo, :preco, "
-                                      ":total)"),
+                                      ":total, :tarifa, :canal)"),
                        {doc.Id,
                         item.ProdutoId,
                         item.Descricao,
@@ -213,7 +335,9 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                         item.PrecoManual ? 1 : 0,
                         r.CustoUnit,
                         r.PrecoUnit,
-                        PrecoTotal(r)});
+                        PrecoTotal(r),
+                        item.TarifaUnit,
+                        item.PrecoCanalUnit});
         }
         t.Confirmar();
     }
@@ -287,6 +411,12 @@ int DuplicarDocumento(TBanco& banco, int id) {
     d.Frete = s.Frete;
     d.Embalagem = s.Embalagem;
     d.Observacao = s.Observacao;
+    d.CanalId = s.CanalId;
+    d.PrecoMinimo = s.PrecoMinimo;
+    d.TaxaPreparacao = s.TaxaPreparacao;
+    d.PreparacaoPreco = s.PreparacaoPreco;
+    d.PreparacaoTarifa = s.PreparacaoTarifa;
+    d.TarifasEm = s.TarifasEm;
     d.Itens = s.Itens;
     SalvarDocumento(banco, d);
     return d.Id;

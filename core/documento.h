@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/canais.h"
 #include "core/custo.h"
 #include "core/status_documento.h"
 #include "core/validacao.h"
@@ -22,6 +23,11 @@ struct TItemDoc {
     TParamsCusto P;
     bool PrecoManual = false;
     double PrecoUnitManual = 0;
+    // Do canal de venda, por peça: a tarifa e o preço que guarda a margem depois dela (0: o preço do
+    // motor). Calculados quando o item entra ou o canal muda, e guardados: regras mudadas depois não
+    // mexem no documento.
+    double TarifaUnit = 0;
+    double PrecoCanalUnit = 0;
 
     friend bool operator==(const TItemDoc&, const TItemDoc&) = default;
 };
@@ -43,6 +49,12 @@ struct TDocumento {
     double ValorPago = 0;
     QString Observacao;
     int OrigemId = 0;
+    int CanalId = CanalVendaDireta;
+    double PrecoMinimo = 0;      // por peça
+    double TaxaPreparacao = 0;   // o que a loja cobra pelo preparo do documento
+    double PreparacaoPreco = 0;  // a taxa como o canal a vende (na venda direta, ela mesma)
+    double PreparacaoTarifa = 0; // a tarifa do canal sobre ela
+    QDate TarifasEm;             // a data das regras do canal usadas
     std::vector<TItemDoc> Itens;
 
     friend bool operator==(const TDocumento&, const TDocumento&) = default;
@@ -57,10 +69,26 @@ TResultadoCusto CalcularItem(const TItemDoc& item);
 double TotalItem(const TItemDoc& item);
 double CustoItem(const TItemDoc& item);
 double SubtotalDocumento(const TDocumento& doc);
+// A linha da taxa de preparação (0 sem taxa): o preço dela pelo canal, ou a própria taxa.
+double PreparacaoDocumento(const TDocumento& doc);
+// As tarifas do canal no documento (itens e taxa de preparação) e o que sobra do total depois delas.
+double TarifasDocumento(const TDocumento& doc);
+double RecebeDocumento(const TDocumento& doc);
 double TotalDocumento(const TDocumento& doc); // nunca negativo, em centavos
 double CustoDocumento(const TDocumento& doc);
-double LucroDocumento(const TDocumento& doc);
+double LucroDocumento(const TDocumento& doc); // total − frete − custo − impostos − tarifas
+
 QString CodigoDocumento(const TDocumento& doc); // "Novo" enquanto não tem número
+
+// O preço de um item pelo canal (a tabela já na data): com tarifa, o menor preço que deixa depois dela
+// e dos impostos o que a venda direta deixaria, com o preço mínimo por peça valendo antes; sem tarifa,
+// o preço do motor, no mínimo o preço mínimo. Preço manual fica como está, e só a tarifa é calculada.
+void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo);
+// Todos os itens e a taxa de preparação (vendida pelo canal como uma peça de custo igual à taxa, sem
+// margem nem impostos), com a data da tabela.
+void AplicarCanalDocumento(TDocumento& doc, const TTabelaCanal& tabela);
+// O item no canal não tem preço que guarde a margem (percentual + impostos de 100 % ou mais).
+bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo);
 
 class TBanco;
 

@@ -11,7 +11,7 @@ namespace {
 // emissão. Um comando por mês, como os seis números do gráfico: agrupar os seis meses numa consulta
 // só obrigaria a ordenar as linhas numa árvore temporária, o triplo do tempo.
 const QString kMes = QStringLiteral("SELECT COALESCE(SUM(total), 0) AS faturamento, COALESCE(SUM(total - "
-                                    "frete - custo_total), 0) AS lucro "
+                                    "frete - custo_total - tarifa_total), 0) AS lucro "
                                     "FROM documento WHERE tipo = 'P' AND status <> '") +
                      StatusCancelado +
                      QStringLiteral("' AND data_emissao >= :inicio AND "

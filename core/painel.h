@@ -22,7 +22,7 @@ struct TMesPainel {
 struct TResumoPainel {
     double FaturamentoMes = 0;
     double FaturamentoAnterior = 0;
-    double LucroMes = 0; // total − frete − custo: não desconta impostos
+    double LucroMes = 0; // total − frete − custo − tarifas dos canais: não desconta impostos
     int PedidosAndamento = 0;
     int PedidosAtrasados = 0;
     int OrcamentosAbertos = 0;

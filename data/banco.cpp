@@ -137,9 +137,15 @@ void TBanco::Fechar() {
 }
 
 void TBanco::Falhar(int codigo) {
-    // Disco cheio e arquivo protegido são falhas do ambiente, não do comando: a mensagem diz o que
-    // fazer. As demais levam o texto do próprio SQLite.
+    // Disco cheio, disco que recusa a escrita (o limite do sistema, o pendrive que saiu) e arquivo
+    // protegido são falhas do ambiente, não do comando: a mensagem diz o que fazer. As demais levam o
+    // texto do próprio SQLite.
     switch (codigo & 0xff) {
+    case SQLITE_IOERR:
+        throw EBanco(QStringLiteral("O disco recusou a gravação no banco de dados.\n"
+                                    "Confira se há espaço livre e se o disco está conectado e tente de novo; o "
+                                    "que já estava salvo não foi alterado."),
+                     SQLITE_IOERR);
     case SQLITE_FULL:
         throw EBanco(QStringLiteral("Não há espaço livre no disco para gravar no banco de dados.\n"
                                     "Libere espaço e tente de novo; o que já estava salvo não foi alterado."),
@@ -299,7 +305,15 @@ void TBanco::ConferirEmFundo() {
                     rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
                 }
             }
-            if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+            const auto avisar = [](TEtapaConferencia etapa) {
+                if (TBanco::AoConferirEmFundo) TBanco::AoConferirEmFundo(etapa);
+            };
+            if (rc == SQLITE_OK) {
+                avisar(TEtapaConferencia::ecComecou);
+                rc = sqlite3_step(stmt);
+                avisar(rc == SQLITE_INTERRUPT ? TEtapaConferencia::ecInterrompida
+                                              : TEtapaConferencia::ecTerminou);
+            }
             if (rc == SQLITE_ROW) {
                 const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 ok = texto && qstrcmp(texto, "ok") == 0;

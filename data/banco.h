@@ -77,6 +77,10 @@ public:
     // Chamada na thread da interface quando a conferência de fundo acha o arquivo danificado
     // (a mensagem para o usuário); a partida mostra e fecha o programa.
     static inline std::function<void(const QString&)> AoAcharDanificado;
+    // Para os testes verem a conferência de fundo por dentro: chamada na tarefa dela quando a
+    // varredura começa e quando termina (até o fim, ou interrompida porque o banco fechou).
+    enum class TEtapaConferencia { ecComecou, ecTerminou, ecInterrompida };
+    static inline std::function<void(TEtapaConferencia)> AoConferirEmFundo;
     // Espera a conferência de fundo, se houver; lança EBanco com a mensagem de arquivo danificado.
     void AguardarConferencia();
 
@@ -85,8 +89,10 @@ public:
     using TRastro = std::function<void(const QString& sql)>;
     void Rastrear(TRastro aoRodar);
 
-    // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças
-    static constexpr int VersaoEsquema = 8;
+    // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças;
+    // 9: canais de venda com as tarifas datadas, e as tarifas, o preço mínimo e a taxa de preparação
+    // gravados no documento
+    static constexpr int VersaoEsquema = 9;
     int Versao();
 
 private:
@@ -107,6 +113,8 @@ private:
     void PrepararEsquema();
     void CriarEstrutura();
     void InserirDadosIniciais();
+    void CriarCanais();
+    void SemearCanais();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

@@ -17,6 +17,8 @@ TConfig TBanco::Config() {
     c.FormaPagamento = ValorParaTexto(q.Valor(QStringLiteral("forma_pagamento")));
     c.Termos = ValorParaTexto(q.Valor(QStringLiteral("termos")));
     c.Arredondar = ValorParaInteiro(q.Valor(QStringLiteral("arredondar"))) == 1;
+    c.PrecoMinimo = ValorParaNumero(q.Valor(QStringLiteral("preco_minimo")));
+    c.TaxaPreparacao = ValorParaNumero(q.Valor(QStringLiteral("taxa_preparacao")));
     return c;
 }
 
@@ -24,7 +26,9 @@ void TBanco::SalvarConfig(const TConfig& c) {
     Exec(QStringLiteral(
              "UPDATE configuracao SET custo_kwh = :a, valor_hora_mao_obra = :b, margem_padrao = :c, "
              "taxa_falha = :d, impostos_taxas = :e, custo_embalagem = :f, validade_dias = :g, "
-             "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k WHERE id = 1"),
+             "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k, preco_minimo = :l, "
+             "taxa_preparacao = :m WHERE id = 1"),
          {c.CustoKwh, c.ValorHoraMaoObra, c.MargemPadrao, c.TaxaFalha, c.Impostos, c.CustoEmbalagem,
-          c.ValidadeDias, c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0});
+          c.ValidadeDias, c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0, c.PrecoMinimo,
+          c.TaxaPreparacao});
 }

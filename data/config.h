@@ -15,6 +15,8 @@ struct TConfig {
     QString FormaPagamento;
     QString Termos;
     bool Arredondar = false;
+    double PrecoMinimo = 0;    // por peça, nos documentos novos (0: sem mínimo)
+    double TaxaPreparacao = 0; // por documento novo (0: sem taxa)
 
     friend bool operator==(const TConfig&, const TConfig&) = default;
 };

@@ -121,9 +121,6 @@ const char* const kTabelas[] = {
     "CREATE INDEX IF NOT EXISTS ix_documento_situacao ON documento(tipo, status, data_validade, "
     "data_entrega, "
     "total)",
-    // O faturamento por mês do painel: uma faixa de datas de emissão, sem visitar as linhas.
-    "CREATE INDEX IF NOT EXISTS ix_documento_emissao ON documento(tipo, data_emissao, status, total, frete, "
-    "custo_total)",
     // Só os documentos com saldo a receber, e só os pedidos ainda não entregues (as próximas
     // entregas do painel): poucos, mesmo num banco de muitos anos.
     "CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, valor_pago) "
@@ -283,6 +280,7 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste INTEGER DEFAULT 0"));
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste_email TEXT"));
     }
+    CriarCanais();
 }
 
 void TBanco::InserirDadosIniciais() {

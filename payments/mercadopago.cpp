@@ -184,9 +184,7 @@ QString BaseApiMercadoPago() {
 
 TChamadaHttp CriarClienteMP(const QString& token, const TTemposMP& tempos) {
     TChamadaHttp r;
-    r.TempoConexaoMs = tempos.ConexaoMs;
-    r.TempoRespostaMs = tempos.RespostaMs;
-    r.TempoTotalMs = tempos.TotalMs;
+    r.Limites = tempos.Rede;
     r.Cabecalhos = {{"Content-Type", "application/json"},
                     {"Accept", "application/json"},
                     {"Authorization", "Bearer " + token.trimmed().toUtf8()}};
@@ -281,14 +279,14 @@ TPagamentoMP CriarPedidoPix(const QString& token, const QString& descricao, cons
     // Criação assíncrona: o pedido existe, o código vem depois. Ele é guardado já (um pagamento a ele
     // ainda é lançado) e buscado de novo até o código aparecer, sem passar do teto da troca.
     if (aoCriar) aoCriar(p);
-    const int teto = tempos.TotalMs > 0 ? tempos.TotalMs : TTemposMP().TotalMs;
+    const int teto = tempos.Rede.TotalMs > 0 ? tempos.Rede.TotalMs : TTemposMP().Rede.TotalMs;
     TChamadaHttp busca = CriarClienteMP(token, tempos);
     busca.Url = UrlPedido(p.Id);
     busca.AtrasoMs = tempos.IntervaloCodigoMs;
     while (p.CopiaECola.isEmpty() && p.Status == QLatin1String("pending")) {
         const qint64 resta = teto - decorrido.elapsed() - tempos.IntervaloCodigoMs;
         if (resta <= 0) break;
-        busca.TempoTotalMs = static_cast<int>(resta);
+        busca.Limites.TotalMs = static_cast<int>(resta);
         try {
             const TPagamentoMP novo = LerPedidoMP(LerSemToken(Enviar(busca, token), token));
             if (novo.Id != p.Id) break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/chamada_http.h"
+#include "net/troca_http.h"
 #include "platform/erro.h"
 
 #include <QDateTime>
@@ -59,13 +59,11 @@ struct TPagamentoMP {
     QDateTime Aprovado; // hora local; inválida quando não aprovado
 };
 
-// Tempos da troca HTTP; os testes encurtam.
+// Tempos das trocas com o Mercado Pago; os testes encurtam.
 struct TTemposMP {
-    int ConexaoMs = 10000;
-    int RespostaMs = 20000;
-    // Teto da troca inteira: criar a cobrança bloqueia a janela, que nunca fica presa mais que isso
-    // (a criação assíncrona, com as buscas do código Pix, cabe no mesmo teto).
-    int TotalMs = 30000;
+    // O teto de 30 s vale para a troca inteira: criar a cobrança bloqueia a janela, que nunca fica
+    // presa mais que isso (a criação assíncrona, com as buscas do código Pix, cabe no mesmo teto).
+    TLimitesRede Rede{10000, 20000, 30000};
     int IntervaloCodigoMs = 1000; // entre as buscas do código de um pedido criado sem ele
 };
 

@@ -3,14 +3,10 @@
 #include "data/banco.h"
 #include "platform/instancia.h"
 #include "platform/sistema.h"
-#include "screens/captura_avisos.h"
-#include "screens/captura_dialogo.h"
-#include "screens/captura_fatiador.h"
 #include "screens/frm_principal.h"
 #include "screens/splash.h"
 #include "ui/aplicacao.h"
 #include "ui/sistema_widgets.h"
-#include "ui/tema.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -22,17 +18,16 @@ namespace {
 
 const QString kFalhaBanco = QStringLiteral("Não foi possível abrir o banco de dados.");
 
-// pt-BR para todo o processo, também nos controles do próprio Qt; não segue mudanças do sistema.
-void InstalarFormatacao() {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
 TInterfaceWidgets& InterfaceWidgets() {
     static TInterfaceWidgets interface;
     return interface;
 }
 
 } // namespace
+
+void InstalarFormatacao() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
 
 TPartida::TPartida() = default;
 
@@ -84,22 +79,4 @@ int ExecutarPrograma(TAplicacao& app, const std::optional<TAvisoInstalacao>& avi
     const int codigo = app.exec();
     InstalarInterfaceSistema(nullptr);
     return codigo;
-}
-
-int CapturarJanela(TAplicacao&, const QString& chave, const QString& arquivo) {
-    // Sem caixas de mensagem: uma captura roda sem ninguém para clicar; erros vão para o stderr.
-    InstalarFormatacao();
-    TPartida partida;
-    if (!partida.Montar()) return 1;
-    partida.Janela->resize(EscalaDpi(1360), EscalaDpi(860));
-    partida.Janela->show();
-    if (EhChaveFatiador(chave)) return CapturarFatiador(*partida.Janela, arquivo);
-    if (EhChaveAviso(chave)) return CapturarAvisos(*partida.Janela, chave, arquivo);
-    const int aba = AbrirAbaDaCaptura(*partida.Janela, chave);
-    if (aba > 0) return aba;
-    if (aba < 0 && EhChaveDialogo(chave)) return CapturarDialogo(chave, arquivo);
-    // A janela abre no painel, já carregado: abri-lo de novo leria tudo duas vezes.
-    if (aba < 0 && chave != partida.Janela->Atual()) partida.Janela->AbrirPagina(chave);
-    QApplication::processEvents();
-    return GravarCaptura(partida.Janela.get(), arquivo);
 }

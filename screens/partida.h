@@ -11,6 +11,9 @@ class TAplicacao;
 class TBanco;
 class TFrmPrincipal;
 
+// pt-BR para todo o processo, também nos controles do próprio Qt; não segue mudanças do sistema.
+void InstalarFormatacao();
+
 // O que a partida monta: o banco (também na referência global Banco) e a janela principal.
 struct TPartida {
     std::unique_ptr<TBanco> BancoAberto;
@@ -27,7 +30,3 @@ struct TPartida {
 // (criado, migrado, semeado) e a janela principal; no fim, o banco é liberado. `aviso`, quando há,
 // aparece logo que a janela se abre (o resultado da instalação de uma atualização).
 int ExecutarPrograma(TAplicacao& app, const std::optional<TAvisoInstalacao>& aviso = std::nullopt);
-
-// A mesma partida sem a guarda de cópia única, com a janela em 1360 × 860, a página da chave
-// aberta e a imagem da janela gravada em arquivo. Para capturas de tela e medições.
-int CapturarJanela(TAplicacao& app, const QString& chave, const QString& arquivo);

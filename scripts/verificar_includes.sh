@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Confere o sentido dos includes entre as pastas do programa:
-#   platform <- data <- core <- payments, update <- output <- ui <- screens <- app
-# (fatiador fica ao lado de core; cli e atualizador usam só as camadas do núcleo; pacote, os
+#   platform <- data, net <- core <- payments, update <- output <- ui <- screens <- tools <- app
+# (net, a troca HTTP, fica ao lado de data; fatiador, ao lado de core; tools, a galeria e as
+# capturas, entre screens e app; cli e atualizador usam só as camadas do núcleo; pacote, os
 # programas do pacote Debian, fica no nível de app). Uma pasta só inclui cabeçalhos da própria
 # camada ou de camadas abaixo dela. Sai com 1 e lista as violações.
 set -euo pipefail
@@ -10,15 +11,16 @@ cd "$raiz"
 
 nivel() {
   case "$1" in
-    platform) echo 0 ;; data) echo 1 ;; core | fatiador) echo 2 ;; payments | update) echo 3 ;;
-    output) echo 4 ;; ui) echo 5 ;; screens) echo 6 ;; app | pacote) echo 7 ;; cli | atualizador) echo 4.5 ;;
+    platform) echo 0 ;; data | net) echo 1 ;; core | fatiador) echo 2 ;; payments | update) echo 3 ;;
+    output) echo 4 ;; ui) echo 5 ;; screens) echo 6 ;; tools) echo 6.5 ;; app | pacote) echo 7 ;;
+    cli | atualizador) echo 4.5 ;;
     *) echo "" ;;
   esac
 }
 
 # Pastas do mesmo nível não se incluem entre si, salvo a própria pasta.
 violacoes=0
-for pasta in platform data core fatiador payments update output ui screens app cli atualizador pacote; do
+for pasta in platform data net core fatiador payments update output ui screens tools app cli atualizador pacote; do
   [ -d "$pasta" ] || continue
   meu=$(nivel "$pasta")
   while IFS=: read -r arquivo linha texto; do

@@ -2,8 +2,8 @@
 
 #include "platform/instalador.h"
 #include "platform/pastas.h"
-#include "update/assinatura.h"
 #include "platform/tarefas.h"
+#include "update/assinatura.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,21 +46,38 @@ QString Sha256DoArquivo(const QString& caminho) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-TInfoVersao ConsultarVersao(const TLimitesTempo& limites) {
+// Um GET ao servidor de atualizações: com o agente de usuário e redirecionamentos para qualquer
+// servidor (o instalador pode estar numa CDN), nunca de https para http.
+TChamadaHttp ChamadaAtualizacao(const QUrl& url, const TLimitesRede& limites, qint64 tamanhoMaximo) {
+    TChamadaHttp c;
+    c.Url = url;
+    c.Cabecalhos = {{"User-Agent", AgenteUsuario().toUtf8()}};
+    c.Limites = limites;
+    c.Redirecionamento = TRedirecionamento::rdSemRebaixar;
+    c.TamanhoMaximo = tamanhoMaximo;
+    return c;
+}
+
+// O status da resposta, ou a falha de rede como EAtualizacao. Uma resposta que chegou com status
+// diferente de 200 é devolvida, não lançada: quem chama decide a mensagem.
+int StatusOuFalha(const TRetornoHttp& r) {
+    if (!r.Respondeu || r.RedirecionamentoRecusado) throw EAtualizacao(r.Erro);
+    if (r.Status != 200) return r.Status;
+    if (!r.Erro.isEmpty()) throw EAtualizacao(r.Erro);
+    return r.Status;
+}
+
+TInfoVersao ConsultarVersao(const TLimitesRede& limites) {
     const QString url = AcrescentarMarcaTempo(UrlAtualizacao(), MarcaDoRelogio());
-    TClienteHttp::TResposta resposta;
-    {
-        const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
-        cliente->DefinirTamanhoMaximo(TamanhoMaximoArquivoVersao);
-        resposta = cliente->Obter(QUrl(url));
-    }
-    if (resposta.Status != 200) throw EAtualizacao(kServidorRespondeu.arg(resposta.Status));
-    return LerVersaoPublicada(resposta.Corpo);
+    const TRetornoHttp r = ExecutarHttp(ChamadaAtualizacao(QUrl(url), limites, TamanhoMaximoArquivoVersao));
+    const int status = StatusOuFalha(r);
+    if (status != 200) throw EAtualizacao(kServidorRespondeu.arg(status));
+    return LerVersaoPublicada(r.Corpo);
 }
 
 // Baixa para `destino` e confere o resumo; lança na falha (o arquivo fica para quem chamou apagar).
 void BaixarInstalador(const TInfoVersao& info, const QString& destino, TRelatorioProgresso& relatorio,
-                      const TLimitesTempo& limites) {
+                      const TLimitesRede& limites) {
     if (QFile::exists(destino) || QFileInfo(destino).isSymLink()) {
         QFile antigo(destino);
         if (!antigo.remove()) throw EAtualizacao(antigo.errorString());
@@ -68,18 +85,17 @@ void BaixarInstalador(const TInfoVersao& info, const QString& destino, TRelatori
     // O tamanho vem do arquivo de versão assinado: o servidor não manda mais do que isso para o disco.
     if (info.Tamanho <= 0) throw EAtualizacao(QStringLiteral("Arquivo de versão incompleto."));
     {
-        const std::unique_ptr<TClienteHttp> cliente = CriarClienteHttp(limites);
-        cliente->DefinirTempoResposta(limites.DownloadMs);
-        cliente->DefinirTamanhoMaximo(info.Tamanho);
         // Arquivo novo de fato (falha se alguém o criou no meio tempo, mesmo como atalho) e só do dono.
         QFile arquivo(destino);
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw EAtualizacao(arquivo.errorString());
-        const int status =
-            cliente->Baixar(QUrl(info.Url), arquivo, [&relatorio](qint64 recebidos, qint64 total) {
-                relatorio.Receber(total, recebidos);
-            });
+        TChamadaHttp chamada = ChamadaAtualizacao(QUrl(info.Url), limites, info.Tamanho);
+        chamada.Destino = &arquivo;
+        chamada.AoReceber = [&relatorio](qint64 recebidos, qint64 total) {
+            relatorio.Receber(total, recebidos);
+        };
+        const int status = StatusOuFalha(ExecutarHttp(chamada));
         if (!arquivo.flush()) throw EAtualizacao(arquivo.errorString());
         arquivo.close();
         if (status != 200) throw EAtualizacao(kServidorRespondeu.arg(status));
@@ -129,7 +145,7 @@ QString ArquivoInstalador(const QString& versao) {
     return QDir(PastaCache()).filePath(QStringLiteral("Filavanto-Setup-") + nome + ExtensaoInstalador());
 }
 
-void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites) {
+void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesRede& limites) {
     IniciarTarefa(
         [aoTerminar = std::move(aoTerminar), limites] {
             TResultadoVerificacao resultado = TResultadoVerificacao::rvFalha;
@@ -150,7 +166,7 @@ void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites)
 }
 
 void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
-                       const TLimitesTempo& limites) {
+                       const TLimitesRede& limites) {
     IniciarTarefa(
         [info, aoProgresso = std::move(aoProgresso), aoTerminar = std::move(aoTerminar), limites] {
             const QString destino = ArquivoInstalador(info.Versao);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/cliente_http.h"
+#include "net/troca_http.h"
 #include "update/info_versao.h"
 #include "update/progresso.h"
 #include "update/versao.h"
@@ -35,16 +35,20 @@ QString AcrescentarMarcaTempo(const QString& url, quint64 marca);
 // dígitos, ".", "-" e "_" da versão entram no nome; o resto vira "_".
 QString ArquivoInstalador(const QString& versao);
 
+// Prazos do download do instalador: entre dois blocos o servidor pode ficar mais tempo calado que na
+// verificação; sem teto total, que o instalador é grande e a rede da loja pode ser lenta.
+inline constexpr TLimitesRede kLimitesDownload{10000, 60000, 0};
+
 // Busca o arquivo de versão numa thread nova e volta na hora; `aoTerminar` roda uma vez, depois, na
 // thread da interface.
-void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesTempo& limites = {});
+void VerificarAtualizacao(TAoVerificar aoTerminar, const TLimitesRede& limites = {});
 
 // Baixa o instalador de `info` numa thread nova e volta na hora. O arquivo é gravado à medida que chega,
 // nunca além do tamanho publicado, relido para o SHA-256 e comparado ao publicado; em qualquer falha ele
 // é apagado. `aoProgresso` roda
 // zero ou mais vezes e `aoTerminar` uma vez, todos na thread da interface, nessa ordem.
 void BaixarAtualizacao(const TInfoVersao& info, TAoProgresso aoProgresso, TAoBaixar aoTerminar,
-                       const TLimitesTempo& limites = {});
+                       const TLimitesRede& limites = kLimitesDownload);
 
 // Entrega o instalador baixado de `info`, sem esperar por ele, depois de conferir de novo o SHA-256 (o
 // arquivo pode ter mudado desde o download): no Windows ele parte em modo silencioso; no Linux o

@@ -1,6 +1,7 @@
 #include "update/versao.h"
 
 #include <QStringList>
+#include <QSysInfo>
 
 namespace {
 
@@ -14,7 +15,20 @@ int Parte(const QStringList& partes, int i) {
     return ok ? n : 0;
 }
 
+QString NomeSistema() {
+    const QString nucleo = QSysInfo::kernelType();
+    if (nucleo == QLatin1String("winnt")) return QStringLiteral("Windows");
+    if (nucleo == QLatin1String("linux")) return QStringLiteral("Linux");
+    if (nucleo == QLatin1String("darwin")) return QStringLiteral("macOS");
+    return QSysInfo::productType();
+}
+
 } // namespace
+
+QString AgenteUsuario() {
+    return QStringLiteral("Filavanto/") + VersaoAtual() + QStringLiteral(" (") + NomeSistema() +
+           QLatin1Char(')');
+}
 
 QString FormatarVersaoArquivo(int maior, int menor, int revisao, int /*compilacao*/) {
     if (maior == 0 && menor == 0) return QString();

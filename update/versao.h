@@ -8,6 +8,9 @@
 // projeto compilada no programa): "2.3.2".
 QString VersaoAtual();
 
+// "Filavanto/2.3.2 (Linux)": a versão em execução e o sistema, no agente de usuário da atualização.
+QString AgenteUsuario();
+
 // Texto da versão a partir dos quatro campos de versão do arquivo: "maior.menor", mais ".revisão" quando
 // a revisão passa de 0; a compilação nunca entra. Vazio quando maior e menor são 0 (campos ilegíveis).
 QString FormatarVersaoArquivo(int maior, int menor, int revisao, int compilacao);

@@ -13,13 +13,14 @@ const QDate kHoje(2025, 3, 14);
 
 // Pedido ou orçamento direto na tabela: só o que os números leem.
 void Documento(const QString& tipo, const QString& status, const QString& emissao, double total,
-               double custo = 0, double frete = 0, double pago = 0, const QString& entrega = QString()) {
+               double custo = 0, double frete = 0, double pago = 0, const QString& entrega = QString(),
+               double tarifas = 0) {
     static int numero = 0;
     Banco->Exec(
         QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, data_emissao, total, "
-                       "custo_total, frete, valor_pago, data_entrega) VALUES (:t, :n, 1, :s, :e, :to, "
-                       ":c, :f, :p, :de)"),
-        {tipo, ++numero, status, emissao, total, custo, frete, pago, entrega});
+                       "custo_total, frete, valor_pago, data_entrega, tarifa_total) VALUES (:t, :n, 1, :s, "
+                       ":e, :to, :c, :f, :p, :de, :tar)"),
+        {tipo, ++numero, status, emissao, total, custo, frete, pago, entrega, tarifas});
 }
 
 } // namespace
@@ -48,21 +49,26 @@ private slots:
     void variacao_data() {
         QTest::addColumn<double>("anterior");
         QTest::addColumn<double>("atual");
+        QTest::addColumn<double>("tarifas");
         QTest::addColumn<QString>("detalhe");
         QTest::newRow("1100 contra 1000")
-            << 1000.0 << 1100.0 << QStringLiteral("+10,0% vs mês anterior  \u00B7  lucro R$ 1.000,00");
+            << 1000.0 << 1100.0 << 0.0 << QStringLiteral("+10,0% vs mês anterior  \u00B7  lucro R$ 1.000,00");
         QTest::newRow("900 contra 1000")
-            << 1000.0 << 900.0 << QStringLiteral("-10,0% vs mês anterior  \u00B7  lucro R$ 800,00");
-        QTest::newRow("iguais") << 1000.0 << 1000.0
+            << 1000.0 << 900.0 << 0.0 << QStringLiteral("-10,0% vs mês anterior  \u00B7  lucro R$ 800,00");
+        QTest::newRow("iguais") << 1000.0 << 1000.0 << 0.0
                                 << QStringLiteral("+0,0% vs mês anterior  \u00B7  lucro R$ 900,00");
+        // as tarifas do marketplace saem do lucro, não do faturamento
+        QTest::newRow("com tarifas do canal")
+            << 1000.0 << 1100.0 << 150.0 << QStringLiteral("+10,0% vs mês anterior  \u00B7  lucro R$ 850,00");
     }
     void variacao() {
         QFETCH(double, anterior);
         QFETCH(double, atual);
+        QFETCH(double, tarifas);
         QFETCH(QString, detalhe);
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-02-27"), anterior);
         Documento(QStringLiteral("P"), QStringLiteral("Entregue"), QStringLiteral("2025-03-01"), atual, 80,
-                  20);
+                  20, 0, QString(), tarifas);
         QCOMPARE(DetalheFaturamento(CarregarResumoPainel(*Banco, kHoje)), detalhe);
     }
 
@@ -162,10 +168,11 @@ private slots:
             numero("SELECT COALESCE(SUM(total), 0) FROM documento WHERE tipo = 'P' AND status <> "
                    "'Cancelado' AND strftime('%Y-%m', data_emissao) = strftime('%Y-%m', 'now', 'localtime', "
                    "'start of month', '-1 month')"));
-        QCOMPARE(r.LucroMes,
-                 numero("SELECT COALESCE(SUM(total - frete - custo_total), 0) FROM documento WHERE "
-                        "tipo = 'P' AND status <> 'Cancelado' AND strftime('%Y-%m', data_emissao) = "
-                        "strftime('%Y-%m', 'now', 'localtime')"));
+        QCOMPARE(
+            r.LucroMes,
+            numero("SELECT COALESCE(SUM(total - frete - custo_total - tarifa_total), 0) FROM documento WHERE "
+                   "tipo = 'P' AND status <> 'Cancelado' AND strftime('%Y-%m', data_emissao) = "
+                   "strftime('%Y-%m', 'now', 'localtime')"));
         QCOMPARE(r.PedidosAndamento,
                  int(numero("SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ('Aguardando', "
                             "'Em produção', 'Pós-processamento', 'Pronto')")));

@@ -21,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho);
     std::abort();
 }
 
+// Regras conferidas até aqui. A repetição do corpus conta as entradas que chegaram a alguma: um alvo
+// que sai cedo com toda entrada (um campo que nunca é aceito) passaria sem conferir nada.
+inline long long g_regrasConferidas = 0;
+
 inline void Exigir(bool condicao, const QString& motivo) {
+    ++g_regrasConferidas;
     if (!condicao) FalhaDoAlvo(motivo);
 }
 

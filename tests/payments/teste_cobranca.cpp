@@ -47,7 +47,7 @@ struct TCenario {
     explicit TCenario(bool comMp = true, const QString& email = QStringLiteral("ana@exemplo.com")) {
         DefinirRelogio([] { return kAgora; });
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
-        DefinirTemposMP({2000, 3000});
+        DefinirTemposMP({{2000, 3000, 30000}});
         Rec = RecebimentoPixDeTeste(comMp);
         SalvarRecebimento(*Banco, Rec);
         Rec = CarregarRecebimento(*Banco);
@@ -439,7 +439,7 @@ private slots:
     // inteira tem teto, e a cobrança cai no código estático com a falha, sem o token.
     void criacao_com_servidor_gotejando_tem_teto() {
         TCenario c;
-        DefinirTemposMP({2000, 1000, 2500});
+        DefinirTemposMP({{2000, 1000, 2500}});
         TRespostaHttp gotas = TRespostaHttp::Json(Pedido("ORD9", "action_required", "waiting_transfer"), 201);
         gotas.PedacoRitmo = 1;
         gotas.IntervaloRitmoMs = 300; // ~ 1 min para o corpo inteiro
@@ -602,7 +602,7 @@ private slots:
     // conferido, e um pagamento a ele é lançado.
     void criacao_assincrona() {
         TCenario c;
-        DefinirTemposMP({2000, 3000, 2500, 50});
+        DefinirTemposMP({{2000, 3000, 2500}, 50});
         const auto processando = [](const QByteArray& id) {
             TPedidoFalsoMP p;
             p.Id = id;

@@ -15,7 +15,7 @@ namespace {
 
 const QString kToken =
     QStringLiteral("APP_USR-1234567890123456-121410-0a1b2c3d4e5f60718293a4b5c6d7e8f9-2987654321");
-const TTemposMP kRapido{2000, 3000, 30000, 50};
+const TTemposMP kRapido{{2000, 3000, 30000}, 50};
 
 QByteArray PedidoJson(const QByteArray& status, const QByteArray& detalhe, const QByteArray& extra = {}) {
     return "{\"id\":\"ORD01JABCDEF\",\"status\":\"" + status + "\",\"status_detail\":\"" + detalhe +
@@ -377,7 +377,7 @@ private slots:
         r.AtrasoMs = atrasoMs;
         mp.Responder("GET", "/v1/orders/ORD9", r);
         mp.Responder("GET", "/users/me", r);
-        const TTemposMP curto{2000, 400};
+        const TTemposMP curto{{2000, 400, 30000}};
         for (const QString& m :
              {Mensagem([&] { ConsultarPagamentoMP(kToken, QStringLiteral("ORD9"), curto); }),
               Mensagem([&] { TestarConexaoMP(kToken, curto); })}) {

@@ -2,14 +2,18 @@
 // em um byte do arquivo (nem do -wal/-shm), pelo TBanco e pelo filavanto-cli.
 #include "data/banco.h"
 #include "data/conversao.h"
+#include "platform/ao_sair.h"
 #include "platform/tarefas.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <sqlite3.h>
 
@@ -203,7 +207,8 @@ private slots:
             b.Inicializar(arq);
             QElapsedTimer t;
             t.start();
-            QVERIFY_EXCEPTION_THROWN(b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')")), EBanco);
+            QVERIFY_EXCEPTION_THROWN(b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')")),
+                                     EBanco);
             QVERIFY(t.elapsed() < 60000);
         }
         TBanco::AoAcharDanificado = {};
@@ -211,8 +216,11 @@ private slots:
     }
 
     // Fechar o banco interrompe a conferência de fundo no meio da varredura: o programa que sai não
-    // espera a leitura inteira de um arquivo grande (o quick_check é uma instrução só do SQLite).
+    // espera a leitura inteira de um arquivo grande. A varredura das páginas é uma instrução só do
+    // SQLite, que só o sqlite3_interrupt corta (o progress handler só vale entre instruções); com
+    // poucas linhas grandes, ela é quase todo o quick_check.
     void fechar_interrompe_a_conferencia() {
+        using TEtapa = TBanco::TEtapaConferencia;
         const TAtraso atraso(AtrasoCurto);
         TAmbienteTeste amb;
         const QString arq = amb.Caminho(QStringLiteral("grande.db"));
@@ -221,30 +229,67 @@ private slots:
             TBanco b;
             b.Inicializar(arq);
             b.Exec(QStringLiteral("CREATE TABLE lastro (x BLOB)"));
-            b.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 48000) "
-                                  "INSERT INTO lastro SELECT randomblob(1500) FROM n"));
+            b.Exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                "INSERT INTO lastro SELECT randomblob(100000) FROM n"));
         }
         const qint64 limite = TBanco::TamanhoConferenciaEmFundo;
         TBanco::TamanhoConferenciaEmFundo = 0;
-        QElapsedTimer t;
-        t.start();
+        QElapsedTimer relogio;
+        relogio.start();
+        std::atomic<qint64> comecou = -1; // quando a varredura começou e acabou (ms do relógio)
+        std::atomic<qint64> acabou = -1;
+        std::atomic<int> fim = -1;
+        TBanco::AoConferirEmFundo = [&](TEtapa etapa) {
+            if (etapa == TEtapa::ecComecou) {
+                comecou = relogio.elapsed();
+            } else {
+                acabou = relogio.elapsed();
+                fim = int(etapa);
+            }
+        };
+        const TAoSair restaurar([limite] {
+            AguardarTarefas();
+            TBanco::AoConferirEmFundo = {};
+            TBanco::TamanhoConferenciaEmFundo = limite;
+        });
+        // Inteira, para saber quanto a varredura leva aqui: o banco fecha a um terço dela.
         {
             TBanco b;
             b.Inicializar(arq);
-            b.AguardarConferencia(); // a conferência inteira
-        }
-        const qint64 inteira = t.elapsed();
-        {
-            TBanco b;
-            b.Inicializar(arq);
-            QTest::qWait(AtrasoCurto + 10); // a conferência começou e está no meio
-            t.restart();
+            b.AguardarConferencia();
         }
         AguardarTarefas();
-        const qint64 interrompida = t.elapsed();
-        TBanco::TamanhoConferenciaEmFundo = limite;
-        QVERIFY2(interrompida * 3 < inteira,
-                 qPrintable(QStringLiteral("inteira %1 ms, interrompida %2 ms").arg(inteira).arg(interrompida)));
+        QCOMPARE(fim.load(), int(TEtapa::ecTerminou));
+        const qint64 inteira = acabou - comecou;
+        QVERIFY2(inteira >= 20, qPrintable(QStringLiteral("a varredura levou só %1 ms").arg(inteira)));
+
+        comecou = -1;
+        fim = -1;
+        qint64 fechou = 0;
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            // a conferência parte de um timer da interface; esperada de perto, sem os 50 ms do QTRY
+            while (comecou < 0 && relogio.elapsed() < 20000) {
+                QCoreApplication::processEvents();
+                QThread::usleep(200);
+            }
+            QVERIFY(comecou >= 0);
+            // a instrução da varredura já está rodando (as de antes dela levam microssegundos)
+            QThread::msleep(
+                static_cast<unsigned long>(std::max<qint64>(0, comecou + inteira / 3 - relogio.elapsed())));
+            QCOMPARE(fim.load(), -1);
+            fechou = relogio.elapsed();
+        }
+        AguardarTarefas();
+        // Sem o sqlite3_interrupt a varredura iria até o fim (mais dois terços dela) e só pararia na
+        // instrução seguinte, também como interrompida: o que mostra o corte é a hora do fim.
+        QVERIFY2(acabou - fechou < inteira / 3,
+                 qPrintable(QStringLiteral("varredura de %1 ms; acabou %2 ms depois de fechar")
+                                .arg(inteira)
+                                .arg(acabou - fechou)));
+        QCOMPARE(fim.load(), int(TEtapa::ecInterrompida));
     }
 };
 

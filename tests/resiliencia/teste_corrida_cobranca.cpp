@@ -177,7 +177,7 @@ private slots:
         TLoja loja;
         TServidorHttp mp;
         qputenv("FILAVANTO_MP_API", mp.Endereco().toUtf8());
-        DefinirTemposMP({10000, 20000, 30000});
+        DefinirTemposMP({{10000, 20000, 30000}});
         TAoSair restaurar([] {
             qunsetenv("FILAVANTO_MP_API");
             DefinirTemposMP({});

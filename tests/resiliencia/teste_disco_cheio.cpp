@@ -1,6 +1,7 @@
 // Disco cheio e destino sem gravação: cada gravação falha com mensagem clara, o que estava salvo
 // fica igual (conferido pelo shell do sqlite3) e o programa segue; o backup que falha não estraga o
-// anterior.
+// anterior. O disco cheio de verdade é um limite de tamanho de arquivo (RLIMIT_FSIZE): a escrita no
+// WAL, ou a cópia dele para o arquivo do banco, falha no sistema.
 #include "core/custo.h"
 #include "core/documento.h"
 #include "data/backup.h"
@@ -10,10 +11,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
+
+#if !defined(Q_OS_UNIX)
+// O limite de tamanho de arquivo é só do Unix: os casos que dependem dele são pulados.
+struct TLimiteArquivo {
+    explicit TLimiteArquivo(qint64) {}
+};
+#endif
 
 namespace {
 
@@ -66,27 +76,50 @@ void ProtegerBanco(bool protegido) {
                           : QStringLiteral("PRAGMA query_only = OFF"));
 }
 
+// Tudo o que está no WAL passa para o arquivo do banco e o WAL volta a zero.
+void EsvaziarWal(TBanco& banco) {
+    QCOMPARE(ValorParaInteiro(banco.Escalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))), 0);
+    QCOMPARE(QFileInfo(banco.Caminho() + QStringLiteral("-wal")).size(), 0);
+}
+
+// A mensagem para o usuário, sem o texto do SQLite.
+void ConferirMensagemDeDisco(const EBanco& e) {
+    QVERIFY2(e.Codigo() == SQLITE_FULL || e.Codigo() == SQLITE_IOERR,
+             qPrintable(QString::number(e.Codigo())));
+    QVERIFY2(e.Mensagem().contains(QStringLiteral("o que já estava salvo não foi alterado")),
+             qPrintable(e.Mensagem()));
+    for (const char* ingles : {"disk", "database", "error"})
+        QVERIFY2(!e.Mensagem().contains(QLatin1String(ingles)), qPrintable(e.Mensagem()));
+}
+
 } // namespace
 
 class TesteDiscoCheio : public QObject {
     Q_OBJECT
 
 private slots:
+    // "cheio": o SQLite não pode passar de um número de páginas; "protegido": a conexão não grava;
+    // "limite": o sistema recusa a escrita no WAL (o arquivo não pode passar de 16 KB).
     void gravar_sem_espaco_data() {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<bool>("cheio"); // false: banco protegido contra gravação
-        for (const bool cheio : {true, false}) {
-            const char* falta = cheio ? "cheio" : "protegido";
-            QTest::addRow("documento novo, %s", falta) << QStringLiteral("novo") << cheio;
-            QTest::addRow("documento regravado, %s", falta) << QStringLiteral("regravado") << cheio;
-            QTest::addRow("cliente, %s", falta) << QStringLiteral("cliente") << cheio;
-            QTest::addRow("configuracao, %s", falta) << QStringLiteral("configuracao") << cheio;
-            QTest::addRow("recebimento, %s", falta) << QStringLiteral("recebimento") << cheio;
+        QTest::addColumn<QString>("falta");
+        for (const char* falta : {"cheio", "protegido", "limite"}) {
+            const QString f = QString::fromLatin1(falta);
+            QTest::addRow("documento novo, %s", falta) << QStringLiteral("novo") << f;
+            QTest::addRow("documento regravado, %s", falta) << QStringLiteral("regravado") << f;
+            QTest::addRow("cliente, %s", falta) << QStringLiteral("cliente") << f;
+            QTest::addRow("configuracao, %s", falta) << QStringLiteral("configuracao") << f;
+            QTest::addRow("recebimento, %s", falta) << QStringLiteral("recebimento") << f;
         }
     }
     void gravar_sem_espaco() {
         QFETCH(QString, caso);
-        QFETCH(bool, cheio);
+        QFETCH(QString, falta);
+        const bool cheio = falta == QLatin1String("cheio");
+        const bool limite = falta == QLatin1String("limite");
+#if !defined(Q_OS_UNIX)
+        if (limite) QSKIP("limite de tamanho de arquivo só no Unix");
+#endif
         TBancoTeste b;
         TLoja loja;
         TDocumento novo = NovoDocumento(*Banco, TipoOrcamento);
@@ -123,32 +156,77 @@ private slots:
         }
 
         const QString antes = Despejo(b.Arquivo());
+        if (limite) EsvaziarWal(*b);
+        std::optional<TLimiteArquivo> limiteArquivo;
         if (cheio)
             EncherBanco();
+        else if (limite)
+            limiteArquivo.emplace(16 * 1024);
         else
             ProtegerBanco(true);
-        std::optional<QString> mensagem;
+        std::optional<EBanco> falha;
         try {
             gravar();
         } catch (const EBanco& e) {
-            mensagem = e.Mensagem();
+            falha = e;
         }
         QVERIFY(!b->EmTransacao());
+        limiteArquivo.reset();
         QCOMPARE(Despejo(b.Arquivo()), antes);
-        QVERIFY2(mensagem, "a gravação deveria falhar com o banco cheio");
+        QVERIFY2(falha, "a gravação deveria falhar com o banco cheio");
         const QString motivo = cheio ? QStringLiteral("espaço") : QStringLiteral("protegido contra gravação");
-        QVERIFY2(mensagem->contains(motivo), qPrintable(*mensagem));
+        if (limite)
+            ConferirMensagemDeDisco(*falha);
+        else
+            QVERIFY2(falha->Mensagem().contains(motivo), qPrintable(falha->Mensagem()));
         QCOMPARE(novo.Id, 0); // o documento novo continua novo: a próxima tentativa insere
         QCOMPARE(novo.Numero, 0);
 
         // o programa segue: com espaço, a mesma gravação vale
         if (cheio)
             LiberarEspaco();
-        else
+        else if (!limite)
             ProtegerBanco(false);
         gravar();
         QVERIFY(SqlShell(b.Arquivo(), conferir).toInt() > 0);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    // O banco fecha sem espaço para crescer: a cópia do WAL para o arquivo do banco falha no sistema
+    // (o WAL fica, com o que foi salvo) e o que foi salvo está lá ao abrir de novo.
+    void fechar_sem_espaco_para_o_banco() {
+#if !defined(Q_OS_UNIX)
+        QSKIP("limite de tamanho de arquivo só no Unix");
+#endif
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("banco.db"));
+        {
+            TBanco b;
+            b.Inicializar(arq);
+        }
+        // fechado, tudo foi para o arquivo do banco
+        QCOMPARE(QFileInfo(arq + QStringLiteral("-wal")).size(), 0);
+        const qint64 tamanho = QFileInfo(arq).size();
+        {
+            // o WAL, vazio, recebe o cliente (uns 20 KB); o banco não cresce mais que 8 KB
+            TLimiteArquivo limite(tamanho + 8 * 1024);
+            {
+                TBanco b;
+                b.Inicializar(arq);
+                b.Exec(QStringLiteral("INSERT INTO cliente (nome, observacao) VALUES ('Bruno', :o)"),
+                       {Grande(QStringLiteral("obs "))});
+            }
+            QVERIFY(QFileInfo(arq).size() <= tamanho + 8 * 1024);
+            QVERIFY2(QFileInfo(arq + QStringLiteral("-wal")).size() > 0, "a cópia do WAL devia ter falhado");
+        }
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT length(observacao) FROM cliente WHERE nome = 'Bruno'")),
+                 QString::number(Grande(QStringLiteral("obs ")).size()));
+        QCOMPARE(SqlShell(arq, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        TBanco b;
+        b.Inicializar(arq);
+        QCOMPARE(
+            ValorParaInteiro(b.Escalar(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE nome = 'Bruno'"))),
+            1);
     }
 
     void backup() {

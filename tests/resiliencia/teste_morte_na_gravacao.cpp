@@ -5,21 +5,16 @@
 // FILAVANTO_RODADAS troca o número de mortes (50 por padrão; `make resiliencia` roda 1000).
 #include "data/banco.h"
 #include "data/conversao.h"
+#include "tests/resiliencia/morte_do_filho.h"
 #include "tests/resiliencia/resumo_documento.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <optional>
-
-#if defined(Q_OS_UNIX)
-#include <csignal>
-#include <sys/types.h>
-#endif
 
 namespace {
 
@@ -156,31 +151,12 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         for (int r = 0; r < rodadas; ++r) {
-            QProcess filho;
-            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            filho.start(QStringLiteral(FILAVANTO_GRAVADOR),
-                        {arquivo, QString::number(sorteio.generate()), QString::number(qint64(r) * 1000000)});
-            QVERIFY2(filho.waitForStarted(30000), qPrintable(filho.errorString()));
-            QByteArray buffer;
-            // a espera sorteada começa com o banco aberto pelo filho
-            while (!buffer.contains("pronto\n")) {
-                QVERIFY2(filho.waitForReadyRead(30000), "o gravador não ficou pronto");
-                buffer += filho.readAllStandardOutput();
-            }
-            const int esperaMs = 1 + static_cast<int>(sorteio.bounded(150));
-            QElapsedTimer espera;
-            espera.start();
-            for (qint64 falta; (falta = esperaMs - espera.elapsed()) > 0;) {
-                filho.waitForReadyRead(static_cast<int>(falta));
-                buffer += filho.readAllStandardOutput();
-                reg.Ler(buffer);
-                QVERIFY2(filho.state() == QProcess::Running, "o gravador parou sozinho");
-            }
-            ::kill(static_cast<pid_t>(filho.processId()), SIGKILL);
-            QVERIFY(filho.waitForFinished(30000));
-            QCOMPARE(filho.exitStatus(), QProcess::CrashExit);
-            buffer += filho.readAllStandardOutput();
-            reg.Ler(buffer);
+            const QStringList argumentos = {arquivo, QString::number(sorteio.generate()),
+                                            QString::number(qint64(r) * 1000000)};
+            RodarEMatar(QStringLiteral(FILAVANTO_GRAVADOR), argumentos,
+                        1 + static_cast<int>(sorteio.bounded(150)),
+                        [&reg](QByteArray& buffer) { reg.Ler(buffer); });
+            if (QTest::currentTestFailed()) return;
             ++cont.Mortes;
             ConferirArquivo(arquivo, reg, cont);
             if (QTest::currentTestFailed()) {

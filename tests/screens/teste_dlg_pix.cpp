@@ -48,7 +48,7 @@ struct TCenario {
     explicit TCenario(bool comMp, double sinalPct = 0) {
         DefinirRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
         qputenv("FILAVANTO_MP_API", Mp.Endereco().toUtf8());
-        DefinirTemposMP({2000, 3000, 5000});
+        DefinirTemposMP({{2000, 3000, 5000}});
         Rec = RecebimentoPixDeTeste(comMp);
         Rec.MpConta = QStringLiteral("LOJA3D");
         Rec.SinalPct = sinalPct;
@@ -215,6 +215,9 @@ private slots:
         QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("aguardando")).Fundo);
         QVERIFY(c.Gravador.Mensagens.isEmpty());
         QVERIFY(!d.TimerConferir()->isActive());
+        // a falha é a do servidor, não a de um pedido que nem chegou lá
+        QCOMPARE(c.Posts(), 1);
+        QCOMPARE(c.Mp.Requisicoes().last().Caminho, QByteArray("/v1/orders"));
     }
 
     // Mercado Pago ligado com um token que não abre neste computador (chave local perdida): com a chave
@@ -338,7 +341,7 @@ private slots:
         QFETCH(bool, recusa);
         QFETCH(QString, inicio);
         TCenario c(true);
-        DefinirTemposMP({2000, 3000, 600, 50});
+        DefinirTemposMP({{2000, 3000, 600}, 50});
         TPedidoFalsoMP processando;
         processando.Id = "ORD1";
         processando.Status = processando.StatusTransacao = "processing";

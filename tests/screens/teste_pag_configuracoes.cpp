@@ -511,6 +511,10 @@ private slots:
         QVERIFY(!p->BtAtualizacao->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(p->BtAtualizacao->isEnabled(), 10000);
         QCOMPARE(p->BtAtualizacao->Caption(), QStringLiteral("Verificar atualizações"));
+        // também a falha: é a resposta do servidor, não um pedido que nem chegou lá
+        const QList<TRequisicaoHttp> pedidos = servidor.Servidor.Requisicoes();
+        QCOMPARE(pedidos.size(), 1);
+        QCOMPARE(pedidos.first().Caminho, QByteArray("/versao.json"));
         if (tipo < 0) {
             QVERIFY(g.Mensagens.isEmpty());
             QVERIFY(janela.AvisoAtualizacao());

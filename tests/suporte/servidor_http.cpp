@@ -218,8 +218,8 @@ TRespostaHttp TRespostaHttp::Redirecionar(const QByteArray& destino, int status)
 TServidorHttp::TServidorHttp() : FEstado(std::make_shared<TEstadoServidorHttp>()) {
     // O servidor nasce, atende e morre na própria thread. A porta e o fim chegam por std::promise,
     // que o ThreadSanitizer enxerga (a fila de eventos do Qt do sistema não é instrumentada).
-    std::promise<quint16> porta;
-    std::future<quint16> portaPronta = porta.get_future();
+    std::promise<std::pair<quint16, QString>> porta; // a porta, ou 0 e a razão
+    std::future<std::pair<quint16, QString>> portaPronta = porta.get_future();
     auto fim = std::make_shared<std::promise<void>>();
     FFim = fim->get_future();
     FThread.reset(QThread::create([estado = FEstado, porta = std::move(porta), fim]() mutable {
@@ -230,7 +230,8 @@ TServidorHttp::TServidorHttp() : FEstado(std::make_shared<TEstadoServidorHttp>()
                 while (QTcpSocket* s = servidor.nextPendingConnection())
                     new TConexao(s, estado);
             });
-            porta.set_value(servidor.listen(QHostAddress::LocalHost, 0) ? servidor.serverPort() : 0);
+            const bool escutando = servidor.listen(QHostAddress::LocalHost, 0);
+            porta.set_value({escutando ? servidor.serverPort() : quint16(0), servidor.errorString()});
             // um quit() pedido antes de chegar aqui também vale: exec() volta na hora
             laco.exec();
         } // o servidor e as conexões (filhas dele) morrem aqui, na própria thread
@@ -238,7 +239,10 @@ TServidorHttp::TServidorHttp() : FEstado(std::make_shared<TEstadoServidorHttp>()
     }));
     FThread->setObjectName(QStringLiteral("ServidorHttp"));
     FThread->start();
-    FPorta = portaPronta.get();
+    const auto [numero, erro] = portaPronta.get();
+    // Sem porta, todo pedido do teste falharia como se o programa tivesse errado: o teste para aqui.
+    if (numero == 0) qFatal("TServidorHttp: não foi possível escutar em 127.0.0.1: %s", qUtf8Printable(erro));
+    FPorta = numero;
 }
 
 TServidorHttp::~TServidorHttp() {

@@ -59,6 +59,7 @@ struct TRespostaHttp {
 // Servidor HTTP/1.1 falso para os testes, em 127.0.0.1 numa porta livre. Roda na sua própria thread, para
 // atender também quando a thread do teste está bloqueada (um processo filho esperado, uma chamada que
 // bloqueia enquanto a rede trabalha). Cada resposta fecha a conexão. Pedidos sem rota recebem 404.
+// Sem conseguir escutar, o programa de teste para na hora, com a razão (qFatal).
 class TServidorHttp {
 public:
     using TManipulador = std::function<TRespostaHttp(const TRequisicaoHttp&)>; // roda na thread do servidor

@@ -49,7 +49,7 @@ struct TVerificado {
 };
 
 // Roda a verificação e espera o retorno (o laço de eventos do teste faz as vezes do da interface).
-std::shared_ptr<TVerificado> Verificar(const TLimitesTempo& limites = {}) {
+std::shared_ptr<TVerificado> Verificar(const TLimitesRede& limites = {}) {
     auto v = std::make_shared<TVerificado>();
     VerificarAtualizacao(
         [v](TResultadoVerificacao r, const TInfoVersao& info, const QString& erro) {
@@ -76,7 +76,7 @@ struct TBaixado {
     qint64 DuracaoMs = 0;
 };
 
-std::shared_ptr<TBaixado> Baixar(const TInfoVersao& info, const TLimitesTempo& limites = {}) {
+std::shared_ptr<TBaixado> Baixar(const TInfoVersao& info, const TLimitesRede& limites = kLimitesDownload) {
     auto b = std::make_shared<TBaixado>();
     QElapsedTimer relogio;
     relogio.start();
@@ -545,8 +545,8 @@ private slots:
         c.Servidor.Responder("GET", "/versao.json", lenta);
         QElapsedTimer relogio;
         relogio.start();
-        TLimitesTempo curtos;
-        curtos.RespostaMs = 300;
+        TLimitesRede curtos;
+        curtos.OciosoMs = 300;
         auto v = Verificar(curtos);
         QCOMPARE(v->Resultado, TResultadoVerificacao::rvFalha);
         QCOMPARE(v->Erro, kTempoResposta);
@@ -705,8 +705,8 @@ private slots:
         TCenarioAtualizacao c;
         c.Servidor.Responder("GET", "/setup", resposta);
         const QString sha = shaCerto ? Sha256(resposta.Corpo) : Sha256(resposta.Corpo + "x");
-        TLimitesTempo limites;
-        limites.DownloadMs = 500;
+        TLimitesRede limites = kLimitesDownload;
+        limites.OciosoMs = 500;
         const bool maior = qstrcmp(QTest::currentDataTag(), "maior que o publicado") == 0;
         const auto b = Baixar(Info(c.Servidor.Endereco(QStringLiteral("/setup")), sha,
                                    QStringLiteral("2.4.0"), maior ? 1024 * 1024 : 64 * 1024 * 1024),

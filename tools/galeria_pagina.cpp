@@ -1,6 +1,6 @@
 // Seção da galeria com uma página de lista inteira: cabeçalho com "Novo", busca, botões da barra,
 // grade com uma linha selecionada e o contador.
-#include "app/galeria.h"
+#include "tools/galeria.h"
 #include "ui/encaixe.h"
 #include "ui/grade.h"
 #include "ui/icones.h"

@@ -1,4 +1,4 @@
-#include "app/galeria.h"
+#include "tools/galeria.h"
 
 #include "ui/desenho.h"
 #include "ui/formulario.h"
@@ -21,8 +21,8 @@ std::vector<TSecaoGaleria>& Secoes() {
 }
 
 // Seções que outros arquivos trazem. Enquanto não existem, a galeria mostra um lugar marcado,
-// para ficar claro o que falta: app/galeria_grade.cpp, app/galeria_dialogo.cpp e
-// app/galeria_pagina.cpp registram estas chaves.
+// para ficar claro o que falta: tools/galeria_grade.cpp, tools/galeria_dialogo.cpp e
+// tools/galeria_pagina.cpp registram estas chaves.
 struct TSecaoPrevista {
     int Ordem;
     const char16_t* Chave;

@@ -1,6 +1,6 @@
 // Seção da galeria com a grade: linhas de cada tipo de coluna, uma selecionada, outra sob o
 // mouse, e ao lado uma grade vazia.
-#include "app/galeria.h"
+#include "tools/galeria.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/grade.h"

@@ -1,8 +1,8 @@
 // Seção da galeria com os painéis de custo: parâmetros e resumo do preço lado a lado, como na
 // calculadora, com a peça de exemplo do motor de custo. Sem banco: as listas dos seletores são
 // montadas aqui e os parâmetros entram por DefinirParams; o resumo mostra Calcular do painel.
-#include "app/galeria.h"
 #include "core/custo.h"
+#include "tools/galeria.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
 #include "ui/card.h"

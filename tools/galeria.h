@@ -9,7 +9,7 @@ class QWidget;
 // Galeria de controles: "filavanto --galeria ARQUIVO.png" monta cada controle em cada estado,
 // lado a lado, e grava tudo num PNG. Funciona sem tela (QT_QPA_PLATFORM=offscreen).
 //
-// Cada seção vem de um arquivo app/galeria_*.cpp, que a registra com
+// Cada seção vem de um arquivo tools/galeria_*.cpp, que a registra com
 //     static const bool registrada = RegistrarSecaoGaleria({ordem, chave, titulo, criar, preparar});
 // sem editar nenhum outro arquivo. As seções aparecem pela ordem.
 

@@ -1,7 +1,7 @@
 // Seções da galeria com os controles básicos: botões, card, menu, gráficos, status e ícones,
 // campos de formulário.
-#include "app/galeria.h"
 #include "core/formatacao.h"
+#include "tools/galeria.h"
 #include "ui/barra_composicao.h"
 #include "ui/caixa.h"
 #include "ui/card.h"

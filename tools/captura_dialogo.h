@@ -16,9 +16,11 @@ int CapturarDialogo(const QString& chave, const QString& arquivo);
 // A chave tem a forma de uma chave de diálogo (tem ":")?
 bool EhChaveDialogo(const QString& chave);
 
-// Página com aba, "configuracoes:N" (N de 0 a 3): abre a página de configurações na aba N. Saída: 0 abriu,
-// 2 quando N não serve (a razão vai para o stderr), -1 quando a chave não é dessas.
-int AbrirAbaDaCaptura(TFrmPrincipal& janela, const QString& chave);
+// Página com aba, "configuracoes:N" (N de 0 a 3): a janela com a página de configurações na aba N.
+// Saída: 0 gravou, 1 falhou, 2 quando N não serve (a razão vai para o stderr).
+int CapturarAba(TFrmPrincipal& janela, const QString& chave, const QString& arquivo);
+
+bool EhChaveAba(const QString& chave);
 
 // A imagem da janela no arquivo: PNG, ou BMP sem compressão quando o nome termina em ".bmp" (quem
 // mede a partida não quer medir o zlib). Saída: 0 gravou, 1 não (a razão vai para o stderr).

@@ -1,10 +1,10 @@
-#include "screens/captura_avisos.h"
+#include "tools/captura_avisos.h"
 
 #include "data/banco.h"
+#include "tools/captura_dialogo.h"
 #include "payments/cobranca.h"
 #include "screens/avisos/aviso_atualizacao.h"
 #include "screens/avisos/aviso_pagamento.h"
-#include "screens/captura_dialogo.h"
 #include "screens/frm_principal.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "screens/captura_dialogo.h"
+#include "tools/captura_dialogo.h"
 
 #include "core/catalogo.h"
 #include "core/clientes.h"
@@ -22,6 +22,8 @@
 #include <memory>
 
 namespace {
+
+const QString kPaginaComAbas = QStringLiteral("configuracoes");
 
 int Falhar(int codigo, const QString& mensagem) {
     QTextStream(stderr) << mensagem << Qt::endl;
@@ -179,14 +181,18 @@ int GravarCaptura(QWidget* janela, const QString& arquivo) {
     return 0;
 }
 
-int AbrirAbaDaCaptura(TFrmPrincipal& janela, const QString& chave) {
-    const QString pagina = QStringLiteral("configuracoes");
-    if (!chave.startsWith(pagina + QLatin1Char(':'))) return -1;
+bool EhChaveAba(const QString& chave) {
+    return chave.startsWith(kPaginaComAbas + QLatin1Char(':'));
+}
+
+int CapturarAba(TFrmPrincipal& janela, const QString& chave, const QString& arquivo) {
+    const QString& pagina = kPaginaComAbas;
     const int aba = LerId(chave.mid(pagina.size() + 1));
     if (aba < 0 || aba > 3)
         return Falhar(
             2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:3.").arg(chave));
     janela.AbrirPagina(pagina);
     static_cast<TPagConfiguracoes*>(janela.Pagina(pagina))->AbrirAba(aba);
-    return 0;
+    QApplication::processEvents();
+    return GravarCaptura(&janela, arquivo);
 }

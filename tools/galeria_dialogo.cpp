@@ -1,6 +1,6 @@
 // Seção da galeria com a moldura de diálogo: um diálogo de cadastro com ícone, campos e botões
 // dos dois lados do rodapé, e um só de leitura, sem ícone e sem "Salvar".
-#include "app/galeria.h"
+#include "tools/galeria.h"
 #include "ui/caixa.h"
 #include "ui/dlg_base.h"
 #include "ui/edit_moderno.h"

@@ -1,6 +1,6 @@
-#include "screens/captura_fatiador.h"
+#include "tools/captura_fatiador.h"
 
-#include "screens/captura_dialogo.h"
+#include "tools/captura_dialogo.h"
 #include "screens/frm_principal.h"
 #include "screens/precificacao/importar_fatiador.h"
 #include "screens/precificacao/pag_calculadora.h"

@@ -1,0 +1,46 @@
+#include "tools/captura.h"
+
+#include "tools/captura_avisos.h"
+#include "tools/captura_dialogo.h"
+#include "tools/captura_fatiador.h"
+#include "screens/frm_principal.h"
+#include "screens/partida.h"
+#include "ui/tema.h"
+
+#include <QApplication>
+
+namespace {
+
+struct TTipoCaptura {
+    bool (*Aceita)(const QString& chave);
+    int (*Capturar)(TFrmPrincipal& janela, const QString& chave, const QString& arquivo);
+};
+
+// As chaves com forma própria; vale a primeira linha que aceita a chave, por isso as mais
+// específicas vêm antes dos diálogos (que aceitam qualquer chave com ":"). Uma chave nova é uma linha.
+const TTipoCaptura kTipos[] = {
+    {EhChaveFatiador, [](TFrmPrincipal& janela, const QString&,
+                         const QString& arquivo) { return CapturarFatiador(janela, arquivo); }},
+    {EhChaveAviso, CapturarAvisos},
+    {EhChaveAba, CapturarAba},
+    {EhChaveDialogo, [](TFrmPrincipal&, const QString& chave,
+                        const QString& arquivo) { return CapturarDialogo(chave, arquivo); }},
+};
+
+} // namespace
+
+int CapturarJanela(const QString& chave, const QString& arquivo) {
+    // Sem caixas de mensagem: uma captura roda sem ninguém para clicar; erros vão para o stderr.
+    InstalarFormatacao();
+    TPartida partida;
+    if (!partida.Montar()) return 1;
+    TFrmPrincipal& janela = *partida.Janela;
+    janela.resize(EscalaDpi(1360), EscalaDpi(860));
+    janela.show();
+    for (const TTipoCaptura& tipo : kTipos)
+        if (tipo.Aceita(chave)) return tipo.Capturar(janela, chave, arquivo);
+    // A janela abre no painel, já carregado: abri-lo de novo leria tudo duas vezes.
+    if (chave != janela.Atual()) janela.AbrirPagina(chave);
+    QApplication::processEvents();
+    return GravarCaptura(&janela, arquivo);
+}
