@@ -57,6 +57,9 @@ int TEstiloPrograma::styleHint(StyleHint dica, const QStyleOption* opcao, const 
         if (dica == SH_ComboBox_ListMouseTracking) return 1;
     }
     if (dica == SH_ScrollBar_Transient) return 0;
+    // O ponto médio no lugar das letras de uma senha (a folha de estilo de um campo o deixava sem as
+    // cores de desligado).
+    if (dica == SH_LineEdit_PasswordCharacter) return 0x2022;
     return QProxyStyle::styleHint(dica, opcao, w, retorno);
 }
 
@@ -121,4 +124,10 @@ void TEstiloPrograma::drawComplexControl(ComplexControl controle, const QStyleOp
     const bool ativo = b->activeSubControls & SC_ScrollBarSlider; // sob o mouse ou arrastado
     const int raio = std::min(cursor.width(), cursor.height()) / 2;
     DesenharRetArredondado(*p, cursor, raio, ativo ? CorRolagemAtiva : CorRolagem, CorNenhuma);
+}
+
+void TEstiloPrograma::drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcao, QPainter* p,
+                                    const QWidget* w) const {
+    if (elemento == PE_PanelScrollAreaCorner) return; // o Fusion desenha ali um quadro cinza
+    QProxyStyle::drawPrimitive(elemento, opcao, p, w);
 }

@@ -7,8 +7,10 @@
 // - Barras de rolagem finas, sem setas: só o cursor arredondado na cor da borda dos campos, sobre
 //   trilho transparente; 8 de espessura, 12 sob o mouse, mais escuro sob o mouse e ao arrastar. A
 //   faixa reservada tem sempre os 12, para o conteúdo não pular quando a barra engrossa. O Fusion
-//   marca as barras com WA_Hover: ao entrar e sair a barra inteira é repintada.
+//   marca as barras com WA_Hover: ao entrar e sair a barra inteira é repintada. O canto entre as duas
+//   barras também fica transparente.
 // - A lista das TComboModerno abre como lista (não como menu sobre o item atual) e segue o mouse.
+// - Os campos de senha mostram "•" no lugar de cada letra.
 class TEstiloPrograma : public QProxyStyle {
     Q_OBJECT
 
@@ -25,4 +27,6 @@ public:
                                      const QPoint& ponto, const QWidget* w = nullptr) const override;
     void drawComplexControl(ComplexControl controle, const QStyleOptionComplex* opcao, QPainter* p,
                             const QWidget* w = nullptr) const override;
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcao, QPainter* p,
+                       const QWidget* w = nullptr) const override;
 };

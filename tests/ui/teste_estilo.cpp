@@ -2,12 +2,14 @@
 // o arraste e o clique no trilho) e o estilo instalado pela TAplicacao em todas as rolagens do programa.
 #include "ui/aplicacao.h"
 #include "ui/combo_moderno.h"
+#include "ui/edit_moderno.h"
 #include "ui/estilo.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
 #include "ui/tema.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -167,6 +169,23 @@ private slots:
         QCOMPARE(t.Em(EscalaDpi(12) / 2, 50), t.CorDoFundo);
     }
 
+    // O canto entre a barra em pé e a deitada não ganha quadro: mostra o fundo como o trilho.
+    void cantoTransparente() {
+        TEstiloPrograma estilo;
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(ParaQColor(CorFundoApp));
+        QStyleOption o;
+        o.rect = img.rect();
+        o.state = QStyle::State_Enabled;
+        {
+            QPainter p(&img);
+            estilo.drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &o, &p);
+        }
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(DeQColor(img.pixelColor(x, y)), CorFundoApp);
+    }
+
     // A TAplicacao instala o estilo uma vez: a grade, o memo, a lista aberta do combo e as áreas de
     // rolagem (página de configurações) ganham a barra fina sem nenhum ajuste por controle.
     void instaladoNaAplicacao() {
@@ -205,6 +224,11 @@ private slots:
         // A lista do combo abre como lista e segue o mouse.
         QCOMPARE(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, combo), 0);
         QCOMPARE(combo->style()->styleHint(QStyle::SH_ComboBox_ListMouseTracking, nullptr, combo), 1);
+        // senha: um ponto por letra
+        TEditModerno* senha = CriarEdit(&janela, 320, 140, 200, QString());
+        senha->setEchoMode(QLineEdit::Password);
+        senha->setText(QStringLiteral("APP"));
+        QCOMPARE(senha->displayText(), QStringLiteral("\u2022\u2022\u2022"));
     }
 };
 
