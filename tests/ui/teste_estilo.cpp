@@ -220,6 +220,11 @@ private slots:
                         .isEmpty());
         }
         QCOMPARE(grade->verticalScrollBar()->width(), EscalaDpi(12));
+        // Atrás do trilho transparente da grade, a faixa do cabeçalho vai até a borda.
+        const QImage g = grade->grab().toImage();
+        QCOMPARE(DeQColor(g.pixelColor(grade->width() - 1, grade->AlturaCabecalho() / 2)), CorCabecalho);
+        QCOMPARE(DeQColor(g.pixelColor(grade->width() - 1, grade->AlturaCabecalho() - 1)), CorLinha);
+        QCOMPARE(DeQColor(g.pixelColor(grade->width() - 1, grade->AlturaCabecalho() + 20)), CorSuperficie);
         QCOMPARE(area->verticalScrollBar()->width(), EscalaDpi(12));
         // A lista do combo abre como lista e segue o mouse.
         QCOMPARE(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, combo), 0);
