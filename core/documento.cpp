@@ -170,6 +170,25 @@ bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, doubl
     return !ResolverPreco(tabela, PedidoDoItem(item, Calcular(item.P), precoMinimo)).Possivel;
 }
 
+TPrecoNoCanal PrecoNoCanal(const TParamsCusto& p, const TTabelaCanal& tabela, double precoMinimo) {
+    TItemDoc item;
+    item.P = p;
+    if (item.P.Quantidade <= 0) item.P.Quantidade = 1;
+    AplicarCanalItem(item, tabela, precoMinimo);
+    TPrecoNoCanal r;
+    r.Resultado = CalcularItem(item);
+    r.Recebe = ArredondarCentavos(r.Resultado.PrecoUnit - r.Resultado.Tarifa);
+    r.SemRegras = tabela.SemTarifa();
+    if (!r.SemRegras) {
+        const TPrecoCanal c = ResolverPreco(tabela, PedidoDoItem(item, Calcular(item.P), precoMinimo));
+        r.Possivel = c.Possivel;
+        r.SemFaixaPeso = CalcularTarifa(tabela, r.Resultado.PrecoUnit, p.PesoG).SemFaixaPeso;
+        r.DesviouZonaMorta = c.DesviouZonaMorta;
+        r.PrecoNoPasso = c.PrecoNoPasso;
+    }
+    return r;
+}
+
 void AplicarCanalDocumento(TDocumento& doc, const TTabelaCanal& tabela) {
     for (TItemDoc& i : doc.Itens)
         AplicarCanalItem(i, tabela, doc.PrecoMinimo);

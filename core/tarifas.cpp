@@ -168,6 +168,7 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& p) {
     }
     // No passo de R$ 0,50 o preço pode cair logo acima de uma faixa: o topo dela (R$ 79,99), se ainda
     // guarda a margem, é mais barato para o cliente e rende mais para a loja.
+    const TCentavos noPasso = achado;
     if (p.Arredondar)
         for (const TRegraTarifa& regra : t.Regras)
             if (regra.PrecoAte) {
@@ -178,6 +179,7 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& p) {
                     r.DesviouZonaMorta = true;
                 }
             }
+    if (r.DesviouZonaMorta) r.PrecoNoPasso = Reais(noPasso);
     r.Preco = Reais(achado);
     const TTarifaCalculada tarifa = CalcularTarifa(t, r.Preco, p.PesoG);
     r.Tarifa = tarifa.Total;

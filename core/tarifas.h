@@ -76,6 +76,7 @@ struct TPrecoCanal {
     // O preço arredondado cairia logo acima de uma faixa, onde preço maior rende menos; o topo da
     // faixa de baixo ainda guarda a margem e ficou no lugar dele.
     bool DesviouZonaMorta = false;
+    double PrecoNoPasso = 0; // com o desvio, o preço do passo de R$ 0,50 que ficaria
 };
 
 TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& pedido);

@@ -188,9 +188,10 @@ bool EhChaveAba(const QString& chave) {
 int CapturarAba(TFrmPrincipal& janela, const QString& chave, const QString& arquivo) {
     const QString& pagina = kPaginaComAbas;
     const int aba = LerId(chave.mid(pagina.size() + 1));
-    if (aba < 0 || aba > 3)
-        return Falhar(
-            2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:3.").arg(chave));
+    if (aba < 0 || aba >= TPagConfiguracoes::kQuantidadeAbas)
+        return Falhar(2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:%2.")
+                             .arg(chave)
+                             .arg(TPagConfiguracoes::kQuantidadeAbas - 1));
     janela.AbrirPagina(pagina);
     static_cast<TPagConfiguracoes*>(janela.Pagina(pagina))->AbrirAba(aba);
     QApplication::processEvents();

@@ -9,6 +9,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE710, 0xE145, "add"},           // Novo, Adicionar item
     {0xE711, 0xE5CD, "close"},         // Fechar avisos
     {0xE713, 0xE8B8, "settings"},      // Configurações
+    {0xE719, 0xE8D1, "store"},         // Canais de venda
     {0xE716, 0xE7FB, "people"},        // Clientes
     {0xE721, 0xE8B6, "search"},        // lupa da grade vazia
     {0xE724, 0xE89E, "open_in_new"},   // abrir o painel do Mercado Pago no navegador
@@ -20,6 +21,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE74E, 0xE161, "save"},          // Salvar alterações, Fazer backup agora
     {0xE77B, 0xE7FD, "person"},        // Cliente, Novo cliente
     {0xE783, 0xE001, "error_outline"}, // caixa de mensagem de erro
+    {0xE787, 0xE878, "event"},         // Nova tabela datada
     {0xE790, 0xE40A, "palette"},       // Materiais
     {0xE7B8, 0xE1A1, "inventory_2"},   // Produtos
     {0xE7BA, 0xF083, "warning_amber"}, // caixa de mensagem de aviso

@@ -52,8 +52,10 @@ private slots:
                                                << QStringLiteral("Não existe documento com o id 5.");
         QTest::newRow("configurações na aba 2")
             << QStringLiteral("configuracoes:2") << 0 << 1360 << 860 << QString();
+        QTest::newRow("configurações nos canais de venda")
+            << QStringLiteral("configuracoes:4") << 0 << 1360 << 860 << QString();
         QTest::newRow("aba que não existe")
-            << QStringLiteral("configuracoes:4") << 2 << 0 << 0 << QStringLiteral("Aba desconhecida");
+            << QStringLiteral("configuracoes:5") << 2 << 0 << 0 << QStringLiteral("Aba desconhecida");
         QTest::newRow("pix sem documento")
             << QStringLiteral("pix:0") << 2 << 0 << 0 << QStringLiteral("Chave de diálogo desconhecida");
         QTest::newRow("mensagem de tipo desconhecido")
