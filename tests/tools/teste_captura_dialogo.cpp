@@ -58,6 +58,8 @@ private slots:
             << QStringLiteral("configuracoes:5") << 2 << 0 << 0 << QStringLiteral("Aba desconhecida");
         QTest::newRow("pix sem documento")
             << QStringLiteral("pix:0") << 2 << 0 << 0 << QStringLiteral("Chave de diálogo desconhecida");
+        QTest::newRow("mensagem de tipo desconhecido")
+            << QStringLiteral("mensagem:sucesso") << 2 << 0 << 0 << QStringLiteral("mensagem:pergunta");
     }
     void chaves() {
         QFETCH(QString, chave);
@@ -76,6 +78,32 @@ private slots:
         }
         const QImage img(png);
         QCOMPARE(img.size(), QSize(largura, altura));
+    }
+
+    // As caixas de mensagem, uma por tipo, com o ladrilho na cor dele (a 1,5×, tudo 1,5 vez maior).
+    void mensagens_data() {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QColor>("ladrilho");
+        QTest::addColumn<double>("escala");
+        QTest::newRow("informação") << QStringLiteral("mensagem:informacao") << QColor(0xEFF8FF) << 1.0;
+        QTest::newRow("aviso") << QStringLiteral("mensagem:aviso") << QColor(0xFFFAEB) << 1.0;
+        QTest::newRow("erro") << QStringLiteral("mensagem:erro") << QColor(0xFEF3F2) << 1.0;
+        QTest::newRow("pergunta") << QStringLiteral("mensagem:pergunta") << QColor(0xEEF2FF) << 1.0;
+        QTest::newRow("pergunta a 1,5×") << QStringLiteral("mensagem:pergunta") << QColor(0xEEF2FF) << 1.5;
+    }
+    void mensagens() {
+        QFETCH(QString, chave);
+        QFETCH(QColor, ladrilho);
+        QFETCH(double, escala);
+        TAmbienteTeste amb;
+        const QString png = amb.Caminho(QStringLiteral("m.png"));
+        const TSaida s = Capturar(amb, chave, png, escala);
+        QVERIFY2(s.Codigo == 0, qPrintable(s.Erro));
+        const QImage img(png);
+        QCOMPARE(img.width(), qRound(460 * escala));
+        QVERIFY(img.height() >= qRound((84 + 64 + 72) * escala));
+        // o ladrilho em (28, 20), 44 × 44: a borda de cima no meio é o fundo dele
+        QCOMPARE(img.pixelColor(qRound(50 * escala), qRound(23 * escala)), ladrilho);
     }
 
     // A 1,5× a janela cresce junto (a imagem tem os pixels do dispositivo).
