@@ -31,10 +31,6 @@ TCor Cor(const QImage& img, int x, int y) {
     return DeQColor(img.pixelColor(x, y));
 }
 
-QPoint CentroEm(QWidget* w, QWidget* janela) {
-    return w->mapTo(janela, w->rect().center());
-}
-
 // Responde à caixa que a interface de widgets abrir (exec), de dentro do laço dela. Se a janela
 // aberta não for uma TDlgMensagem, ela é fechada sem a ação (o teste vê que a ação não rodou).
 void AoAbrirCaixa(std::function<void(TDlgMensagem&)> acao) {
