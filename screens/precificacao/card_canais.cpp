@@ -59,9 +59,9 @@ void TCardCanais::DefinirTabelas(std::vector<TTabelaCanal> tabelas, double preco
         CbCanal->SelecionarId(antes > 0 ? antes : CanalVendaDireta);
         if (CbCanal->currentIndex() < 0 && CbCanal->count() > 0) CbCanal->setCurrentIndex(0);
     }
-    const QDate data = FTabelas.empty() ? QDate() : FTabelas.front().Data;
+    const QDate dia = FTabelas.empty() ? QDate() : FTabelas.front().Data;
     LbData->setText(
-        QStringLiteral("Tarifas em vigor em %1 · confira na página de cada canal").arg(FormatarData(data)));
+        QStringLiteral("Tarifas em vigor em %1 · confira na página de cada canal").arg(FormatarData(dia)));
 }
 
 void TCardCanais::Exibir(const TParamsCusto& p) {
