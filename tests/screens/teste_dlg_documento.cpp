@@ -683,6 +683,14 @@ private slots:
         QCOMPARE(ValorParaNumero(d.FGrade->Valor(0, 5)), 40.00);
         QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 50,00"));
         QVERIFY(!d.LbTarifas->isVisibleTo(&d));
+        // Um canal sem regra em vigor (um novo, sem tabela): o preço é o da venda direta, e o total diz.
+        TCanal feira{0, QStringLiteral("Feira"), true, {}};
+        SalvarCanal(*Banco, feira);
+        TDlgDocumento outro;
+        outro.Preparar(id, {}, nullptr);
+        outro.CbCanal->SelecionarId(feira.Id);
+        QCOMPARE(ValorParaNumero(outro.FGrade->Valor(0, 5)), 40.00);
+        QCOMPARE(outro.LbTarifas->text(), QStringLiteral("Feira sem tarifa em 10/03/2026: preço da venda direta"));
     }
 
     // Cliente novo pelo botão ao lado da lista: entra na lista e fica escolhido.
