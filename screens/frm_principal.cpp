@@ -66,16 +66,19 @@ const TEntradaMenu kMenu[] = {
 
 const QString kPainel = QStringLiteral("dashboard");
 
-// Logo no topo do menu lateral.
+// Logo no topo do menu lateral; no menu estreito, só o cubo.
 class TLogoMenu : public QWidget {
 public:
     using QWidget::QWidget;
+    bool Compacto = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), ParaQColor(CorMenu));
-        DesenharLogo(p, EscalaDpi(24), EscalaDpi(26), EscalaDpi(38));
+        const int lado = EscalaDpi(38);
+        DesenharLogo(p, Compacto ? (width() - lado) / 2 : EscalaDpi(24), EscalaDpi(26), lado);
+        if (Compacto) return;
         AplicarFonte(p, 15, CorBranco, true);
         DesenharTexto(p, Ret(EscalaDpi(74), EscalaDpi(22), width(), EscalaDpi(48)),
                       QStringLiteral("Filavanto"), dtLinhaUnica | dtCentroV | dtReticencias);
@@ -106,7 +109,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     FSidebar = CriarPainel(this, TAlinhamento::alNenhum, CorMenu, 0);
-    FSidebar->setFixedWidth(EscalaDpi(250));
+    FSidebar->setFixedWidth(EscalaDpi(kLarguraMenu));
     FConteudo = CriarPainel(this, TAlinhamento::alNenhum, CorFundoApp, 0);
     auto* pilha = new QVBoxLayout(FConteudo);
     pilha->setContentsMargins(0, 0, 0, 0);
@@ -217,18 +220,26 @@ TFrmPrincipal::~TFrmPrincipal() {
 
 void TFrmPrincipal::ConstruirMenu() {
     FLogo = new TLogoMenu(FSidebar);
-    FLogo->setGeometry(0, 0, EscalaDpi(250), EscalaDpi(92));
+    FLogo->setGeometry(0, 0, EscalaDpi(kLarguraMenu), EscalaDpi(92));
     FProximoTopo = 96;
     for (const TEntradaMenu& e : kMenu) {
         if (e.Secao) {
             FProximoTopo += 14;
-            CriarRotulo(FSidebar, 26, FProximoTopo, QString::fromUtf16(e.Secao), 8, CorMenuSecao, true);
+            TSecaoMenu secao;
+            secao.Rotulo =
+                CriarRotulo(FSidebar, 26, FProximoTopo, QString::fromUtf16(e.Secao), 8, CorMenuSecao, true);
+            // No menu estreito a seção é um traço no lugar do nome, na mesma altura.
+            secao.Traco = CriarPainel(FSidebar, TAlinhamento::alNenhum, CorMenuDivisa, 0);
+            secao.Traco->setGeometry(EscalaDpi(24), EscalaDpi(FProximoTopo + 8), EscalaDpi(kLarguraMenuEstreito - 48),
+                                     std::max(1, EscalaDpi(1)));
+            secao.Traco->hide();
+            FSecoes.push_back(secao);
             FProximoTopo += 24;
         }
         auto* item = new TItemMenu(FSidebar);
         item->DefinirCaption(QString::fromUtf16(e.Caption));
         item->DefinirIcone(Glifo(e.Glifo));
-        item->setGeometry(0, EscalaDpi(FProximoTopo), EscalaDpi(250), EscalaDpi(42));
+        item->setGeometry(0, EscalaDpi(FProximoTopo), EscalaDpi(kLarguraMenu), EscalaDpi(42));
         const QString chave = QString::fromLatin1(e.Chave);
         connect(item, &TItemMenu::Clicado, this, [this, chave] { AbrirPagina(chave); });
         FMenus.insert(chave, item);
@@ -238,16 +249,48 @@ void TFrmPrincipal::ConstruirMenu() {
     // rodapé: nome da loja, atalhos e versão
     QWidget* rodape = FRodape = CriarPainel(FSidebar, TAlinhamento::alNenhum, CorMenu, 0);
     QWidget* linha = CriarPainel(rodape, TAlinhamento::alNenhum, CorMenuDivisa, 0);
-    linha->setGeometry(0, 0, EscalaDpi(250), 1);
+    linha->setGeometry(0, 0, EscalaDpi(kLarguraMenu), 1);
     // largura fixa: um nome comprido é cortado na borda do menu
     FRodapeEmpresa = CriarRotulo(rodape, 24, 18, QString(), 10, CorBranco, true);
     FRodapeEmpresa->DefinirAutoTamanho(false);
-    FRodapeEmpresa->resize(EscalaDpi(250 - 36), FRodapeEmpresa->fontMetrics().height());
-    CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
-                CorMenuSecao, false);
-    CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
+    FRodapeEmpresa->resize(EscalaDpi(kLarguraMenu - 36), FRodapeEmpresa->fontMetrics().height());
+    FRodapeAtalhos = CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"),
+                                 8, CorMenuSecao, false);
+    FRodapeVersao = CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
+}
+
+// Numa janela estreita o menu vira uma coluna de ícones (o nome na dica): a página ganha a largura
+// que os cards e formulários pedem.
+void TFrmPrincipal::AjustarMenu() {
+    const bool estreito = width() < EscalaDpi(kLarguraJanelaMenuLargo);
+    if (FSidebar->property("estreito").isValid() && FSidebar->property("estreito").toBool() == estreito) return;
+    FSidebar->setProperty("estreito", estreito);
+    const int largura = EscalaDpi(estreito ? kLarguraMenuEstreito : kLarguraMenu);
+    FSidebar->setFixedWidth(largura);
+    static_cast<TLogoMenu*>(FLogo)->Compacto = estreito;
+    FLogo->setGeometry(0, 0, largura, EscalaDpi(92));
+    FLogo->update();
+    for (const TSecaoMenu& s : FSecoes) {
+        s.Rotulo->setVisible(!estreito);
+        s.Traco->setVisible(estreito);
+    }
+    for (TItemMenu* item : std::as_const(FMenus)) {
+        item->DefinirCompacto(estreito);
+        item->resize(largura, item->height());
+    }
+    // No estreito o rodapé só diz a versão, sem o "Versão".
+    FRodapeEmpresa->setVisible(!estreito);
+    FRodapeAtalhos->setVisible(!estreito);
+    FRodapeVersao->setText(estreito ? VersaoAtual() : QStringLiteral("Versão ") + VersaoAtual());
+    FRodapeVersao->move(estreito ? (largura - FRodapeVersao->width()) / 2 : EscalaDpi(24),
+                        EscalaDpi(estreito ? 40 : 62));
+    FRodapeVersao->setToolTip(estreito ? NomeFantasiaEmpresa(*Banco) : QString());
+}
+
+bool TFrmPrincipal::MenuEstreito() const {
+    return FSidebar->property("estreito").toBool();
 }
 
 TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
@@ -306,6 +349,7 @@ void TFrmPrincipal::AtualizarContadores() {
     FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
     FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);
     FRodapeEmpresa->setText(NomeFantasiaEmpresa(*Banco));
+    if (MenuEstreito()) FRodapeVersao->setToolTip(FRodapeEmpresa->text());
 }
 
 void TFrmPrincipal::Ativar() {
@@ -317,6 +361,7 @@ void TFrmPrincipal::Ativar() {
 
 bool TFrmPrincipal::event(QEvent* evento) {
     if (evento->type() == QEvent::WindowActivate && !FPaginas.isEmpty()) AtualizarContadores();
+    if (evento->type() == QEvent::Resize) AjustarMenu();
     return QWidget::event(evento);
 }
 

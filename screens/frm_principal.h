@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QTimer;
 class TAvisoAtualizacao;
 class TAvisoPagamento;
@@ -27,6 +29,11 @@ TIntervalosFundo& IntervalosFundo();
 // maximizada, com a barra do sistema.
 constexpr int kLarguraMinimaJanela = 1180;
 constexpr int kAlturaMinimaJanela = 720;
+// O menu lateral: com os nomes, a partir desta largura de janela (a página de configurações, a mais
+// larga, ainda cabe inteira ao lado); abaixo dela, só os ícones.
+constexpr int kLarguraMenu = 250;
+constexpr int kLarguraMenuEstreito = 72;
+constexpr int kLarguraJanelaMenuLargo = 1340;
 
 // A única janela do programa: menu lateral escuro com o logo, as seções, os contadores e o rodapé
 // com o nome da loja, e a área de conteúdo que mostra uma página por vez. As páginas nascem na
@@ -43,6 +50,7 @@ public:
     TPagina* Pagina(const QString& chave) const { return FPaginas.value(chave); }
     TItemMenu* Menu(const QString& chave) const { return FMenus.value(chave); }
     QWidget* Conteudo() const { return FConteudo; }
+    bool MenuEstreito() const;
 
     // Traz a janela para a frente (outra cópia do programa pediu).
     void Ativar();
@@ -62,6 +70,7 @@ protected:
 
 private:
     void ConstruirMenu();
+    void AjustarMenu();
     TPagina* CriarPagina(const QString& chave);
     bool RolarComRoda(QWheelEvent* evento);
     void IniciarVerificacoes();
@@ -75,6 +84,13 @@ private:
     QWidget* FLogo = nullptr;
     QWidget* FRodape = nullptr;
     TRotulo* FRodapeEmpresa = nullptr;
+    TRotulo* FRodapeAtalhos = nullptr;
+    TRotulo* FRodapeVersao = nullptr;
+    struct TSecaoMenu {
+        TRotulo* Rotulo;
+        QWidget* Traco;
+    };
+    std::vector<TSecaoMenu> FSecoes;
     QMap<QString, TItemMenu*> FMenus;
     QMap<QString, TPagina*> FPaginas;
     QString FAtual;

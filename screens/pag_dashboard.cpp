@@ -40,7 +40,11 @@ const TDefKpi kKpis[] = {
 constexpr int kEspaco = 20;
 constexpr int kAlturaKpi = 128;
 constexpr int kAlturaMeio = 262;
-constexpr int kAlturaFaixa = 56; // faixa do título dos cards de lista
+constexpr int kAlturaMeioMinima = 200; // numa janela baixa, o gráfico e as ações encolhem até aqui
+constexpr int kAlturaFaixa = 56;       // faixa do título dos cards de lista
+constexpr int kAlturaLinhaLista = 42;
+// As listas de baixo pedem o cabeçalho e quatro linhas antes que o meio encolha.
+constexpr int kAlturaListas = kAlturaFaixa + 38 + 4 * kAlturaLinhaLista + 10;
 
 void Posicionar(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(x, y, std::max(largura, 0), std::max(altura, 0));
@@ -61,6 +65,9 @@ void TPagDashboard::Construir() {
         k.Icone->CorIcone = kKpis[i].Icone;
         k.Icone->CorFundo = kKpis[i].Fundo;
         k.Legenda = CriarRotulo(k.Card, 72, 30, QString::fromUtf16(kKpis[i].Legenda), 9, CorTextoSuave, true);
+        // Num card estreito a legenda quebra em duas linhas, centradas no ícone.
+        k.Legenda->DefinirAutoTamanho(false);
+        k.Legenda->setWordWrap(true);
         k.Valor = CriarRotulo(k.Card, 20, 66, QStringLiteral("\u2014"), 18, CorTexto, true);
         k.Detalhe = CriarRotulo(k.Card, 20, 100, QString(), 9, CorTextoSuave, false);
     }
@@ -96,7 +103,8 @@ void TPagDashboard::Construir() {
     FCardEntregas =
         CriarCardLista(QStringLiteral("Próximas entregas"), QStringLiteral("pedidos"), FGradeEntregas);
     FGradeEntregas->DefinirTextoVazio(QStringLiteral("Nenhum pedido em andamento"));
-    FGradeEntregas->AddColuna(QStringLiteral("Pedido"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11);
+    FGradeEntregas->AddColuna(QStringLiteral("Pedido"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11,
+                              Qt::AlignLeft, TCorteColuna::ccInteira);
     FGradeEntregas->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 20);
     FGradeEntregas->AddColuna(QStringLiteral("Entrega"), QStringLiteral("prazo"), TTipoColuna::tcData, 11);
     FGradeEntregas->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus, 16);
@@ -108,7 +116,8 @@ void TPagDashboard::Construir() {
     FCardOrcamentos =
         CriarCardLista(QStringLiteral("Últimos orçamentos"), QStringLiteral("orcamentos"), FGradeOrcamentos);
     FGradeOrcamentos->DefinirTextoVazio(QStringLiteral("Nenhum orçamento emitido ainda"));
-    FGradeOrcamentos->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11);
+    FGradeOrcamentos->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 11,
+                                Qt::AlignLeft, TCorteColuna::ccInteira);
     FGradeOrcamentos->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto,
                                 20);
     FGradeOrcamentos->AddColuna(QStringLiteral("Status"), QStringLiteral("status"), TTipoColuna::tcStatus,
@@ -134,7 +143,7 @@ TCard* TPagDashboard::CriarCardLista(const QString& titulo, const QString& chave
     verTodos->resize(verTodos->width(), EscalaDpi(kAlturaFaixa - 10 - 10));
     grade = new TGrade(card);
     Encaixar(grade, TAlinhamento::alCliente);
-    grade->DefinirAlturaLinha(42);
+    grade->DefinirAlturaLinha(kAlturaLinhaLista);
     return card;
 }
 
@@ -150,16 +159,16 @@ void TPagDashboard::AbrirDocumento(TGrade* grade, const QString& tipo) {
 void TPagDashboard::Atualizar() {
     const TResumoPainel r = CarregarResumoPainel(*Banco, Hoje());
     FKpis[0].Valor->setText(FormatarMoeda(r.FaturamentoMes));
-    FKpis[0].Detalhe->setText(DetalheFaturamento(r));
+    DefinirDetalhe(FKpis[0], DetalheFaturamento(r));
     FKpis[1].Valor->setText(QString::number(r.PedidosAndamento));
-    FKpis[1].Detalhe->setText(r.PedidosAtrasados > 0
-                                  ? QStringLiteral("%1 com entrega atrasada").arg(r.PedidosAtrasados)
-                                  : QStringLiteral("Nenhuma entrega atrasada"));
+    DefinirDetalhe(FKpis[1], r.PedidosAtrasados > 0
+                                 ? QStringLiteral("%1 com entrega atrasada").arg(r.PedidosAtrasados)
+                                 : QStringLiteral("Nenhuma entrega atrasada"));
     AplicarFonte(FKpis[1].Detalhe, 9, r.PedidosAtrasados > 0 ? CorPerigo : CorTextoSuave, false);
     FKpis[2].Valor->setText(QString::number(r.OrcamentosAbertos));
-    FKpis[2].Detalhe->setText(FormatarMoeda(r.OrcamentosValor) + QStringLiteral(" em negociação"));
+    DefinirDetalhe(FKpis[2], FormatarMoeda(r.OrcamentosValor) + QStringLiteral(" em negociação"));
     FKpis[3].Valor->setText(FormatarMoeda(r.AReceber));
-    FKpis[3].Detalhe->setText(QStringLiteral("Saldo de pedidos não quitados"));
+    DefinirDetalhe(FKpis[3], QStringLiteral("Saldo de pedidos não quitados"));
 
     QStringList rotulos;
     std::vector<double> valores;
@@ -182,6 +191,35 @@ bool TPagDashboard::eventFilter(QObject* objeto, QEvent* evento) {
     return TPagina::eventFilter(objeto, evento);
 }
 
+void TPagDashboard::DefinirDetalhe(TKpi& k, const QString& texto) {
+    k.DetalheInteiro = texto;
+    const int largura = k.Card->width() - EscalaDpi(40);
+    k.Detalhe->setText(largura > 0 ? PartesQueCabem(k.Detalhe->font(), texto, largura) : texto);
+    k.Detalhe->setToolTip(k.Detalhe->text() == texto ? QString() : texto);
+}
+
+void TPagDashboard::DisporKpi(TKpi& k, int largura) {
+    const int l = std::max(0, largura - EscalaDpi(72 + 16));
+    k.Legenda->resize(l, k.Legenda->heightForWidth(l));
+    // Centrada no ícone (de 20 a 60), em uma linha ou duas.
+    k.Legenda->move(EscalaDpi(72), EscalaDpi(40) - k.Legenda->height() / 2);
+    DefinirDetalhe(k, k.DetalheInteiro);
+}
+
+void TPagDashboard::DisporAcoes(int largura, int altura) {
+    // Uma embaixo da outra; no card baixo, duas a duas.
+    const bool duasColunas = altura < EscalaDpi(56 + 50 * int(AcoesRapidas.size()));
+    const int colunas = duasColunas ? 2 : 1;
+    const int g = EscalaDpi(10);
+    const int w = (largura - EscalaDpi(40) - (colunas - 1) * g) / colunas;
+    for (size_t k = 0; k < AcoesRapidas.size(); ++k) {
+        const int coluna = int(k) % colunas;
+        const int linha = int(k) / colunas;
+        Posicionar(AcoesRapidas[k], EscalaDpi(20) + coluna * (w + g), EscalaDpi(56 + 50 * linha), w,
+                   EscalaDpi(44));
+    }
+}
+
 void TPagDashboard::Dispor() {
     const QMargins m = MargemInterna(FCorpo);
     const int esq = m.left();
@@ -189,19 +227,22 @@ void TPagDashboard::Dispor() {
     if (a < 1) return;
     const int g = EscalaDpi(kEspaco);
     const int w = (a - 3 * g) / 4;
-    for (size_t i = 0; i < FKpis.size(); ++i)
+    for (size_t i = 0; i < FKpis.size(); ++i) {
         Posicionar(FKpis[i].Card, esq + int(i) * (w + g), 0, w, EscalaDpi(kAlturaKpi));
+        DisporKpi(FKpis[i], w);
+    }
 
+    // Numa janela baixa o meio encolhe para as listas mostrarem algumas linhas.
     const int y = EscalaDpi(kAlturaKpi) + g;
-    const int alturaMeio = EscalaDpi(kAlturaMeio);
+    const int disponivel = FCorpo->height() - m.bottom() - y - g;
+    const int alturaMeio =
+        std::clamp(disponivel - EscalaDpi(kAlturaListas), EscalaDpi(kAlturaMeioMinima), EscalaDpi(kAlturaMeio));
     const int c = (a - g) * 66 / 100;
     Posicionar(FCardGrafico, esq, y, c, alturaMeio);
-    Posicionar(FGrafico, EscalaDpi(20), EscalaDpi(72), c - EscalaDpi(40), EscalaDpi(174));
+    Posicionar(FGrafico, EscalaDpi(20), EscalaDpi(72), c - EscalaDpi(40), alturaMeio - EscalaDpi(88));
     const int larguraAcoes = (a - g) - c;
     Posicionar(FCardAcoes, esq + c + g, y, larguraAcoes, alturaMeio);
-    for (size_t k = 0; k < AcoesRapidas.size(); ++k)
-        Posicionar(AcoesRapidas[k], EscalaDpi(20), EscalaDpi(56 + 50 * int(k)), larguraAcoes - EscalaDpi(40),
-                   EscalaDpi(44));
+    DisporAcoes(larguraAcoes, alturaMeio);
 
     const int y2 = y + alturaMeio + g;
     const int h = std::max(EscalaDpi(200), FCorpo->height() - m.bottom() - y2);

@@ -29,8 +29,11 @@ public:
         TRotulo* Legenda = nullptr;
         TRotulo* Valor = nullptr;
         TRotulo* Detalhe = nullptr;
+        QString DetalheInteiro; // o Detalhe mostra as partes dele que cabem no card
     };
     std::array<TKpi, 4> FKpis;
+    // O detalhe do card, com as partes que cabem na largura atual (o inteiro na dica).
+    static void DefinirDetalhe(TKpi& k, const QString& texto);
     TCard* FCardGrafico = nullptr;
     TGraficoBarras* FGrafico = nullptr;
     TRotulo* FLbGrafico = nullptr;
@@ -50,4 +53,6 @@ private:
     void AbrirPagina(const QString& chave);
     void AbrirDocumento(TGrade* grade, const QString& tipo);
     void Dispor();
+    void DisporKpi(TKpi& k, int largura);
+    void DisporAcoes(int largura, int altura);
 };

@@ -185,3 +185,11 @@ void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& te
     DesenharTexto(canvas, Ret(p.left() + EscalaDpi(20), p.top(), Direita(p), Base(p)), texto,
                   dtLinhaUnica | dtCentroV | dtEsquerda);
 }
+
+void DesenharPontoStatus(QPainter& canvas, const QRect& ret, const QString& texto, bool centralizar) {
+    if (texto.isEmpty()) return;
+    const int d = EscalaDpi(10);
+    const int x = centralizar ? ret.left() + (ret.width() - d) / 2 : ret.left();
+    const int y = ret.top() + (ret.height() - d) / 2;
+    PreencherCirculo(canvas, Ret(x, y, x + d, y + d), CoresStatus(texto).Texto);
+}

@@ -65,3 +65,5 @@ struct TFaceLogo {
 std::array<TFaceLogo, 3> FacesLogo(qreal x, qreal y, qreal tamanho);
 void DesenharLogo(QPainter& canvas, int x, int y, int tamanho);
 void DesenharStatus(QPainter& canvas, int x, const QRect& ret, const QString& texto, bool centralizar);
+// A situação sem lugar para a pílula: só o ponto, na cor do texto dela.
+void DesenharPontoStatus(QPainter& canvas, const QRect& ret, const QString& texto, bool centralizar);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,8 +22,82 @@ namespace {
 
 constexpr int kAlturaCabecalho = 38;
 constexpr int kLarguraMinima = 30;
+constexpr int kLarguraMinimaLivre = 72; // até onde um nome ou descrição cede largura
 constexpr int kRecuoTexto = 14;
 constexpr int kLinhasPorRolagem = 3;
+constexpr int kFolgaMedida = 2; // arredondamento da medida de texto
+constexpr int kCandidatosTexto = 16;
+constexpr int kFolgaPilula = 30;  // ponto, espaços e pontas arredondadas em volta do texto (DesenharStatus)
+constexpr int kLarguraPonto = 10; // a situação só como ponto
+
+bool TipoLivre(TTipoColuna t) {
+    return t == TTipoColuna::tcTexto || t == TTipoColuna::tcSuave || t == TTipoColuna::tcForte;
+}
+
+bool TipoNumerico(TTipoColuna t) {
+    return t == TTipoColuna::tcMoeda || t == TTipoColuna::tcMoedaForte || t == TTipoColuna::tcNumero ||
+           t == TTipoColuna::tcInteiro || t == TTipoColuna::tcPercent;
+}
+
+struct TLetraColuna {
+    double Pontos;
+    bool Negrito;
+    TCor Cor;
+};
+
+// A letra em que cada tipo de coluna é desenhado (a situação tem a sua, a da pílula).
+TLetraColuna LetraDaColuna(TTipoColuna t) {
+    switch (t) {
+    case TTipoColuna::tcStatus:
+        return {8, true, CorTexto};
+    case TTipoColuna::tcForte:
+    case TTipoColuna::tcMoedaForte:
+        return {10, true, CorTexto};
+    case TTipoColuna::tcSuave:
+        return {9, false, CorTextoSuave};
+    default:
+        return {10, false, CorTexto};
+    }
+}
+
+QFont FonteDaColuna(TTipoColuna t) {
+    const TLetraColuna l = LetraDaColuna(t);
+    return CriarFonte(l.Pontos, l.Negrito);
+}
+
+// Os algarismos podem ter larguras diferentes: com o mais largo em todas as casas, a medida vale para
+// qualquer valor da mesma forma ("PED-0418" mede como "PED-0000" se o 0 for o mais largo).
+QString ComAlgarismoMaisLargo(QString texto, const QFontMetrics& fm) {
+    QChar largo = QLatin1Char('0');
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(largo)) largo = QChar(d);
+    for (QChar& c : texto)
+        if (c.isDigit()) c = largo;
+    return texto;
+}
+
+// Tira `excesso` das colunas que ainda estão acima do piso, na proporção dos pesos; a que chega ao
+// piso para e o resto vai para as outras. Cada volta tira ao menos um pixel ou termina.
+int Ceder(std::vector<int>& larguras, const std::vector<int>& pisos, const std::vector<TColunaGrade>& colunas,
+          int excesso) {
+    while (excesso > 0) {
+        int pesos = 0;
+        for (size_t i = 0; i < colunas.size(); ++i)
+            if (larguras[i] > pisos[i]) pesos += std::max(colunas[i].Peso, 1);
+        if (pesos == 0) break;
+        int tirado = 0;
+        for (size_t i = 0; i < colunas.size() && tirado < excesso; ++i) {
+            if (larguras[i] <= pisos[i]) continue;
+            int parte = std::max(1, int(std::int64_t(excesso) * std::max(colunas[i].Peso, 1) / pesos));
+            parte = std::min({parte, larguras[i] - pisos[i], excesso - tirado});
+            larguras[i] -= parte;
+            tirado += parte;
+        }
+        if (tirado == 0) break;
+        excesso -= tirado;
+    }
+    return excesso;
+}
 
 unsigned FlagsAlinhamento(Qt::AlignmentFlag a) {
     if (a & Qt::AlignHCenter) return dtCentroH;
@@ -52,10 +127,12 @@ TGrade::TGrade(QWidget* pai)
 }
 
 void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna tipo, int peso,
-                       Qt::AlignmentFlag alinhamento) {
+                       Qt::AlignmentFlag alinhamento, TCorteColuna corte) {
     // As linhas guardadas têm a largura antiga: uma coluna nova começa a grade vazia.
     if (!FIds.empty()) Limpar();
-    FColunas.push_back({titulo, campo, tipo, peso, alinhamento});
+    const bool livre = corte == TCorteColuna::ccPeloTipo ? TipoLivre(tipo) : corte == TCorteColuna::ccLivre;
+    FColunas.push_back({titulo, campo, tipo, peso, alinhamento, livre});
+    MedirColunas();
     CalcularLarguras();
     viewport()->update();
 }
@@ -106,6 +183,7 @@ void TGrade::Finalizar() {
     if (FHover >= FTotalLinhas) FHover = -1;
     AtualizarRolagem();
     MoverPara(FLinhaAtual);
+    MedirColunas();
     CalcularLarguras();
     viewport()->update();
     if (FLinhaAtual != anterior) emit SelecaoMudou();
@@ -193,22 +271,114 @@ QRect TGrade::RetCelula(int linhaGrade, int coluna) const {
     return QRect(x, y, w, AlturaLinha());
 }
 
+int TGrade::LarguraDoValorMaisLargo(size_t coluna) const {
+    const TColunaGrade& c = FColunas[coluna];
+    const size_t n = FIds.size();
+    const size_t passo = Largura();
+    auto celula = [&](size_t linha) -> const TValor& { return FCelulas[linha * passo + coluna]; };
+    QStringList candidatos;
+    if (TipoNumerico(c.Tipo)) {
+        // O mais largo é o de maior módulo, positivo ou negativo: bastam o menor e o maior.
+        bool algum = false;
+        double menor = 0, maior = 0;
+        for (size_t r = 0; r < n; ++r) {
+            if (celula(r).EhNulo()) continue;
+            const double x = ValorParaNumero(celula(r));
+            menor = algum ? std::min(menor, x) : x;
+            maior = algum ? std::max(maior, x) : x;
+            algum = true;
+        }
+        if (algum) candidatos << TextoCelula(c.Tipo, TValor(menor)) << TextoCelula(c.Tipo, TValor(maior));
+    } else if (c.Tipo == TTipoColuna::tcData) {
+        // Toda data tem a mesma forma.
+        for (size_t r = 0; r < n && candidatos.isEmpty(); ++r)
+            if (!celula(r).EhNulo()) candidatos << TextoCelula(c.Tipo, celula(r));
+    } else {
+        // Texto: os mais compridos em caracteres, e os de até dois a menos (letras largas).
+        auto tamanho = [&](const TValor& v) {
+            return v.Tipo() == TTipoValor::tvTexto ? v.Texto().size() : TextoCelula(c.Tipo, v).size();
+        };
+        qsizetype maximo = 0;
+        for (size_t r = 0; r < n; ++r)
+            maximo = std::max(maximo, tamanho(celula(r)));
+        for (size_t r = 0; r < n && candidatos.size() < kCandidatosTexto; ++r) {
+            if (tamanho(celula(r)) + 2 < maximo) continue;
+            const QString t = TextoCelula(c.Tipo, celula(r));
+            if (!candidatos.contains(t)) candidatos << t;
+        }
+    }
+    const QFontMetrics fm(FonteDaColuna(c.Tipo), viewport());
+    int largura = 0;
+    for (const QString& t : std::as_const(candidatos))
+        largura = std::max(largura, fm.horizontalAdvance(ComAlgarismoMaisLargo(t, fm)));
+    return largura;
+}
+
+void TGrade::MedirColunas() {
+    FPedidas.assign(FColunas.size(), 0);
+    const QFontMetrics cabecalho(CriarFonte(8, true), viewport());
+    for (size_t i = 0; i < FColunas.size(); ++i) {
+        const TColunaGrade& c = FColunas[i];
+        if (c.Livre) continue;
+        int valor = LarguraDoValorMaisLargo(i);
+        if (c.Tipo == TTipoColuna::tcStatus && valor > 0) valor += EscalaDpi(kFolgaPilula);
+        FPedidas[i] = std::max(valor, cabecalho.horizontalAdvance(c.Titulo.toUpper())) +
+                      2 * EscalaDpi(kRecuoTexto) + EscalaDpi(kFolgaMedida);
+    }
+}
+
 void TGrade::CalcularLarguras() {
     const int w = viewport()->width();
     if (FColunas.empty() || w <= 0) return;
+    const size_t n = FColunas.size();
+    if (FPedidas.size() != n) FPedidas.assign(n, 0);
     int soma = 0;
     for (const TColunaGrade& c : FColunas)
         soma += c.Peso;
     const int minimo = EscalaDpi(kLarguraMinima);
-    FLarguras.assign(FColunas.size(), 0);
-    int total = 0;
-    for (size_t i = 0; i + 1 < FColunas.size(); ++i) {
-        // Divisão inteira em 64 bits, truncando para zero como o resto do cálculo.
-        const int l = std::max(minimo, int(std::int64_t(w) * FColunas[i].Peso / std::max(soma, 1)));
-        FLarguras[i] = l;
-        total += l;
+    // Divisão inteira em 64 bits, truncando para zero como o resto do cálculo.
+    std::vector<int> base(n);
+    for (size_t i = 0; i < n; ++i)
+        base[i] = std::max(minimo, int(std::int64_t(w) * FColunas[i].Peso / std::max(soma, 1)));
+
+    // Primeiro com as pílulas inteiras; se as livres no mínimo não bastam, as situações viram ponto.
+    FPontos.assign(n, 0);
+    std::vector<int> larguras(n), pisos(n);
+    int excesso = 0;
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        for (size_t i = 0; i < n; ++i) {
+            const TColunaGrade& c = FColunas[i];
+            if (c.Livre || FPontos[i]) {
+                larguras[i] = base[i];
+                const int piso = c.Livre ? kLarguraMinimaLivre : kLarguraPonto + 2 * kRecuoTexto;
+                pisos[i] = std::min(base[i], EscalaDpi(piso));
+            } else {
+                larguras[i] = pisos[i] = std::max(base[i], FPedidas[i]);
+            }
+        }
+        int total = 0;
+        for (const int l : larguras)
+            total += l;
+        excesso = Ceder(larguras, pisos, FColunas, total - w);
+        if (excesso <= 0 || tentativa == 1) break;
+        bool algumaSituacao = false;
+        for (size_t i = 0; i < n; ++i)
+            if (FColunas[i].Tipo == TTipoColuna::tcStatus && !FColunas[i].Livre) FPontos[i] = algumaSituacao = true;
+        if (!algumaSituacao) break;
     }
+    if (excesso > 0) {
+        // Nem assim: a grade é estreita demais para os valores, e todos cedem por igual.
+        int total = 0;
+        for (const int l : larguras)
+            total += l;
+        for (int& l : larguras)
+            l = std::max(minimo, int(std::int64_t(l) * w / std::max(total, 1)));
+    }
+    FLarguras = larguras;
     // A última fecha a largura exata, salvo quando os mínimos já passaram dela.
+    int total = 0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        total += FLarguras[i];
     FLarguras.back() = std::max(minimo, w - total);
 }
 
@@ -315,22 +485,59 @@ void TGrade::PintarCelula(QPainter& p, const QRect& r, int linhaGrade, int colun
     const TColunaGrade& c = FColunas[size_t(coluna)];
     const QString texto = TextoCelula(c.Tipo, FCelulas[size_t(i) * Largura() + size_t(coluna)]);
     const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
-    switch (c.Tipo) {
-    case TTipoColuna::tcStatus:
-        DesenharStatus(p, tr.left(), tr, texto, c.Alinhamento & Qt::AlignHCenter);
+    const bool centro = c.Alinhamento & Qt::AlignHCenter;
+    if (c.Tipo == TTipoColuna::tcStatus) {
+        if (StatusComoPonto(coluna) || !CabePilula(coluna, texto, tr.width()))
+            DesenharPontoStatus(p, tr, texto, centro);
+        else
+            DesenharStatus(p, tr.left(), tr, texto, centro);
         return;
-    case TTipoColuna::tcForte:
-    case TTipoColuna::tcMoedaForte:
-        AplicarFonte(p, 10, CorTexto, true);
-        break;
-    case TTipoColuna::tcSuave:
-        AplicarFonte(p, 9, CorTextoSuave, false);
-        break;
-    default:
-        AplicarFonte(p, 10, CorTexto, false);
-        break;
     }
+    const TLetraColuna letra = LetraDaColuna(c.Tipo);
+    AplicarFonte(p, letra.Pontos, letra.Cor, letra.Negrito);
     DesenharTexto(p, tr, texto, dtLinhaUnica | dtCentroV | dtReticencias | FlagsAlinhamento(c.Alinhamento));
+}
+
+bool TGrade::StatusComoPonto(int coluna) const {
+    return coluna >= 0 && size_t(coluna) < FPontos.size() && FPontos[size_t(coluna)];
+}
+
+bool TGrade::CabePilula(int coluna, const QString& texto, int largura) const {
+    const QFontMetrics fm(FonteDaColuna(FColunas[size_t(coluna)].Tipo), viewport());
+    return fm.horizontalAdvance(texto) + EscalaDpi(kFolgaPilula) <= largura;
+}
+
+QString TGrade::TextoVisivel(int linha, int coluna) const {
+    if (linha < 0 || linha >= Quantidade() || coluna < 0 || size_t(coluna) >= FColunas.size()) return {};
+    const TColunaGrade& c = FColunas[size_t(coluna)];
+    const QString texto = TextoCelula(c.Tipo, Valor(linha, coluna));
+    const int largura = LarguraColuna(coluna) - 2 * EscalaDpi(kRecuoTexto);
+    if (c.Tipo == TTipoColuna::tcStatus)
+        return StatusComoPonto(coluna) || !CabePilula(coluna, texto, largura) ? QString() : texto;
+    // A mesma conta de DesenharTexto: a letra da coluna, na área visível da grade.
+    return QFontMetrics(FonteDaColuna(c.Tipo), viewport()).elidedText(texto, Qt::ElideRight, largura);
+}
+
+int TGrade::ColunaEm(int x) const {
+    for (int c = 0, esquerda = 0; c < int(FLarguras.size()); esquerda += FLarguras[size_t(c)], ++c)
+        if (x >= esquerda && x < esquerda + FLarguras[size_t(c)]) return c;
+    return -1;
+}
+
+bool TGrade::MostrarDica(QHelpEvent* e) {
+    // Sobre um texto cortado ou uma situação em ponto, a dica mostra o texto inteiro.
+    const int r = LinhaEm(e->pos());
+    const int c = ColunaEm(e->pos().x());
+    if (r >= 1 && c >= 0 && r - 1 < Quantidade()) {
+        const QString inteiro = TextoCelula(FColunas[size_t(c)].Tipo, Valor(r - 1, c));
+        if (!inteiro.isEmpty() && TextoVisivel(r - 1, c) != inteiro) {
+            QToolTip::showText(e->globalPos(), inteiro, viewport(), RetCelula(r, c));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
 }
 
 void TGrade::PintarVazio(QPainter& p) {
@@ -382,6 +589,7 @@ bool TGrade::event(QEvent* e) {
 
 bool TGrade::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Leave) MudarHover(-1);
+    if (e->type() == QEvent::ToolTip) return MostrarDica(static_cast<QHelpEvent*>(e));
     return QAbstractScrollArea::viewportEvent(e);
 }
 

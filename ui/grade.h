@@ -4,6 +4,8 @@
 #include "data/valor.h"
 
 #include <QAbstractScrollArea>
+
+class QHelpEvent;
 #include <QString>
 
 #include <algorithm>
@@ -24,17 +26,28 @@ enum class TTipoColuna {
     tcPercent
 };
 
+// O que a coluna faz quando falta lugar. Texto livre (nomes, descrições) cede largura e termina em
+// "…"; o resto (códigos, datas, dinheiro, números, situações) nunca é cortado: a coluna ganha a
+// largura do seu valor mais largo, tirada das colunas livres. Pelo tipo: texto é livre, o resto inteiro.
+enum class TCorteColuna { ccPeloTipo, ccLivre, ccInteira };
+
 struct TColunaGrade {
     QString Titulo;
     QString Campo; // coluna da consulta que preenche esta (CarregarDataSet)
     TTipoColuna Tipo = TTipoColuna::tcTexto;
     int Peso = 1;                                  // largura relativa
     Qt::AlignmentFlag Alinhamento = Qt::AlignLeft; // esquerda, direita ou centro
+    bool Livre = true;                             // pode terminar em "…"
 };
 
 // A tabela do programa: linhas só de leitura, cada uma com o id do registro que mostra, uma linha
 // selecionada, destaque sob o mouse, cabeçalho em maiúsculas, larguras por peso e mensagem de
 // lista vazia. As telas trabalham com ids, nunca com posições de linha próprias.
+//
+// Larguras: os pesos valem enquanto cabem os valores. Uma coluna inteira que não cabe no seu peso
+// ganha a largura do seu valor mais largo (medido na letra em que é desenhado) e as livres cedem, até
+// um mínimo; se nem assim cabe, as situações viram um ponto colorido (o texto fica na dica) antes que
+// qualquer valor seja cortado.
 //
 // Linhas da grade: 0 é o cabeçalho; a linha de dados i (a partir de 0) é a linha i + 1. Sem dados
 // a grade tem o cabeçalho e uma linha em branco, escondida pela mensagem de vazio.
@@ -45,7 +58,8 @@ public:
     explicit TGrade(QWidget* pai = nullptr);
 
     void AddColuna(const QString& titulo, const QString& campo, TTipoColuna tipo, int peso,
-                   Qt::AlignmentFlag alinhamento = Qt::AlignLeft);
+                   Qt::AlignmentFlag alinhamento = Qt::AlignLeft,
+                   TCorteColuna corte = TCorteColuna::ccPeloTipo);
     const std::vector<TColunaGrade>& Colunas() const { return FColunas; }
 
     // Limpar e AddLinha não repintam; Finalizar ajusta a grade aos dados.
@@ -85,6 +99,11 @@ public:
 
     // Texto de uma célula pelo tipo da coluna; nulo é sempre texto vazio.
     static QString TextoCelula(TTipoColuna tipo, const TValor& valor);
+    // O texto como a grade o desenha na largura atual: cortado com "…" quando não cabe; vazio numa
+    // situação mostrada como ponto. A dica sobre a célula mostra o texto inteiro nesses dois casos.
+    QString TextoVisivel(int linha, int coluna) const;
+    // A situação da coluna aparece só como ponto colorido (não coube nem com as livres no mínimo).
+    bool StatusComoPonto(int coluna) const;
 
 signals:
     void DuploClique();
@@ -106,7 +125,12 @@ protected:
 
 private:
     void FecharLinha(int id, size_t inicio); // completa a linha começada em `inicio` e guarda o id
+    void MedirColunas(); // a largura que cada coluna inteira pede pelos valores que tem
+    int LarguraDoValorMaisLargo(size_t coluna) const;
     void CalcularLarguras();
+    bool CabePilula(int coluna, const QString& texto, int largura) const;
+    int ColunaEm(int x) const; // −1 fora das colunas
+    bool MostrarDica(QHelpEvent* e);
     void AtualizarRolagem();
     void DefinirTopo(int linha);
     void MoverPara(int linhaGrade); // seleciona e rola até ela
@@ -117,6 +141,8 @@ private:
 
     std::vector<TColunaGrade> FColunas;
     std::vector<int> FLarguras;
+    std::vector<int> FPedidas;  // por coluna: a largura do valor mais largo (0 nas livres)
+    std::vector<char> FPontos;  // por coluna: situação só como ponto
     // As células de todas as linhas num vetor só, linha após linha, uma por coluna: uma lista de
     // cem mil linhas não vira cem mil alocações, e a memória fica para a próxima carga.
     std::vector<TValor> FCelulas;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// Uma entrada da barra lateral escura, com contador opcional.
+// Uma entrada da barra lateral escura, com contador opcional; no menu estreito, só o ícone.
 class TItemMenu : public QWidget {
     Q_OBJECT
 
@@ -18,6 +18,9 @@ public:
     int Contador() const { return FContador; }
     void DefinirContador(int valor); // repinta só quando muda
     bool Hover() const { return FHover; }
+    // Só o ícone, centrado, com o contador no canto e o nome na dica (menu estreito).
+    bool Compacto() const { return FCompacto; }
+    void DefinirCompacto(bool compacto);
 
 signals:
     void Clicado();
@@ -36,4 +39,5 @@ private:
     int FContador = 0;
     bool FHover = false;
     bool FPressionado = false;
+    bool FCompacto = false;
 };

@@ -17,3 +17,8 @@ public:
 private:
     bool FAutoTamanho = true;
 };
+
+// As primeiras partes de `texto` (separadas por `separador`) que cabem em `largura` na `fonte`: uma
+// linha de detalhe que não cabe perde as partes do fim, nunca a primeira.
+QString PartesQueCabem(const QFont& fonte, const QString& texto, int largura,
+                       const QString& separador = QStringLiteral("  \u00B7  "));

@@ -32,7 +32,8 @@ void TPagClientes::Construir() {
 
 void TPagClientes::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Nome"), QStringLiteral("nome"), TTipoColuna::tcForte, 26);
-    FGrade->AddColuna(QStringLiteral("Telefone"), QStringLiteral("telefone"), TTipoColuna::tcTexto, 14);
+    FGrade->AddColuna(QStringLiteral("Telefone"), QStringLiteral("telefone"), TTipoColuna::tcTexto, 14,
+                      Qt::AlignLeft, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("E-mail"), QStringLiteral("email"), TTipoColuna::tcSuave, 18);
     FGrade->AddColuna(QStringLiteral("Cidade"), QStringLiteral("cidade_uf"), TTipoColuna::tcSuave, 14);
     FGrade->AddColuna(QStringLiteral("Pedidos"), QStringLiteral("pedidos"), TTipoColuna::tcInteiro, 8,
@@ -80,9 +81,9 @@ void TPagProdutos::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Produto"), QStringLiteral("nome"), TTipoColuna::tcForte, 26);
     FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("material"), TTipoColuna::tcSuave, 16);
     FGrade->AddColuna(QStringLiteral("Peso"), QStringLiteral("peso"), TTipoColuna::tcTexto, 9,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Tempo"), QStringLiteral("tempo"), TTipoColuna::tcTexto, 9,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Custo"), QStringLiteral("custo"), TTipoColuna::tcMoeda, 11,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Preço sugerido"), QStringLiteral("preco"), TTipoColuna::tcMoedaForte,
@@ -154,15 +155,16 @@ void TPagMateriais::Construir() {
 
 void TPagMateriais::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("nome"), TTipoColuna::tcForte, 24);
-    FGrade->AddColuna(QStringLiteral("Tipo"), QStringLiteral("tipo"), TTipoColuna::tcTexto, 9);
+    FGrade->AddColuna(QStringLiteral("Tipo"), QStringLiteral("tipo"), TTipoColuna::tcTexto, 9,
+                      Qt::AlignLeft, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Marca"), QStringLiteral("marca"), TTipoColuna::tcSuave, 13);
     FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 11);
     FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 11,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 10,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Estoque"), QStringLiteral("estoque"), TTipoColuna::tcTexto, 10,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
 }
 
@@ -204,11 +206,11 @@ void TPagImpressoras::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Impressora"), QStringLiteral("nome"), TTipoColuna::tcForte, 22);
     FGrade->AddColuna(QStringLiteral("Modelo"), QStringLiteral("modelo"), TTipoColuna::tcSuave, 15);
     FGrade->AddColuna(QStringLiteral("Potência"), QStringLiteral("potencia"), TTipoColuna::tcTexto, 10,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Valor"), QStringLiteral("valor"), TTipoColuna::tcMoeda, 12,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Vida útil"), QStringLiteral("vida"), TTipoColuna::tcTexto, 10,
-                      Qt::AlignRight);
+                      Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Custo/hora"), QStringLiteral("custo_h"), TTipoColuna::tcMoedaForte, 12,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);

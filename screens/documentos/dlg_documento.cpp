@@ -156,7 +156,8 @@ void TDlgDocumento::ConstruirItens() {
     FGrade->DefinirTextoVazio(QStringLiteral("Nenhum item. Clique em \"Adicionar item\"."));
     FGrade->AddColuna(QStringLiteral("Descrição"), {}, TTipoColuna::tcForte, 30);
     FGrade->AddColuna(QStringLiteral("Material"), {}, TTipoColuna::tcSuave, 15);
-    FGrade->AddColuna(QStringLiteral("Qtd"), {}, TTipoColuna::tcTexto, 6, Qt::AlignHCenter);
+    FGrade->AddColuna(QStringLiteral("Qtd"), {}, TTipoColuna::tcTexto, 6, Qt::AlignHCenter,
+                      TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Peso / Tempo"), {}, TTipoColuna::tcSuave, 13);
     FGrade->AddColuna(QStringLiteral("Custo un."), {}, TTipoColuna::tcMoeda, 10, Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Preço un."), {}, TTipoColuna::tcMoeda, 11, Qt::AlignRight);

@@ -96,7 +96,8 @@ bool TPagDocumentos::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TPagDocumentos::DefinirColunas() {
     const bool pedido = FTipo == TipoPedido;
-    FGrade->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 10);
+    FGrade->AddColuna(QStringLiteral("Número"), QStringLiteral("codigo"), TTipoColuna::tcForte, 10,
+                      Qt::AlignLeft, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Emissão"), QStringLiteral("data_emissao"), TTipoColuna::tcData, 10);
     FGrade->AddColuna(QStringLiteral("Cliente"), QStringLiteral("cliente"), TTipoColuna::tcTexto, 24);
     FGrade->AddColuna(pedido ? QStringLiteral("Entrega") : QStringLiteral("Validade"),

@@ -35,7 +35,8 @@ TCardCanais::TCardCanais(QWidget* pai, int largura) : TCard(pai) {
     FGrade->AddColuna(QStringLiteral("Preço"), {}, TTipoColuna::tcMoedaForte, 11, Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Tarifa"), {}, TTipoColuna::tcMoeda, 10, Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Você recebe"), {}, TTipoColuna::tcMoeda, 12, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Margem"), {}, TTipoColuna::tcTexto, 9, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Margem"), {}, TTipoColuna::tcTexto, 9, Qt::AlignRight,
+                      TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Aviso"), {}, TTipoColuna::tcSuave, 36);
     DefinirMargemInterna(this, 1, 78, 1, 8);
     Encaixar(FGrade, TAlinhamento::alCliente);

@@ -77,6 +77,48 @@ private slots:
         QCOMPARE(w.Menu(QStringLiteral("pedidos"))->Contador(), 5);
     }
 
+    // Abaixo de 1340 de largura o menu vira uma coluna de ícones com o nome na dica, e as páginas
+    // mais largas (calculadora, configurações) cabem sem rolar para o lado; voltando, tudo volta.
+    void menu_estreito_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("estreito");
+        QTest::newRow("mínima") << kLarguraMinimaJanela << true;
+        QTest::newRow("logo abaixo") << kLarguraJanelaMenuLargo - 1 << true;
+        QTest::newRow("no limite") << kLarguraJanelaMenuLargo << false;
+        QTest::newRow("padrão") << 1360 << false;
+    }
+    void menu_estreito() {
+        QFETCH(int, largura);
+        QFETCH(bool, estreito);
+        TBancoTeste b;
+        TFrmPrincipal w;
+        w.resize(1600, 860);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.MenuEstreito());
+        w.resize(largura, kAlturaMinimaJanela);
+        QApplication::processEvents();
+        QCOMPARE(w.MenuEstreito(), estreito);
+        QCOMPARE(w.Conteudo()->x(), estreito ? kLarguraMenuEstreito : kLarguraMenu);
+        TItemMenu* pedidos = w.Menu(QStringLiteral("pedidos"));
+        QCOMPARE(pedidos->Compacto(), estreito);
+        QCOMPARE(pedidos->width(), w.Conteudo()->x());
+        QCOMPARE(pedidos->toolTip(), estreito ? QStringLiteral("Pedidos") : QString());
+        for (const char* chave : {"calculadora", "configuracoes"}) {
+            w.AbrirPagina(QString::fromLatin1(chave));
+            QApplication::processEvents();
+            for (const QScrollArea* area : w.Pagina(QString::fromLatin1(chave))->findChildren<QScrollArea*>())
+                if (area->isVisibleTo(&w))
+                    QVERIFY2(!area->horizontalScrollBar()->isVisible() || area->horizontalScrollBar()->maximum() == 0,
+                             chave);
+        }
+        w.resize(1600, 860);
+        QApplication::processEvents();
+        QVERIFY(!w.MenuEstreito());
+        QVERIFY(!pedidos->Compacto());
+        QCOMPARE(w.Conteudo()->x(), kLarguraMenu);
+    }
+
     void atalhos_so_com_a_janela_ativa() {
         TBancoTeste b;
         TFrmPrincipal w;

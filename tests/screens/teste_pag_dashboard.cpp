@@ -107,22 +107,65 @@ private slots:
     }
 
     // Disposição: quatro cartões iguais com 20 entre eles, o gráfico com 66 % do meio, as listas
-    // dividindo o resto; numa janela baixa as listas ficam com 200 de altura.
+    // dividindo o resto. Numa janela baixa o meio encolhe (até 200) para as listas terem o cabeçalho
+    // e quatro linhas (272); mais baixa ainda, as listas ficam com o que sobra, nunca menos de 200.
+    void disposicao_data() {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<int>("meio");
+        QTest::newRow("alta") << QSize(1110, 900) << 262;
+        QTest::newRow("média") << QSize(1110, 800) << 0; // entre 200 e 262: as listas com 272
+        QTest::newRow("baixa") << QSize(930, 560) << 200;
+    }
     void disposicao() {
+        QFETCH(QSize, tamanho);
+        QFETCH(int, meio);
         TLoja loja(QDate(2026, 3, 10));
         auto p = Pagina();
-        for (const QSize tamanho : {QSize(1110, 800), QSize(930, 560)}) {
-            p->resize(tamanho);
+        p->resize(tamanho);
+        QApplication::processEvents();
+        const int a = p->Corpo()->width() - 64;
+        const int w = (a - 60) / 4;
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
+        QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
+        QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
+        QCOMPARE(p->FCardAcoes->height(), p->FCardGrafico->height());
+        if (meio > 0) {
+            QCOMPARE(p->FCardGrafico->height(), meio);
+        } else {
+            QVERIFY(p->FCardGrafico->height() > 200 && p->FCardGrafico->height() < 262);
+            QCOMPARE(p->FCardEntregas->height(), 272);
+        }
+        QCOMPARE(p->FCardEntregas->y(), 128 + 20 + p->FCardGrafico->height() + 20);
+        QVERIFY(p->FCardEntregas->height() >= 200);
+        // As listas terminam dentro da página (na margem de baixo), salvo no mínimo de 200.
+        const int fundo = p->Corpo()->height() - MargemInterna(p->Corpo()).bottom();
+        if (p->FCardEntregas->height() > 200) QCOMPARE(p->FCardEntregas->geometry().bottom() + 1, fundo);
+        QCOMPARE(p->FCardOrcamentos->geometry().right(), 32 + a - 1);
+        // As ações rápidas cabem no card: uma embaixo da outra, ou duas a duas no card baixo.
+        for (TBotao* b : p->AcoesRapidas)
+            QVERIFY(p->FCardAcoes->rect().contains(b->geometry()));
+        QCOMPARE(p->AcoesRapidas[1]->y() == p->AcoesRapidas[0]->y(), p->FCardAcoes->height() < 256);
+    }
+
+    // A linha de detalhe que não cabe no card perde a segunda parte (o texto inteiro fica na dica);
+    // a legenda comprida quebra em duas linhas, sem sair do card.
+    void kpi_estreito() {
+        TLoja loja(QDate(2026, 3, 10));
+        auto p = Pagina();
+        TPagDashboard::TKpi& k = p->FKpis[0];
+        const QString detalhe = QStringLiteral("+12,5% vs mês anterior  \u00B7  lucro R$ 40.912,00");
+        for (const int largura : {1400, 900}) {
+            p->resize(largura, 800);
             QApplication::processEvents();
-            const int a = p->Corpo()->width() - 64;
-            const int w = (a - 60) / 4;
-            for (int i = 0; i < 4; ++i)
-                QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
-            QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
-            QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
-            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20);
-            QVERIFY(p->FCardEntregas->height() >= 200);
-            QCOMPARE(p->FCardOrcamentos->geometry().right(), 32 + a - 1);
+            TPagDashboard::DefinirDetalhe(k, detalhe);
+            const bool cabe = QFontMetrics(k.Detalhe->font()).horizontalAdvance(detalhe) <=
+                              k.Card->width() - 40;
+            QCOMPARE(k.Detalhe->text(), cabe ? detalhe : QStringLiteral("+12,5% vs mês anterior"));
+            QCOMPARE(k.Detalhe->toolTip(), cabe ? QString() : detalhe);
+            QCOMPARE(cabe, largura == 1400);
+            for (const auto& kpi : p->FKpis)
+                QVERIFY(kpi.Legenda->geometry().right() < kpi.Card->width());
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -57,8 +58,8 @@ private slots:
         const int m = EscalaDpi(30);
         QTest::newRow("3,1,1 em 500")
             << QList<int>{3, 1, 1} << 500 << QList<int>{300, 100, 100} << QList<int>{600, 200, 200};
-        // O peso 0 ainda ganha o mínimo, e a soma passa da largura.
-        QTest::newRow("1,0 em 500") << QList<int>{1, 0} << 500 << QList<int>{500, m} << QList<int>{1000, m};
+        // O peso 0 ainda ganha o mínimo, tirado da coluna de texto ao lado.
+        QTest::newRow("1,0 em 500") << QList<int>{1, 0} << 500 << QList<int>{470, m} << QList<int>{970, m};
         // A divisão trunca; a última coluna fecha a largura.
         QTest::newRow("1,1,1 em 301")
             << QList<int>{1, 1, 1} << 301 << QList<int>{100, 100, 101} << QList<int>{200, 200, 202};
@@ -86,6 +87,62 @@ private slots:
         for (int c = 0; c < pesos.size(); ++c)
             obtidas << t.Grade.LarguraColuna(c);
         QCOMPARE(obtidas, noDobro);
+    }
+
+    // Nada que importa cortado: numa grade estreita, código, data, dinheiro e situação aparecem
+    // inteiros (o texto que a grade desenha, não pixels); o nome cede e termina em "…"; as larguras
+    // fecham a largura da grade. Sem lugar nem assim, a situação vira ponto com o texto na dica.
+    void semCorte_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("ponto");   // a situação vira ponto
+        QTest::addColumn<bool>("nomeCortado");
+        // Nos pesos cabe tudo: ninguém cede, as larguras são as dos pesos.
+        QTest::newRow("larga") << 1400 << false << false;
+        // 11 de 69 de 760 px não cabem "PED-2026-000123" nem "R$ 1.234.567,89": o nome cede.
+        QTest::newRow("estreita") << 760 << false << true;
+        // Com o nome no mínimo ainda falta: a pílula vira ponto, os valores continuam inteiros.
+        QTest::newRow("apertada") << 560 << true << true;
+    }
+    void semCorte() {
+        QFETCH(int, largura);
+        QFETCH(bool, ponto);
+        QFETCH(bool, nomeCortado);
+        TGradeTeste t(largura);
+        TGrade& g = t.Grade;
+        g.AddColuna(QStringLiteral("Pedido"), {}, TTipoColuna::tcForte, 11, Qt::AlignLeft, TCorteColuna::ccInteira);
+        g.AddColuna(QStringLiteral("Cliente"), {}, TTipoColuna::tcTexto, 20);
+        g.AddColuna(QStringLiteral("Entrega"), {}, TTipoColuna::tcData, 11);
+        g.AddColuna(QStringLiteral("Status"), {}, TTipoColuna::tcStatus, 16);
+        g.AddColuna(QStringLiteral("Total"), {}, TTipoColuna::tcMoeda, 11, Qt::AlignRight);
+        const QString nome = QStringLiteral("Valéria Ferreira Rodrigues da Silva");
+        g.AddLinha(1, {QStringLiteral("PED-2026-000123"), nome, QStringLiteral("2026-12-24"),
+                       QStringLiteral("Pós-processamento"), 1234567.89});
+        g.AddLinha(2, {QStringLiteral("PED-7"), QStringLiteral("Ana"), QStringLiteral("2027-01-05"),
+                       QStringLiteral("Em produção"), -5.0});
+        g.Finalizar();
+        int soma = 0;
+        for (int c = 0; c < 5; ++c)
+            soma += g.LarguraColuna(c);
+        QCOMPARE(soma, largura);
+        for (int linha = 0; linha < 2; ++linha)
+            for (const int c : {0, 2, 4})
+                QCOMPARE(g.TextoVisivel(linha, c), TGrade::TextoCelula(g.Colunas()[size_t(c)].Tipo, g.Valor(linha, c)));
+        QCOMPARE(g.StatusComoPonto(3), ponto);
+        QCOMPARE(g.TextoVisivel(0, 3), ponto ? QString() : QStringLiteral("Pós-processamento"));
+        QCOMPARE(g.TextoVisivel(0, 1) != nome, nomeCortado);
+        if (nomeCortado) QVERIFY(g.TextoVisivel(0, 1).endsWith(QChar(0x2026)));
+        if (!nomeCortado)
+            QCOMPARE(g.LarguraColuna(1), largura * 20 / 69); // os pesos, intactos
+        // A dica sobre o que não aparece inteiro.
+        auto dica = [&](int coluna) {
+            const QPoint p = g.RetCelula(1, coluna).center();
+            QHelpEvent e(QEvent::ToolTip, p, g.viewport()->mapToGlobal(p));
+            QApplication::sendEvent(g.viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        if (nomeCortado) QCOMPARE(dica(1), nome);
+        if (ponto) QCOMPARE(dica(3), QStringLiteral("Pós-processamento"));
+        QToolTip::hideText();
     }
 
     void textoCelula_data() {
