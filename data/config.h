@@ -17,6 +17,7 @@ struct TConfig {
     bool Arredondar = false;
     double PrecoMinimo = 0;    // por peça, nos documentos novos (0: sem mínimo)
     double TaxaPreparacao = 0; // por documento novo (0: sem taxa)
+    QString ServicoCep;        // endereço da consulta de CEP, com "{cep}" (vazio: o padrão)
 
     friend bool operator==(const TConfig&, const TConfig&) = default;
 };

@@ -280,6 +280,9 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste INTEGER DEFAULT 0"));
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste_email TEXT"));
     }
+    // O serviço de consulta de CEP (vazio: o padrão do programa).
+    if (!ColunaExiste(QStringLiteral("configuracao"), QStringLiteral("servico_cep")))
+        Exec(QStringLiteral("ALTER TABLE configuracao ADD COLUMN servico_cep TEXT"));
     CriarCanais();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/configuracoes/pag_configuracoes.h"
 
+#include "core/cep.h"
 #include "core/catalogo.h"
 #include "core/empresa.h"
 #include "core/formatacao.h"
@@ -105,7 +106,7 @@ void TPagConfiguracoes::Construir() {
         CriarArea(2, 1618),
         [this](const QString& mensagem, QWidget* controle) { AvisarCampo(2, mensagem, controle); },
         [this] { return SalvarConfiguracoes(false); });
-    ConstruirDados(CriarArea(3, 296));
+    ConstruirDados(CriarArea(3, 482));
     FCanais = new TAbaCanais(CriarArea(4, 868));
     AbrirAba(0);
 }
@@ -243,6 +244,15 @@ void TPagConfiguracoes::ConstruirDados(QWidget* area) {
     BtAtualizacao = CriarBotao(a, QStringLiteral("Verificar atualizações"), Glifo(0xE72C),
                                TEstiloBotao::ebSuave, [this] { VerificarAtualizacoes(); });
     BtAtualizacao->setGeometry(EscalaDpi(24), EscalaDpi(72), BtAtualizacao->width(), EscalaDpi(40));
+
+    TCard* cep = CriarCardTitulo(area, 0, 312, 1020, 170, QStringLiteral("Consulta de CEP"),
+                                 QStringLiteral("Ao digitar um CEP, rua, bairro, cidade e UF vazios são preenchidos "
+                                                "pelo serviço abaixo (precisa de internet)."));
+    EdServicoCep = CriarEdit(cep, 24, 80, 640, QStringLiteral("Endereço do serviço"));
+    EdServicoCep->setPlaceholderText(kServicoCepPadrao);
+    CriarRotulo(cep, 24, 144,
+                QStringLiteral("Vazio: o ViaCEP, gratuito e sem cadastro. {cep} marca o lugar dos oito algarismos."), 9,
+                CorTextoSuave, false);
 }
 
 void TPagConfiguracoes::Atualizar() {
@@ -255,6 +265,7 @@ void TPagConfiguracoes::Atualizar() {
 
 void TPagConfiguracoes::CarregarConfig() {
     const TConfig c = Banco->Config();
+    EdServicoCep->setText(c.ServicoCep);
     EdKwh->DefinirValor(c.CustoKwh);
     EdMaoObra->DefinirValor(c.ValorHoraMaoObra);
     EdMargem->DefinirValor(c.MargemPadrao);
@@ -322,6 +333,13 @@ bool TPagConfiguracoes::Validar() {
         AvisarCampo(0, QStringLiteral("Impostos e taxas devem ser menores que 95%."), EdImpostos);
         return false;
     }
+    if (!ServicoCepValido(EdServicoCep->text())) {
+        AvisarCampo(3,
+                    QStringLiteral("O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no "
+                                   "lugar do CEP (ou fique vazio, para o ViaCEP)."),
+                    EdServicoCep);
+        return false;
+    }
     return FRecebimentos->Validar();
 }
 
@@ -354,6 +372,7 @@ TConfig TPagConfiguracoes::ConfigDosCampos() const {
     c.Arredondar = CkArredondar->isChecked();
     c.PrecoMinimo = EdPrecoMinimo->Valor();
     c.TaxaPreparacao = EdTaxaPreparacao->Valor();
+    c.ServicoCep = EdServicoCep->text().trimmed();
     return c;
 }
 

@@ -91,6 +91,7 @@ public:
     TRotulo* LbBanco = nullptr;
     TRotulo* LbVersao = nullptr;
     TBotao* BtAtualizacao = nullptr;
+    TEditModerno* EdServicoCep = nullptr;
 
 protected:
     void Construir() override;

@@ -1,5 +1,6 @@
 // Diálogos de cadastro: validação, gravação, carga para edição, prévias e teclado.
 #include "core/formatacao.h"
+#include "data/banco.h"
 #include "screens/bloco_endereco.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/cadastros/dlg_impressora.h"
@@ -9,10 +10,12 @@
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
+#include "tests/suporte/servidor_http.h"
 #include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
 #include "ui/rotulo.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -149,6 +152,77 @@ private slots:
         d.Preparar(id);
         QCOMPARE(d.Endereco()->CbUf->currentText(), QStringLiteral("XX"));
         QCOMPARE(d.Endereco()->CbUf->count(), 29);
+    }
+
+    // O CEP digitado: a forma 00000-000 na hora, e a consulta ao serviço (o falso do teste) que
+    // preenche só o que está vazio; inexistente, o aviso embaixo do campo; lento, quebrado ou trocado
+    // antes da resposta, nada muda. A digitação nunca espera a rede.
+    void cliente_cep_data() {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<int>("atrasoMs");
+        QTest::addColumn<QString>("ruaDigitada");
+        QTest::addColumn<bool>("trocarCep"); // apaga o último algarismo antes da resposta
+        QTest::addColumn<QStringList>("esperado"); // rua, bairro, cidade, UF, aviso
+        const QByteArray se = QByteArrayLiteral(
+            "{\"cep\": \"01001-000\", \"logradouro\": \"Praça da Sé\", \"bairro\": \"Sé\", "
+            "\"localidade\": \"São Paulo\", \"uf\": \"SP\"}");
+        const QStringList nada{QString(), QString(), QString(), QString(), QString()};
+        QTest::newRow("achado") << se << 0 << QString() << false
+                                << QStringList{QStringLiteral("Praça da Sé"), QStringLiteral("Sé"), QStringLiteral("São Paulo"), QStringLiteral("SP"), QString()};
+        QTest::newRow("rua já digitada") << se << 0 << QStringLiteral("Rua do Dono") << false
+                                         << QStringList{QStringLiteral("Rua do Dono"), QStringLiteral("Sé"), QStringLiteral("São Paulo"), QStringLiteral("SP"), QString()};
+        QTest::newRow("inexistente") << QByteArray("{\"erro\": true}") << 0 << QString() << false
+                                     << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CEP não encontrado")};
+        QTest::newRow("JSON quebrado") << QByteArray("{\"localidade\": ") << 0 << QString() << false << nada;
+        QTest::newRow("trocado antes da resposta") << se << 400 << QString() << true << nada;
+        QTest::newRow("lento") << se << 4500 << QString() << false << nada;
+    }
+    void cliente_cep() {
+        QFETCH(QByteArray, corpo);
+        QFETCH(int, atrasoMs);
+        QFETCH(QString, ruaDigitada);
+        QFETCH(bool, trocarCep);
+        QFETCH(QStringList, esperado);
+        TBancoTeste banco;
+        TServidorHttp servidor;
+        TRespostaHttp resposta = TRespostaHttp::Json(corpo);
+        resposta.AtrasoMs = atrasoMs;
+        servidor.Responder("GET", "/ws/01001000/json/", resposta);
+        TConfig cfg = (*banco).Config();
+        cfg.ServicoCep = servidor.Endereco(QStringLiteral("/ws/{cep}/json/"));
+        (*banco).SalvarConfig(cfg);
+
+        TDlgCliente d;
+        d.Preparar(0);
+        QVERIFY(MostrarAtivo(d));
+        TBlocoEndereco& e = *d.Endereco();
+        e.EdRua->setText(ruaDigitada);
+        QElapsedTimer relogio;
+        relogio.start();
+        QTest::keyClicks(e.EdCep, QStringLiteral("01001000"));
+        QVERIFY2(relogio.elapsed() < 1000, "a digitação esperou a rede");
+        QCOMPARE(e.EdCep->text(), QStringLiteral("01001-000"));
+        if (trocarCep) {
+            QTest::keyClick(e.EdCep, Qt::Key_Backspace);
+            QCOMPARE(e.EdCep->text(), QStringLiteral("01001-00"));
+        }
+        // Espera o pedido e a resposta; a lenta, até depois de o servidor enfim responder.
+        QTRY_COMPARE_WITH_TIMEOUT(servidor.Requisicoes().size(), 1, 3000);
+        const int espera = atrasoMs > 0 ? atrasoMs + 600 : 0;
+        if (espera > 0) QTest::qWait(espera);
+        if (!esperado[2].isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(e.EdCidade->text(), esperado[2], 3000);
+        if (!esperado[4].isEmpty()) QTRY_VERIFY_WITH_TIMEOUT(e.LbAvisoCep->isVisible(), 3000);
+        if (esperado[2].isEmpty() && esperado[4].isEmpty() && espera == 0) QTest::qWait(300);
+        QCOMPARE(e.EdRua->text(), esperado[0].isEmpty() ? ruaDigitada : esperado[0]);
+        QCOMPARE(e.EdBairro->text(), esperado[1]);
+        QCOMPARE(e.EdCidade->text(), esperado[2]);
+        QCOMPARE(e.CbUf->currentText(), esperado[3]);
+        QCOMPARE(e.LbAvisoCep->isVisible(), !esperado[4].isEmpty());
+        if (!esperado[4].isEmpty()) QCOMPARE(e.LbAvisoCep->text(), esperado[4]);
+        // Mexer no CEP apaga o aviso.
+        QTest::keyClick(e.EdCep, Qt::Key_Backspace);
+        QVERIFY(!e.LbAvisoCep->isVisible());
+        QCOMPARE(servidor.Requisicoes().size(), 1); // um pedido por CEP completo
     }
 
     // Falha ao gravar: a caixa de erro e o diálogo aberto com o que foi digitado.

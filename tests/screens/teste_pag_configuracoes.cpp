@@ -50,7 +50,7 @@ QWidget* Campo(TPagConfiguracoes& p, const QString& nome) {
         {QStringLiteral("CbPixTipo"), r.CbPixTipo}, {QStringLiteral("EdPixChave"), r.EdPixChave},
         {QStringLiteral("EdPixNome"), r.EdPixNome}, {QStringLiteral("EdSinal"), r.EdSinal},
         {QStringLiteral("RbPixAuto"), r.RbPixAuto}, {QStringLiteral("EdMpTaxa"), r.EdMpTaxa},
-        {QStringLiteral("EdMpToken"), r.EdMpToken}};
+        {QStringLiteral("EdMpToken"), r.EdMpToken}, {QStringLiteral("EdServicoCep"), p.EdServicoCep}};
     return campos.value(nome);
 }
 
@@ -169,6 +169,15 @@ private slots:
             << QStringList{QStringLiteral("RbPixAuto=1"), QStringLiteral("EdMpTaxa=50")}
             << QStringLiteral("Informe a taxa do Mercado Pago por Pix (ex.: 0,99%).") << 2
             << QStringLiteral("EdMpTaxa") << QString() << QString();
+        QTest::newRow("serviço de CEP sem {cep}")
+            << QStringList{QStringLiteral("EdServicoCep=https://viacep.com.br/ws/json/")}
+            << QStringLiteral("O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no lugar do "
+                              "CEP (ou fique vazio, para o ViaCEP).")
+            << 3 << QStringLiteral("EdServicoCep") << QString() << QString();
+        QTest::newRow("outro serviço de CEP")
+            << QStringList{QStringLiteral("EdServicoCep= http://127.0.0.1:9/cep/{cep} ")} << QString() << 3
+            << QString() << QStringLiteral("SELECT servico_cep FROM configuracao")
+            << QStringLiteral("http://127.0.0.1:9/cep/{cep}");
         QTest::newRow("automático sem token")
             << QStringList{QStringLiteral("RbPixAuto=1"), QStringLiteral("EdMpToken=")}
             << QStringLiteral("Cole o Access Token do Mercado Pago, ou escolha a confirmação manual.") << 2
@@ -249,6 +258,29 @@ private slots:
     }
 
     // Os memos da página (termos, instruções do boleto) na letra dos campos, do tamanho dos edits.
+    // O CEP da loja, como o do cliente: consultado no serviço e só o vazio preenchido.
+    void empresa_cep() {
+        TBancoTeste b;
+        TServidorHttp servidor;
+        servidor.Responder("GET", "/ws/88010000/json/",
+                           TRespostaHttp::Json("{\"logradouro\": \"Rua Felipe Schmidt\", \"bairro\": \"Centro\", "
+                                               "\"localidade\": \"Florianópolis\", \"uf\": \"SC\"}"));
+        TConfig cfg = b->Config();
+        cfg.ServicoCep = servidor.Endereco(QStringLiteral("/ws/{cep}/json/"));
+        b->SalvarConfig(cfg);
+        auto p = PaginaAtiva<TPagConfiguracoes>();
+        QVERIFY(p);
+        p->AbrirAba(1);
+        TBlocoEndereco& e = *p->Endereco();
+        e.EdBairro->setText(QStringLiteral("Trindade"));
+        QTest::keyClicks(e.EdCep, QStringLiteral("88010000"));
+        QCOMPARE(e.EdCep->text(), QStringLiteral("88010-000"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.EdCidade->text(), QStringLiteral("Florianópolis"), 3000);
+        QCOMPARE(e.EdRua->text(), QStringLiteral("Rua Felipe Schmidt"));
+        QCOMPARE(e.EdBairro->text(), QStringLiteral("Trindade"));
+        QCOMPARE(e.CbUf->currentText(), QStringLiteral("SC"));
+    }
+
     void memos_na_letra_dos_campos() {
         TBancoTeste b;
         auto p = PaginaAtiva<TPagConfiguracoes>();
