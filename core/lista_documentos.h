@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 class TBanco;
 
@@ -33,6 +35,69 @@ TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f);
 // Cada documento da lista, na ordem dela, para `aoLer`; a linha só vale durante a chamada.
 void PercorrerDocumentos(TBanco& banco, const TFiltroDocumentos& f,
                          const std::function<void(const TConsulta& linha)>& aoLer);
+
+// O rodapé da lista, de um comando só sobre o mesmo filtro: quantos documentos, a soma dos totais e
+// o menor e o maior total (a largura da coluna do total vale para a lista inteira, não só para o
+// trecho lido).
+struct TResumoDocumentos {
+    int Quantidade = 0;
+    double Total = 0;
+    double MenorTotal = 0;
+    double MaiorTotal = 0;
+};
+TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f);
+// O comando de um trecho: as linhas da lista a partir do número :k (inclusive), no máximo :lim,
+// depois dos parâmetros de ParametrosListaDocumentos.
+QString SqlTrechoDocumentos(const TFiltroDocumentos& f);
+
+// Uma linha da lista como a tela a mostra.
+struct TLinhaDocumento {
+    int Id = 0;
+    qlonglong Numero = 0;
+    TValor Emissao, Prazo; // "aaaa-mm-dd" ou nulo
+    QString Cliente;
+    QString Status;
+    double Total = 0;
+    double ValorPago = 0;
+    int Itens = 0;
+};
+
+// A lista lida aos trechos, pela chave da sua ordem (número, depois id, do mais novo), nunca por
+// OFFSET: cada trecho começa na chave de uma linha já vista antes dele (guardada a cada 64 linhas) ou,
+// num salto para longe, na de uma âncora (a chave a cada 512 linhas, lidas de uma vez só no primeiro
+// salto, só do índice). O que a lista tem é o da última Reler; Mudou diz se outro processo (ou esta
+// conexão) gravou desde então, e quem mostra as linhas relê antes de juntar trechos de antes e de
+// depois da mudança.
+class TPaginasDocumentos {
+public:
+    TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro);
+
+    const TFiltroDocumentos& Filtro() const { return FFiltro; }
+    // Refaz o resumo e esquece as chaves vistas.
+    void Reler();
+    const TResumoDocumentos& Resumo() const { return FResumo; }
+    bool Mudou();
+    // As linhas [inicio, inicio + quantidade) na ordem da lista; menos no fim dela.
+    std::vector<TLinhaDocumento> Ler(int inicio, int quantidade);
+    // A posição do documento na lista (com o filtro), ou −1 quando ele não está nela.
+    int Posicao(int id);
+
+    static constexpr int kPassoChaves = 64;
+    static constexpr int kPassoAncoras = 512;
+
+private:
+    struct TChave {
+        qlonglong Numero = 0;
+        int Empate = 0; // quantas linhas do mesmo número vêm antes desta
+    };
+    void LerAncoras();
+    TBanco& FBanco;
+    TFiltroDocumentos FFiltro;
+    TResumoDocumentos FResumo;
+    QString FMarca;
+    std::map<int, TChave> FChaves; // posição → chave da linha
+    bool FAncorasLidas = false;
+};
 
 // Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;
 // devolve quantos mudaram. Um orçamento válido até hoje não expira.

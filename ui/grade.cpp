@@ -129,7 +129,7 @@ TGrade::TGrade(QWidget* pai)
 void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna tipo, int peso,
                        Qt::AlignmentFlag alinhamento, TCorteColuna corte) {
     // As linhas guardadas têm a largura antiga: uma coluna nova começa a grade vazia.
-    if (!FIds.empty()) Limpar();
+    if (!FIds.empty() || FFonte) Limpar();
     const bool livre = corte == TCorteColuna::ccPeloTipo ? TipoLivre(tipo) : corte == TCorteColuna::ccLivre;
     FColunas.push_back({titulo, campo, tipo, peso, alinhamento, livre});
     MedirColunas();
@@ -137,9 +137,90 @@ void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna 
     viewport()->update();
 }
 
+void TTrechoGrade::Adicionar(int id, std::initializer_list<TValor> valores) {
+    const size_t inicio = FCelulas.size();
+    for (const TValor& v : valores) {
+        if (FCelulas.size() - inicio == FLargura) break;
+        FCelulas.push_back(v);
+    }
+    FCelulas.resize(inicio + FLargura, TValor::Nulo());
+    FIds.push_back(id);
+}
+
 void TGrade::Limpar() {
     FCelulas.clear();
     FIds.clear();
+    FFonte.reset();
+    FTrechos.clear();
+    FQuantidadeFonte = 0;
+}
+
+void TGrade::DefinirFonte(std::unique_ptr<TFonteGrade> fonte) {
+    Limpar();
+    FFonte = std::move(fonte);
+    FQuantidadeFonte = FFonte ? std::max(0, FFonte->Quantidade()) : 0;
+    Finalizar();
+}
+
+const TGrade::TTrechoLido& TGrade::TrechoDaLinha(int linha) const {
+    const int indice = linha / kLinhasTrecho;
+    auto it = FTrechos.find(indice);
+    if (it == FTrechos.end()) {
+        // Cabe um trecho novo: sai o usado há mais tempo.
+        if (int(FTrechos.size()) >= kTrechosGuardados) {
+            auto velho = std::min_element(FTrechos.begin(), FTrechos.end(),
+                                          [](const auto& a, const auto& b) { return a.second.Uso < b.second.Uso; });
+            FTrechos.erase(velho);
+        }
+        TTrechoGrade trecho(Largura());
+        FFonte->Ler(indice * kLinhasTrecho, kLinhasTrecho, trecho);
+        it = FTrechos.emplace(indice, TTrechoLido{std::move(trecho.FCelulas), std::move(trecho.FIds), 0}).first;
+        FMedirDeNovo = true;
+    }
+    it->second.Uso = ++FUsoTrechos;
+    return it->second;
+}
+
+const TValor* TGrade::CelulasDaLinha(int linha) const {
+    if (linha < 0 || linha >= Quantidade()) return nullptr;
+    if (!FFonte) return &FCelulas[size_t(linha) * Largura()];
+    const TTrechoLido& t = TrechoDaLinha(linha);
+    const size_t i = size_t(linha % kLinhasTrecho);
+    // A lista encolheu desde a contagem (outro processo excluiu): a linha fica em branco até reler.
+    return i < t.Ids.size() ? &t.Celulas[i * Largura()] : nullptr;
+}
+
+void TGrade::ConferirFonte() {
+    if (FFonte && FFonte->Mudou()) Reancorar();
+}
+
+void TGrade::Reancorar() {
+    // O registro do topo e o selecionado, pelo que já foi lido (sem ler nada da lista que mudou).
+    auto idLido = [this](int linha) {
+        const auto it = FTrechos.find(linha / kLinhasTrecho);
+        if (linha < 0 || it == FTrechos.end()) return 0;
+        const size_t i = size_t(linha % kLinhasTrecho);
+        return i < it->second.Ids.size() ? it->second.Ids[i] : 0;
+    };
+    const int topo = LinhaTopo() - 1;
+    const int idTopo = idLido(topo);
+    const int idSelecionado = idLido(FLinhaAtual - 1);
+    FFonte->Reler();
+    FTrechos.clear();
+    FQuantidadeFonte = std::max(0, FFonte->Quantidade());
+    FTotalLinhas = std::max(FQuantidadeFonte, 1) + 1;
+    AtualizarRolagem();
+    const int novoTopo = idTopo > 0 ? FFonte->Posicao(idTopo) : -1;
+    DefinirTopo((novoTopo >= 0 ? novoTopo : std::min(topo, FQuantidadeFonte - 1)) + 1);
+    const int novaSelecao = idSelecionado > 0 ? FFonte->Posicao(idSelecionado) : -1;
+    const int anterior = FLinhaAtual;
+    FLinhaAtual = std::clamp(novaSelecao >= 0 ? novaSelecao + 1 : FLinhaAtual, 1, FTotalLinhas - 1);
+    if (FHover >= FTotalLinhas) FHover = -1;
+    MedirColunas();
+    CalcularLarguras();
+    viewport()->update();
+    emit FonteRelida();
+    if (FLinhaAtual != anterior || IdSelecionado() != idSelecionado) emit SelecaoMudou();
 }
 
 void TGrade::AddLinha(int id, std::initializer_list<TValor> valores) {
@@ -183,6 +264,7 @@ void TGrade::Finalizar() {
     if (FHover >= FTotalLinhas) FHover = -1;
     AtualizarRolagem();
     MoverPara(FLinhaAtual);
+    LerVisiveis();
     MedirColunas();
     CalcularLarguras();
     viewport()->update();
@@ -199,10 +281,23 @@ int TGrade::IdSelecionado() const {
 }
 
 int TGrade::IdDaLinha(int linha) const {
-    return (linha >= 0 && linha < int(FIds.size())) ? FIds[size_t(linha)] : 0;
+    if (linha < 0 || linha >= Quantidade()) return 0;
+    if (!FFonte) return FIds[size_t(linha)];
+    const TTrechoLido& t = TrechoDaLinha(linha);
+    const size_t i = size_t(linha % kLinhasTrecho);
+    return i < t.Ids.size() ? t.Ids[i] : 0;
 }
 
 void TGrade::SelecionarId(int id) {
+    if (FFonte) {
+        if (id <= 0) return;
+        // O registro já lido não pede a posição à fonte.
+        for (const auto& [indice, t] : FTrechos)
+            for (size_t i = 0; i < t.Ids.size(); ++i)
+                if (t.Ids[i] == id) return SelecionarLinha(indice * kLinhasTrecho + int(i));
+        if (const int posicao = FFonte->Posicao(id); posicao >= 0) SelecionarLinha(posicao);
+        return;
+    }
     const auto it = std::find(FIds.begin(), FIds.end(), id);
     if (it != FIds.end()) SelecionarLinha(int(it - FIds.begin()));
 }
@@ -214,9 +309,9 @@ void TGrade::SelecionarLinha(int indice) {
 }
 
 TValor TGrade::Valor(int linha, int coluna) const {
-    if (linha < 0 || linha >= Quantidade()) return TValor::Nulo();
     if (coluna < 0 || size_t(coluna) >= Largura()) return TValor::Nulo();
-    return FCelulas[size_t(linha) * Largura() + size_t(coluna)];
+    const TValor* celulas = CelulasDaLinha(linha);
+    return celulas ? celulas[coluna] : TValor::Nulo();
 }
 
 void TGrade::DefinirTextoVazio(const QString& texto) {
@@ -273,9 +368,20 @@ QRect TGrade::RetCelula(int linhaGrade, int coluna) const {
 
 int TGrade::LarguraDoValorMaisLargo(size_t coluna) const {
     const TColunaGrade& c = FColunas[coluna];
-    const size_t n = FIds.size();
+    // Os valores que a coluna tem: todas as linhas guardadas ou, com fonte, os trechos lidos e as
+    // amostras que a fonte dá para a lista inteira.
+    std::vector<TValor> extras;
+    if (FFonte) {
+        extras = FFonte->Amostras(int(coluna));
+        for (const auto& [indice, t] : FTrechos)
+            for (size_t i = 0; i < t.Ids.size(); ++i)
+                extras.push_back(t.Celulas[i * Largura() + coluna]);
+    }
+    const size_t n = FFonte ? extras.size() : FIds.size();
     const size_t passo = Largura();
-    auto celula = [&](size_t linha) -> const TValor& { return FCelulas[linha * passo + coluna]; };
+    auto celula = [&](size_t linha) -> const TValor& {
+        return FFonte ? extras[linha] : FCelulas[linha * passo + coluna];
+    };
     QStringList candidatos;
     if (TipoNumerico(c.Tipo)) {
         // O mais largo é o de maior módulo, positivo ou negativo: bastam o menor e o maior.
@@ -441,7 +547,24 @@ QString TGrade::TextoCelula(TTipoColuna tipo, const TValor& v) {
     }
 }
 
+void TGrade::LerVisiveis() {
+    // Antes de pintar: os trechos da área visível (e a medida das colunas, se um deles pede mais).
+    if (!FFonte) return;
+    const int ultima = std::min(Quantidade(), LinhaTopo() - 1 + LinhasVisiveis() + 1);
+    for (int linha = LinhaTopo() - 1; linha < ultima; linha += kLinhasTrecho)
+        TrechoDaLinha(linha);
+    if (ultima > 0) TrechoDaLinha(ultima - 1);
+    if (FMedirDeNovo) {
+        FMedirDeNovo = false;
+        const std::vector<int> antes = FPedidas;
+        MedirColunas();
+        if (FPedidas != antes) CalcularLarguras();
+    }
+}
+
 void TGrade::paintEvent(QPaintEvent*) {
+    ConferirFonte();
+    LerVisiveis();
     QPainter p(viewport());
     const QRect area = viewport()->rect();
     // Fora das células (à direita das colunas, abaixo da última linha) a grade é branca.
@@ -483,7 +606,9 @@ void TGrade::PintarCelula(QPainter& p, const QRect& r, int linhaGrade, int colun
 
     if (size_t(coluna) >= Largura()) return;
     const TColunaGrade& c = FColunas[size_t(coluna)];
-    const QString texto = TextoCelula(c.Tipo, FCelulas[size_t(i) * Largura() + size_t(coluna)]);
+    const TValor* celulas = CelulasDaLinha(i);
+    if (!celulas) return;
+    const QString texto = TextoCelula(c.Tipo, celulas[coluna]);
     const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
     const bool centro = c.Alinhamento & Qt::AlignHCenter;
     if (c.Tipo == TTipoColuna::tcStatus) {
@@ -594,6 +719,7 @@ bool TGrade::viewportEvent(QEvent* e) {
 }
 
 void TGrade::scrollContentsBy(int, int) {
+    ConferirFonte();
     viewport()->update();
 }
 

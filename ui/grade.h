@@ -10,6 +10,8 @@ class QHelpEvent;
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <vector>
 
 // Como os valores de uma coluna são escritos e com que letra.
@@ -38,6 +40,44 @@ struct TColunaGrade {
     int Peso = 1;                                  // largura relativa
     Qt::AlignmentFlag Alinhamento = Qt::AlignLeft; // esquerda, direita ou centro
     bool Livre = true;                             // pode terminar em "…"
+};
+
+// As linhas de um trecho, como a fonte as entrega à grade.
+class TTrechoGrade {
+public:
+    explicit TTrechoGrade(size_t largura) : FLargura(std::max<size_t>(largura, 1)) {}
+    // Valores na ordem das colunas, como AddLinha.
+    void Adicionar(int id, std::initializer_list<TValor> valores);
+    size_t Quantidade() const { return FIds.size(); }
+
+private:
+    friend class TGrade;
+    size_t FLargura;
+    std::vector<TValor> FCelulas;
+    std::vector<int> FIds;
+};
+
+// De onde a grade lê quando não guarda todas as linhas (uma lista de anos de documentos): quantas
+// são, o trecho que aparece na tela, a posição de um registro. A grade guarda só os trechos vistos
+// por último; quando a fonte diz que os dados mudaram, ela relê e continua no mesmo registro.
+class TFonteGrade {
+public:
+    virtual ~TFonteGrade() = default;
+    // As linhas da lista desde a última Reler.
+    virtual int Quantidade() = 0;
+    // As linhas [inicio, inicio + quantidade) na ordem, em `trecho`; menos no fim da lista.
+    virtual void Ler(int inicio, int quantidade, TTrechoGrade& trecho) = 0;
+    // A posição do registro na lista, ou −1 quando não está nela.
+    virtual int Posicao(int id) = 0;
+    // Os dados mudaram desde a última Reler?
+    virtual bool Mudou() = 0;
+    virtual void Reler() = 0;
+    // Valores que a coluna pode ter além dos já lidos (o maior e o menor total, todas as situações),
+    // para a largura valer para a lista inteira e não só para os trechos vistos.
+    virtual std::vector<TValor> Amostras(int coluna) {
+        Q_UNUSED(coluna);
+        return {};
+    }
 };
 
 // A tabela do programa: linhas só de leitura, cada uma com o id do registro que mostra, uma linha
@@ -69,8 +109,17 @@ public:
     // Troca as linhas por todos os registros da consulta e chama Finalizar.
     void CarregarDataSet(TConsulta ds);
     void Finalizar();
+    // A grade passa a ler da fonte, aos trechos, só o que aparece; Limpar volta às linhas guardadas.
+    void DefinirFonte(std::unique_ptr<TFonteGrade> fonte);
+    TFonteGrade* Fonte() const { return FFonte.get(); }
+    // Com fonte: se os dados mudaram, relê e volta ao registro do topo e ao selecionado.
+    void ConferirFonte();
+    // Trechos da fonte guardados agora (os mais antigos saem quando passam de kTrechosGuardados).
+    int TrechosGuardados() const { return int(FTrechos.size()); }
+    static constexpr int kLinhasTrecho = 64;
+    static constexpr int kTrechosGuardados = 48;
 
-    int Quantidade() const { return int(FIds.size()); }
+    int Quantidade() const { return FFonte ? FQuantidadeFonte : int(FIds.size()); }
     int LinhaSelecionada() const; // −1 quando a seleção não está numa linha de dados
     int IdSelecionado() const;    // 0 sem seleção
     void SelecionarId(int id);    // id que nenhuma linha tem: nada muda
@@ -107,6 +156,8 @@ public:
 
 signals:
     void DuploClique();
+    // A fonte releu (outro processo gravou): quantidade e rodapé podem ter mudado.
+    void FonteRelida();
     // Antes do tratamento da própria grade; a tecla segue adiante (Enter e Delete não são engolidos).
     void TeclaPressionada(int tecla);
     void SelecaoMudou();
@@ -125,6 +176,16 @@ protected:
 
 private:
     void FecharLinha(int id, size_t inicio); // completa a linha começada em `inicio` e guarda o id
+    // As células da linha de dados (nulo fora da lista); com fonte, lê o trecho que falta.
+    const TValor* CelulasDaLinha(int linha) const;
+    struct TTrechoLido {
+        std::vector<TValor> Celulas;
+        std::vector<int> Ids;
+        unsigned Uso = 0;
+    };
+    const TTrechoLido& TrechoDaLinha(int linha) const;
+    void Reancorar();
+    void LerVisiveis();
     void MedirColunas(); // a largura que cada coluna inteira pede pelos valores que tem
     int LarguraDoValorMaisLargo(size_t coluna) const;
     void CalcularLarguras();
@@ -147,6 +208,12 @@ private:
     // cem mil linhas não vira cem mil alocações, e a memória fica para a próxima carga.
     std::vector<TValor> FCelulas;
     std::vector<int> FIds;
+    std::unique_ptr<TFonteGrade> FFonte;
+    int FQuantidadeFonte = 0;
+    // Trechos lidos da fonte, pelo índice (linha / kLinhasTrecho); o uso diz qual sai primeiro.
+    mutable std::map<int, TTrechoLido> FTrechos;
+    mutable unsigned FUsoTrechos = 0;
+    mutable bool FMedirDeNovo = false; // um trecho novo pode pedir coluna mais larga
     size_t Largura() const { return std::max<size_t>(FColunas.size(), 1); }
     int FTotalLinhas = 2; // cabeçalho + pelo menos uma linha
     int FLinhaAtual = 1;

@@ -118,30 +118,53 @@ QString TPagDocumentos::ChaveDaCarga() const {
     return QString::number(FCbStatus->currentIndex()) + QLatin1Char(':') + FCbStatus->currentText();
 }
 
+// A lista de documentos lida aos trechos pela grade: só o que aparece na tela, e o rodapé de um
+// comando só.
+class TPagDocumentos::TFonteLista : public TFonteGrade {
+public:
+    TFonteLista(TBanco& banco, TFiltroDocumentos filtro) : FPaginas(banco, std::move(filtro)) {}
+
+    const TResumoDocumentos& Resumo() const { return FPaginas.Resumo(); }
+    int Quantidade() override { return FPaginas.Resumo().Quantidade; }
+    int Posicao(int id) override { return FPaginas.Posicao(id); }
+    bool Mudou() override { return FPaginas.Mudou(); }
+    void Reler() override { FPaginas.Reler(); }
+
+    void Ler(int inicio, int quantidade, TTrechoGrade& trecho) override {
+        const QString& tipo = FPaginas.Filtro().Tipo;
+        const bool pedido = tipo == TipoPedido;
+        for (const TLinhaDocumento& l : FPaginas.Ler(inicio, quantidade))
+            trecho.Adicionar(l.Id, {FormatarCodigo(tipo, l.Numero), l.Emissao, l.Cliente, l.Prazo, l.Status,
+                                    pedido ? TValor(EstadoPagamento(l.Total, l.ValorPago)) : TValor(l.Itens),
+                                    l.Total});
+    }
+
+    std::vector<TValor> Amostras(int coluna) override {
+        // As situações que o tipo tem e o menor e o maior total de toda a lista.
+        std::vector<TValor> v;
+        if (coluna == kColunaStatus)
+            for (const QString& s : StatusDoTipo(FPaginas.Filtro().Tipo))
+                v.emplace_back(s);
+        if (coluna == kColunaPagamento && FPaginas.Filtro().Tipo == TipoPedido)
+            for (const double pago : {0.0, 0.5, 1.0})
+                v.emplace_back(EstadoPagamento(1.0, pago));
+        if (coluna == kColunaTotal) v = {Resumo().MenorTotal, Resumo().MaiorTotal};
+        return v;
+    }
+
+    static constexpr int kColunaStatus = 4;
+    static constexpr int kColunaPagamento = 5;
+    static constexpr int kColunaTotal = 6;
+
+private:
+    TPaginasDocumentos FPaginas;
+};
+
 void TPagDocumentos::Carregar(const QString& filtro) {
-    const bool pedido = FTipo == TipoPedido;
-    // Posições procuradas uma vez, na primeira linha: numa lista de 100 mil linhas o nome por célula pesa.
-    int cId = -1, cNumero = -1, cEmissao = -1, cCliente = -1, cPrazo = -1, cStatus = -1, cTotal = -1,
-        cPago = -1, cItens = -1;
-    FGrade->Limpar();
-    PercorrerDocumentos(
-        *Banco, {FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro},
-        [&](const TConsulta& q) {
-            if (cId < 0) {
-                const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
-                cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
-                cCliente = campo("cliente"), cPrazo = campo("prazo"), cStatus = campo("status"),
-                cTotal = campo("total"), cPago = campo("valor_pago"), cItens = campo("itens");
-            }
-            const double total = ValorParaNumero(q.Celula(cTotal));
-            FGrade->AddLinha(
-                static_cast<int>(ValorParaInteiro(q.Celula(cId))),
-                {FormatarCodigo(FTipo, ValorParaInteiro(q.Celula(cNumero))), q.Celula(cEmissao),
-                 q.Celula(cCliente), q.Celula(cPrazo), q.Celula(cStatus),
-                 pedido ? TValor(EstadoPagamento(total, ValorParaNumero(q.Celula(cPago)))) : q.Celula(cItens),
-                 total});
-        });
-    FGrade->Finalizar();
+    auto fonte = std::make_unique<TFonteLista>(
+        *Banco, TFiltroDocumentos{FTipo, FCbStatus->currentIndex(), FCbStatus->currentText(), filtro});
+    FFonte = fonte.get();
+    FGrade->DefinirFonte(std::move(fonte));
 }
 
 void TPagDocumentos::Novo() {
@@ -165,10 +188,8 @@ QString TPagDocumentos::TextoNovo() const {
 }
 
 QString TPagDocumentos::TextoContador(int quantidade) const {
-    double soma = 0;
-    const int coluna = static_cast<int>(FGrade->Colunas().size()) - 1;
-    for (int i = 0; i < quantidade; ++i)
-        soma += ValorParaNumero(FGrade->Valor(i, coluna));
+    // A soma vem do resumo da lista inteira, não das linhas que a grade leu.
+    const double soma = FFonte && FGrade->Fonte() == FFonte ? FFonte->Resumo().Total : 0;
     return QStringLiteral("%1 documento(s)  \u00B7  total listado %2")
         .arg(quantidade)
         .arg(FormatarMoeda(soma));

@@ -50,6 +50,9 @@ protected:
 
     TComboModerno* FCbStatus = nullptr;
     QString FTipo;
+    // A lista que a grade lê aos trechos (dela é o rodapé); a grade é a dona.
+    class TFonteLista;
+    TFonteLista* FFonte = nullptr;
     std::vector<std::pair<TBotao*, QString>> FEncolhiveis;
 };
 

@@ -1,11 +1,15 @@
 // Consulta das listas de documentos: o plano do SQLite lê só o índice da lista e a expiração vai
 // pelo índice da situação, em todos os filtros; um banco da versão 4 ganha os índices ao abrir.
+#include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
+#include "data/conversao.h"
 #include "data/banco.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -14,6 +18,48 @@ QString Plano(const QString& sql, const TParametros& p) {
     for (TConsulta q = Banco->Abrir(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, p); !q.Fim(); q.Proximo())
         linhas << q.Texto(QStringLiteral("detail"));
     return linhas.join(QLatin1Char('\n'));
+}
+
+struct TLinhaVista {
+    int Id;
+    QString Cliente, Status;
+    double Total;
+    bool operator==(const TLinhaVista&) const = default;
+};
+
+std::vector<TLinhaVista> ListaInteira(const TFiltroDocumentos& f) {
+    std::vector<TLinhaVista> v;
+    PercorrerDocumentos(*Banco, f, [&v](const TConsulta& q) {
+        v.push_back({static_cast<int>(q.Inteiro(QStringLiteral("id"))), q.Texto(QStringLiteral("cliente")),
+                     q.Texto(QStringLiteral("status")), q.Numero(QStringLiteral("total"))});
+    });
+    return v;
+}
+
+// A lista lida aos trechos: primeiro em sequência, do começo ao fim, depois em saltos sorteados
+// (para trás, para longe, no fim) num leitor novo, que começa sem chave nenhuma.
+void ConferirTrechos(const TFiltroDocumentos& f, const std::vector<TLinhaVista>& inteira, const char* caso) {
+    const auto vista = [](const TLinhaDocumento& l) { return TLinhaVista{l.Id, l.Cliente, l.Status, l.Total}; };
+    TPaginasDocumentos seguida(*Banco, f);
+    std::vector<TLinhaVista> lidas;
+    for (int inicio = 0; inicio < int(inteira.size()) + 64; inicio += 64)
+        for (const TLinhaDocumento& l : seguida.Ler(inicio, 64))
+            lidas.push_back(vista(l));
+    QVERIFY2(lidas == inteira, caso);
+
+    TPaginasDocumentos saltos(*Banco, f);
+    std::mt19937 sorteio(7);
+    const int n = int(inteira.size());
+    for (int salto = 0; salto < 12 && n > 0; ++salto) {
+        const int inicio = salto == 0 ? n - 1 : int(sorteio() % unsigned(n));
+        const int quantidade = 1 + int(sorteio() % 90);
+        const std::vector<TLinhaDocumento> trecho = saltos.Ler(inicio, quantidade);
+        QVERIFY2(int(trecho.size()) == std::min(quantidade, n - inicio), caso);
+        for (size_t i = 0; i < trecho.size(); ++i)
+            QVERIFY2(vista(trecho[i]) == inteira[size_t(inicio) + i], caso);
+        const int id = inteira[size_t(inicio)].Id;
+        QVERIFY2(saltos.Posicao(id) == inicio, caso);
+    }
 }
 
 } // namespace
@@ -31,6 +77,14 @@ private slots:
                     const QString plano = Plano(SqlListaDocumentos(f), ParametrosListaDocumentos(f));
                     QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_lista")),
                              qPrintable(plano));
+                    // O trecho começa direto na chave, pelo índice, sem ordenar nem contar as de antes.
+                    TParametros p = ParametrosListaDocumentos(f);
+                    p.push_back(500);
+                    p.push_back(64);
+                    const QString trecho = Plano(SqlTrechoDocumentos(f), p);
+                    QVERIFY2(trecho.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=? AND numero<?)")),
+                             qPrintable(trecho));
+                    QVERIFY2(!trecho.contains(QStringLiteral("TEMP B-TREE")), qPrintable(trecho));
                     QVERIFY2(!plano.contains(QStringLiteral("TEMP B-TREE")),
                              qPrintable(plano)); // sem ordenar à parte
                     QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_item_documento")),
@@ -40,6 +94,78 @@ private slots:
         QVERIFY2(expirar.contains(
                      QStringLiteral("INDEX ix_documento_situacao (tipo=? AND status=? AND data_validade")),
                  qPrintable(expirar));
+    }
+
+    // Os trechos, o resumo e a posição de cada documento batem com a lista inteira de sempre, em
+    // todos os filtros e nas buscas que a tela aceita (nome, número, curinga, aspas, texto longo).
+    void trechos_iguais_a_lista_inteira() {
+        TBancoTeste b;
+        TOpcoesDemonstracao o;
+        o.Clientes = 60;
+        o.Documentos = 1400; // mais de uma âncora (512) nos dois tipos
+        GerarDemonstracao(*Banco, o);
+        const QStringList buscas{QString(), QStringLiteral("ma"), QStringLiteral("0012"), QStringLiteral("%"),
+                                 QStringLiteral("_"), QStringLiteral("d'a"), QString(200, QLatin1Char('a'))};
+        for (const QString& tipo : {TipoOrcamento, TipoPedido}) {
+            const QStringList opcoes = OpcoesFiltroStatus(tipo);
+            for (int filtro = 0; filtro < opcoes.size(); ++filtro)
+                for (const QString& busca : buscas) {
+                    const TFiltroDocumentos f{tipo, filtro, opcoes[filtro], busca};
+                    const std::vector<TLinhaVista> inteira = ListaInteira(f);
+                    const QByteArray caso = (tipo + QLatin1Char(' ') + opcoes[filtro] + QStringLiteral(" / ") +
+                                             busca.left(10))
+                                                .toUtf8();
+                    const TResumoDocumentos r = ResumirDocumentos(*Banco, f);
+                    double soma = 0, menor = 0, maior = 0;
+                    for (size_t i = 0; i < inteira.size(); ++i) {
+                        soma += inteira[i].Total;
+                        menor = i == 0 ? inteira[i].Total : std::min(menor, inteira[i].Total);
+                        maior = i == 0 ? inteira[i].Total : std::max(maior, inteira[i].Total);
+                    }
+                    QVERIFY2(r.Quantidade == int(inteira.size()), caso.constData());
+                    QVERIFY2(qAbs(r.Total - soma) < 0.005 && r.MenorTotal == menor && r.MaiorTotal == maior,
+                             caso.constData());
+                    ConferirTrechos(f, inteira, caso.constData());
+                    if (busca.isEmpty() && filtro == 0) QVERIFY(inteira.size() > 512);
+                }
+        }
+    }
+
+    // Números repetidos (um arquivo importado) vêm todos, uma vez cada, também quando a repetição cai
+    // na fronteira de um trecho ou de uma âncora.
+    void numeros_repetidos() {
+        TBancoTeste b;
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana'), ('Bruno'), ('Carla')"));
+        TTransacao t(*Banco);
+        for (int i = 0; i < 1200; ++i)
+            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
+                                       "('P', :n, :c, 'Aguardando', :t)"),
+                        {i / 3, 1 + i % 3, double(i)});
+        t.Confirmar();
+        const TFiltroDocumentos f{TipoPedido, 0, QString(), QString()};
+        const std::vector<TLinhaVista> inteira = ListaInteira(f);
+        QCOMPARE(int(inteira.size()), 1200);
+        ConferirTrechos(f, inteira, "repetidos");
+    }
+
+    // Outro processo grava: a lista diz que mudou, e depois de Reler o resumo e os trechos são os novos.
+    void mudanca_de_outro_processo() {
+        TBancoTeste b;
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        for (int i = 1; i <= 100; ++i)
+            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
+                                       "('P', :n, 1, 'Aguardando', 10)"),
+                        {i});
+        TPaginasDocumentos p(*Banco, {TipoPedido, 0, QString(), QString()});
+        QCOMPARE(p.Ler(64, 10).front().Numero, 100 - 64);
+        QVERIFY(!p.Mudou());
+        SqlShell(b.Arquivo(), QStringLiteral("DELETE FROM documento WHERE numero > 95"));
+        QVERIFY(p.Mudou());
+        p.Reler();
+        QVERIFY(!p.Mudou());
+        QCOMPARE(p.Resumo().Quantidade, 95);
+        QCOMPARE(p.Resumo().Total, 950.0);
+        QCOMPARE(p.Ler(64, 10).front().Numero, 95 - 64);
     }
 
     void versao_antiga_ganha_os_indices() {

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -92,8 +93,9 @@ private slots:
         loja.Doc(TipoPedido, 1, c, QStringLiteral("Aguardando"));
         auto p = Pagina<TPagPedidos>();
         int leituras = 0;
+        // Cada recarga começa pelo resumo da lista (quantos e o total); as linhas vêm depois, aos trechos.
         (*loja.Banco).Rastrear([&leituras](const QString& sql) {
-            if (sql.contains(QLatin1String("FROM documento d"))) ++leituras;
+            if (sql.contains(QLatin1String("SUM(d.total)"))) ++leituras;
         });
         p->Atualizar();
         QCOMPARE(leituras, 1);
@@ -131,6 +133,63 @@ private slots:
             QVERIFY2(leituras == antes + 1, m.Nome);
         }
         (*loja.Banco).Rastrear({});
+    }
+
+    // A grade lê só os trechos que aparecem; outro processo exclui uma linha visível e acrescenta
+    // uma no topo enquanto a lista está rolada: nenhuma linha aparece duas vezes nem some na rolagem
+    // até o fim, o registro do topo continua no topo e o rodapé passa a contar a lista nova.
+    void rolagem_com_outro_processo() {
+        TLoja loja;
+        const int c = loja.Cliente(QStringLiteral("Ana"));
+        {
+            TTransacao t(*loja.Banco);
+            for (int n = 1; n <= 400; ++n)
+                loja.Doc(TipoPedido, n, c, QStringLiteral("Aguardando"), {}, 10, 0, 0);
+            t.Confirmar();
+        }
+        auto p = Pagina<TPagPedidos>();
+        p->show();
+        p->Atualizar();
+        TGrade* g = p->Grade();
+        QCOMPARE(g->Quantidade(), 400);
+        QVERIFY(g->TrechosGuardados() <= 2); // só o que está na tela
+        QVERIFY(p->TextoRodape().startsWith(QStringLiteral("400 documento(s)")));
+        QVERIFY(p->TextoRodape().endsWith(QStringLiteral("total listado R$ 4.000,00")));
+        g->verticalScrollBar()->setValue(100);
+        QApplication::processEvents();
+        const auto janela = [g] {
+            QStringList v;
+            for (int r = g->LinhaTopo() - 1; r < std::min(g->Quantidade(), g->LinhaTopo() - 1 + g->LinhasVisiveis()); ++r)
+                v << g->Valor(r, 0).Texto();
+            return v;
+        };
+        QCOMPARE(janela().front(), QStringLiteral("PED-0300"));
+        const QString excluido = janela()[3];
+        loja.Sql(QStringLiteral("DELETE FROM documento WHERE numero = %1; INSERT INTO documento (tipo, numero, "
+                                "cliente_id, status, total) VALUES ('P', 401, %2, 'Aguardando', 10), ('P', 402, %2, "
+                                "'Aguardando', 10);")
+                     .arg(excluido.mid(4).toInt())
+                     .arg(c));
+        // O que a lista tem agora, do registro do topo até o fim.
+        QStringList nova;
+        for (int n = 300; n >= 1; --n)
+            if (QStringLiteral("PED-%1").arg(n, 4, 10, QLatin1Char('0')) != excluido)
+                nova << QStringLiteral("PED-%1").arg(n, 4, 10, QLatin1Char('0'));
+        QStringList vistas;
+        for (int passo = 0; passo < 200 && (vistas.isEmpty() || vistas.back() != QStringLiteral("PED-0001")); ++passo) {
+            g->Rolar(-1);
+            const QStringList v = janela();
+            // Cada janela é um trecho seguido da lista nova.
+            const qsizetype inicio = nova.indexOf(v.front());
+            QVERIFY2(inicio >= 0 && nova.mid(inicio, v.size()) == v, qPrintable(v.join(QLatin1Char(' '))));
+            for (const QString& n : v)
+                if (!vistas.contains(n)) vistas << n;
+        }
+        QCOMPARE(vistas, nova.mid(nova.indexOf(vistas.front())));
+        QCOMPARE(vistas.back(), QStringLiteral("PED-0001"));
+        QVERIFY(!vistas.contains(excluido));
+        QVERIFY(p->TextoRodape().startsWith(QStringLiteral("401 documento(s)")));
+        QVERIFY(g->TrechosGuardados() <= TGrade::kTrechosGuardados);
     }
 
     // A cada recarga da página de orçamentos, os vencidos em "Rascunho" ou "Enviado" expiram.
