@@ -3,7 +3,10 @@
 #include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "platform/erro.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +91,29 @@ TConsulta ListarClientes(TBanco& banco, const QString& filtro) {
             "OR c.documento LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), "
             "'/', ''), '-', '') LIKE :d ORDER BY c.nome COLLATE NOCASE"),
         {PadraoBusca(filtro), PadraoDocumento(filtro)});
+}
+
+std::vector<TClienteAchado> ProcurarClientes(TBanco& banco, const QString& texto, int limite) {
+    // O telefone só por um texto sem letras: "Cliente 0" procura nomes, não telefones com zero.
+    const QString digitos = SomenteDigitos(texto);
+    const bool semLetras = std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetter(); });
+    const TValor telefone = digitos.isEmpty() || !semLetras ? TValor::Nulo() : TValor(PadraoBusca(digitos));
+    std::vector<TClienteAchado> achados;
+    banco.Percorrer(
+        QStringLiteral(
+            "SELECT id, nome, documento, telefone FROM cliente c WHERE c.nome LIKE :b OR "
+            "REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d OR "
+            "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(c.telefone, '(', ''), ')', ''), ' ', ''), '-', ''), '+', "
+            "'') LIKE :f ORDER BY c.nome COLLATE NOCASE LIMIT :lim"),
+        {PadraoBusca(texto), PadraoDocumento(texto), telefone, limite}, [&achados](const TConsulta& q) {
+            achados.push_back({static_cast<int>(ValorParaInteiro(q.Celula(0))), ValorParaTexto(q.Celula(1)),
+                               ValorParaTexto(q.Celula(2)), ValorParaTexto(q.Celula(3))});
+        });
+    return achados;
+}
+
+QString NomeDoCliente(TBanco& banco, int id) {
+    return ValorParaTexto(banco.Escalar(QStringLiteral("SELECT nome FROM cliente WHERE id = :id"), {id}));
 }
 
 int64_t DocumentosDoCliente(TBanco& banco, int id) {

@@ -38,8 +38,21 @@ struct TNomeCliente {
     int Id = 0;
     QString Nome;
 };
-// Todos os clientes, em ordem de nome (a escolha do cliente num documento).
+// Todos os clientes, em ordem de nome.
 std::vector<TNomeCliente> ListarNomesClientes(TBanco& banco);
+
+// A escolha do cliente num documento: os primeiros `limite` clientes, em ordem de nome, cujo nome
+// contém o texto ou cujo CPF/CNPJ ou (texto sem letras) telefone, sem a pontuação, contém os dígitos dele ("%" e "_" valem
+// como curingas, como na lista de clientes). Texto vazio: os primeiros pelo nome.
+struct TClienteAchado {
+    int Id = 0;
+    QString Nome;
+    QString Documento;
+    QString Telefone;
+};
+std::vector<TClienteAchado> ProcurarClientes(TBanco& banco, const QString& texto, int limite);
+// O nome do cliente; vazio quando não existe.
+QString NomeDoCliente(TBanco& banco, int id);
 
 // A lista de clientes com os pedidos (não cancelados) e o total comprado, em ordem de nome. `filtro`
 // procura no nome, telefone, documento e cidade ("%" e "_" digitados valem como curingas); o CPF/CNPJ

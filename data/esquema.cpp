@@ -136,6 +136,9 @@ const char* const kTabelas[] = {
     "DROP INDEX IF EXISTS ix_documento_cliente",
     "CREATE INDEX IF NOT EXISTS ix_documento_por_cliente ON documento(cliente_id, tipo, status, total)",
     "CREATE INDEX IF NOT EXISTS ix_item_documento ON documento_item(documento_id)",
+    // Os clientes em ordem de nome: a escolha do cliente no documento lê os primeiros que batem
+    // com o que foi digitado e para, sem ordenar os milhares de clientes a cada tecla.
+    "CREATE INDEX IF NOT EXISTS ix_cliente_nome ON cliente(nome COLLATE NOCASE)",
 };
 
 const char* const kRecebimento = R"(CREATE TABLE IF NOT EXISTS recebimento (

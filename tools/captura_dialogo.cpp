@@ -14,6 +14,7 @@
 #include "screens/documentos/dlg_item.h"
 #include "screens/frm_principal.h"
 #include "screens/pagamentos/dlg_pix.h"
+#include "ui/campo_busca.h"
 #include "ui/dlg_mensagem.h"
 
 #include <QApplication>
@@ -148,7 +149,9 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
         }
     } else if (tipo == QLatin1String("documento") || tipo == QLatin1String("orcamento") ||
                tipo == QLatin1String("pedido")) {
-        if (partes.size() != 2) return Falhar(2, uso);
+        // "pedido:novo:TEXTO" mostra a escolha do cliente com TEXTO digitado e a lista dos achados.
+        const bool comBusca = partes.size() == 3 && tipo != QLatin1String("documento");
+        if (partes.size() != 2 && !comBusca) return Falhar(2, uso);
         auto d = std::make_unique<TDlgDocumento>();
         if (tipo == QLatin1String("documento")) {
             const int id = LerId(partes[1]);
@@ -159,6 +162,13 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
         } else {
             if (partes[1] != QLatin1String("novo")) return Falhar(2, uso);
             d->Preparar(0, tipo == QLatin1String("pedido") ? TipoPedido : TipoOrcamento, nullptr);
+        }
+        if (comBusca) {
+            d->setModal(false);
+            d->show();
+            d->EdCliente->setFocus();
+            d->EdCliente->setText(partes[2]);
+            d->EdCliente->Procurar();
         }
         dlg = std::move(d);
     } else if (tipo == QLatin1String("mensagem")) {

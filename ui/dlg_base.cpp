@@ -1,3 +1,4 @@
+#include "ui/campo_busca.h"
 #include "ui/dlg_base.h"
 
 #include "platform/erro.h"
@@ -132,7 +133,9 @@ bool TDlgBase::eventFilter(QObject* objeto, QEvent* evento) {
     QWidget* w = static_cast<QWidget*>(objeto);
     if (w->window() != this) return QDialog::eventFilter(objeto, evento);
     QKeyEvent* k = static_cast<QKeyEvent*>(evento);
-    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    // Com a lista de sugestões aberta, Esc só a fecha (o campo trata).
+    const auto* busca = qobject_cast<TCampoBusca*>(w);
+    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !(busca && busca->ListaAberta())) {
         reject();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "ui/formulario.h"
 
 #include "ui/caixa.h"
+#include "ui/campo_busca.h"
 #include "ui/card.h"
 #include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
@@ -84,6 +85,14 @@ TEditModerno* CriarEdit(QWidget* pai, int x, int y, int largura, const QString& 
     if (numerico) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caixa->Posicionar();
     return e;
+}
+
+TCampoBusca* CriarCampoBusca(QWidget* pai, int x, int y, int largura, const QString& rotulo) {
+    RotuloDoCampo(pai, x, y, rotulo);
+    TCaixa* caixa = CriarCaixa(pai, x, rotulo.isEmpty() ? y : y + 22, largura, 40);
+    TCampoBusca* c = new TCampoBusca(caixa);
+    caixa->Posicionar();
+    return c;
 }
 
 TComboModerno* CriarCombo(QWidget* pai, int x, int y, int largura, const QString& rotulo) {

@@ -9,6 +9,7 @@
 class QPlainTextEdit;
 class QWidget;
 class TCaixa;
+class TCampoBusca;
 class TCard;
 class TCheckModerno;
 class TComboModerno;
@@ -29,6 +30,8 @@ TCaixa* CriarCaixa(QWidget* pai, int x, int y, int largura, int altura);
 TEditModerno* CriarEdit(QWidget* pai, int x, int y, int largura, const QString& rotulo, bool numerico = false,
                         const QString& sufixo = {}, const QString& prefixo = {});
 TComboModerno* CriarCombo(QWidget* pai, int x, int y, int largura, const QString& rotulo);
+// Campo que procura enquanto se digita, com a lista de achados embaixo (TCampoBusca), na caixa de um edit.
+TCampoBusca* CriarCampoBusca(QWidget* pai, int x, int y, int largura, const QString& rotulo);
 TDataModerna* CriarData(QWidget* pai, int x, int y, int largura, const QString& rotulo);
 QPlainTextEdit* CriarMemo(QWidget* pai, int x, int y, int largura, int altura, const QString& rotulo);
 TCheckModerno* CriarCheck(QWidget* pai, int x, int y, int largura, const QString& texto);

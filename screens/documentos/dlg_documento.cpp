@@ -15,6 +15,7 @@
 #include "screens/documentos/dlg_item.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
+#include "ui/campo_busca.h"
 #include "ui/card.h"
 #include "ui/combo_moderno.h"
 #include "ui/data_moderna.h"
@@ -94,7 +95,6 @@ void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemIn
     }
     Construir();
     CarregarCanais();
-    CarregarClientes();
     ExibirDocumento();
     // Um documento novo que já chega com um item (da calculadora, de um produto) tem o que perder.
     FModificado = id <= 0 && itemInicial;
@@ -109,7 +109,16 @@ void TDlgDocumento::Construir() {
 }
 
 void TDlgDocumento::ConstruirCabecalho() {
-    CbCliente = CriarCombo(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
+    // Milhares de clientes: a escolha é pela digitação, com os 50 primeiros achados à vista.
+    EdCliente = CriarCampoBusca(FCorpo, 28, 14, 330, QStringLiteral("Cliente *"));
+    EdCliente->DefinirProcura(
+        [](const QString& texto) {
+            std::vector<TSugestao> v;
+            for (const TClienteAchado& c : ProcurarClientes(*Banco, texto, kClientesAchados + 1))
+                v.push_back({c.Id, c.Nome, !c.Documento.isEmpty() ? c.Documento : c.Telefone});
+            return v;
+        },
+        kClientesAchados, QStringLiteral("Nenhum cliente encontrado"));
     BtNovoCliente =
         CriarBotao(FCorpo, QString(), Glifo(0xE710), TEstiloBotao::ebSuave, [this] { NovoCliente(); });
     BtNovoCliente->setGeometry(EscalaDpi(364), EscalaDpi(38), EscalaDpi(38), EscalaDpi(36));
@@ -235,7 +244,8 @@ void TDlgDocumento::ConstruirAcoes() {
 void TDlgDocumento::LigarAlteracoes() {
     // Todo campo avisa quando muda.
     const auto alterado = [this] { CampoAlterado(); };
-    for (TComboModerno* c : {CbCliente, CbStatus, CbPagamento})
+    connect(EdCliente, &TCampoBusca::IdMudou, this, alterado);
+    for (TComboModerno* c : {CbStatus, CbPagamento})
         connect(c, &QComboBox::currentIndexChanged, this, alterado);
     for (TDataModerna* d : {DtEmissao, DtPrazo})
         connect(d, &QDateEdit::dateChanged, this, alterado);
@@ -245,14 +255,6 @@ void TDlgDocumento::LigarAlteracoes() {
     connect(CbCanal, &QComboBox::currentIndexChanged, this, [this] { CanalAlterado(); });
     for (TEditModerno* e : {EdPrecoMinimo, EdPreparacao})
         connect(e, &QLineEdit::textChanged, this, [this] { CanalAlterado(); });
-}
-
-void TDlgDocumento::CarregarClientes() {
-    QScopedValueRollback<bool> carregando(FCarregando, true);
-    CbCliente->clear();
-    for (const TNomeCliente& c : ListarNomesClientes(*Banco))
-        CbCliente->AdicionarId(c.Nome, c.Id);
-    CbCliente->setCurrentIndex(-1);
 }
 
 void TDlgDocumento::ExibirDocumento() {
@@ -281,7 +283,7 @@ void TDlgDocumento::ExibirDocumento() {
     }
     DefinirCabecalho(titulo, subtitulo, glifo);
 
-    CbCliente->SelecionarId(FDoc.ClienteId);
+    EdCliente->Selecionar(FDoc.ClienteId, FDoc.ClienteId > 0 ? NomeDoCliente(*Banco, FDoc.ClienteId) : QString());
     DtEmissao->setDate(FDoc.DataEmissao.isValid() ? FDoc.DataEmissao : Hoje());
     CbStatus->SelecionarTexto(FDoc.Status);
     CbPagamento->SelecionarTexto(FDoc.FormaPagamento);
@@ -299,7 +301,7 @@ void TDlgDocumento::ExibirDocumento() {
 }
 
 void TDlgDocumento::LerCampos() {
-    FDoc.ClienteId = CbCliente->IdSelecionado();
+    FDoc.ClienteId = EdCliente->IdSelecionado();
     FDoc.DataEmissao = DtEmissao->date();
     if (EhPedido())
         FDoc.DataEntrega = DtPrazo->date();
@@ -433,8 +435,7 @@ void TDlgDocumento::AoTeclarNaGrade(int tecla) {
 void TDlgDocumento::NovoCliente() {
     const int id = TDlgCliente::Executar(0);
     if (id <= 0) return;
-    CarregarClientes();
-    CbCliente->SelecionarId(id);
+    EdCliente->Selecionar(id, NomeDoCliente(*Banco, id));
     CampoAlterado();
 }
 
@@ -472,7 +473,7 @@ void TDlgDocumento::RecalcularTarifas() {
 
 bool TDlgDocumento::Validar() {
     LerCampos();
-    return Exigir(FDoc.ClienteId > 0, QStringLiteral("Selecione o cliente."), CbCliente) &&
+    return Exigir(FDoc.ClienteId > 0, QStringLiteral("Selecione o cliente."), EdCliente) &&
            Exigir(!FDoc.Itens.empty(), QStringLiteral("Adicione ao menos um item."), nullptr) &&
            Exigir(FDoc.Desconto <= SubtotalDocumento(FDoc) + FDoc.Frete + FDoc.Embalagem,
                   QStringLiteral("O desconto não pode ser maior que o valor do documento."), EdDesconto);

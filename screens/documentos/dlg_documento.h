@@ -6,6 +6,7 @@
 
 class QPlainTextEdit;
 class TBotao;
+class TCampoBusca;
 class TCard;
 class TComboModerno;
 class TDataModerna;
@@ -53,7 +54,8 @@ public:
     // Valida e grava o que mudou (ou o documento novo) sem fechar; falso quando não gravou.
     bool SalvarSeNecessario();
 
-    TComboModerno* CbCliente = nullptr;
+    TCampoBusca* EdCliente = nullptr;
+    static constexpr int kClientesAchados = 50;
     TBotao* BtNovoCliente = nullptr;
     TDataModerna* DtEmissao = nullptr;
     TDataModerna* DtPrazo = nullptr;
@@ -102,7 +104,6 @@ private:
     void ConstruirTotais();    // observações, valor recebido e o card dos totais
     void ConstruirAcoes();     // os botões do rodapé e as teclas
     void LigarAlteracoes();
-    void CarregarClientes();
     void ExibirDocumento();
     void LerCampos();
     void AtualizarItens();

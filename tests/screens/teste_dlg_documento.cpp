@@ -5,6 +5,7 @@
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "payments/recebimento.h"
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
@@ -14,6 +15,7 @@
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
+#include "ui/campo_busca.h"
 #include "ui/combo_moderno.h"
 #include "ui/data_moderna.h"
 #include "ui/grade.h"
@@ -195,7 +197,7 @@ private slots:
         const TItemDoc item = Item("Peça");
         d.Preparar(0, TipoOrcamento, semItens ? nullptr : &item);
         QVERIFY(MostrarAtivo(d));
-        if (!semCliente) d.CbCliente->SelecionarId(loja.Cliente);
+        if (!semCliente) d.EdCliente->Selecionar(loja.Cliente, QStringLiteral("Ana Souza"));
         Digitar(d.EdFrete, QStringLiteral("7,50"));
         Digitar(d.EdEmbalagem, QStringLiteral("5"));
         Digitar(d.EdDesconto, desconto);
@@ -208,7 +210,7 @@ private slots:
                      QStringLiteral("1|0.0"));
         } else {
             QCOMPARE(loja.Sql(QStringLiteral("SELECT COUNT(*) FROM documento")), QStringLiteral("0"));
-            if (semCliente) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.CbCliente));
+            if (semCliente) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.EdCliente));
             if (!semItens) QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.EdDesconto));
         }
     }
@@ -235,7 +237,7 @@ private slots:
                  QStringLiteral("10.0|110.0"));
         QCOMPARE(loja.Sistema.Abertos.size(), 2);
 
-        d.CbCliente->setCurrentIndex(-1);
+        d.EdCliente->Selecionar(0, QString());
         d.AcaoPdf();
         QCOMPARE(loja.Sistema.Mensagens.last().Texto, QStringLiteral("Selecione o cliente."));
         QCOMPARE(loja.Sistema.Abertos.size(), 2);
@@ -248,7 +250,7 @@ private slots:
         TDlgDocumento d;
         d.Preparar(0, TipoPedido, &item);
         QCOMPARE(d.windowTitle(), QStringLiteral("Novo pedido"));
-        d.CbCliente->SelecionarId(loja.Cliente);
+        d.EdCliente->Selecionar(loja.Cliente, QStringLiteral("Ana Souza"));
         d.AcaoPdf();
         QVERIFY(d.Documento().Id > 0);
         QCOMPARE(d.windowTitle(), QStringLiteral("Pedido PED-0001"));
@@ -413,7 +415,7 @@ private slots:
         AoAbrirModal([&](QWidget* w) {
             auto* d = qobject_cast<TDlgDocumento*>(w);
             QVERIFY(d && d->Modificado());
-            QTest::keyClick(d->CbCliente, Qt::Key_Escape);
+            QTest::keyClick(d->EdCliente, Qt::Key_Escape);
             continuouAberto = d->isVisible();
             d->close(); // o botão de fechar da janela
         });
@@ -430,7 +432,7 @@ private slots:
         TLoja loja;
         const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
         const std::vector<std::pair<const char*, std::function<void(TDlgDocumento&)>>> mudancas = {
-            {"cliente", [](TDlgDocumento& d) { d.CbCliente->setCurrentIndex(-1); }},
+            {"cliente", [](TDlgDocumento& d) { d.EdCliente->Selecionar(0, QString()); }},
             {"emissão", [](TDlgDocumento& d) { d.DtEmissao->setDate(kHoje.addDays(-1)); }},
             {"prazo", [](TDlgDocumento& d) { d.DtPrazo->setDate(kHoje.addDays(9)); }},
             {"status", [](TDlgDocumento& d) { d.CbStatus->setCurrentIndex(2); }},
@@ -540,7 +542,7 @@ private slots:
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
         QVERIFY(MostrarAtivo(d));
-        const QList<QWidget*> ordem = OrdemDoTab(d, d.CbCliente);
+        const QList<QWidget*> ordem = OrdemDoTab(d, d.EdCliente);
         QString falha;
         QVERIFY2(EmOrdemVisual(ordem, falha), qPrintable(falha));
         for (QWidget* w : {static_cast<QWidget*>(d.DtEmissao), static_cast<QWidget*>(d.FGrade),
@@ -705,9 +707,109 @@ private slots:
             c->ExecutarSalvar();
         });
         d.NovoCliente();
-        QCOMPARE(d.CbCliente->count(), 2);
-        QCOMPARE(d.CbCliente->currentText(), QStringLiteral("Bruno Lima"));
+        QCOMPARE(d.EdCliente->text(), QStringLiteral("Bruno Lima"));
+        QCOMPARE(d.EdCliente->IdSelecionado(),
+                 int(ValorParaInteiro(loja.Banco->Escalar(QStringLiteral("SELECT MAX(id) FROM cliente")))));
+        QVERIFY(d.EdCliente->IdSelecionado() != loja.Cliente);
         QVERIFY(d.Modificado());
+    }
+
+    // O cliente pela digitação: parte do nome, um trecho do CPF/CNPJ ou do telefone sem a pontuação;
+    // os 50 primeiros pelo nome, com a nota de que há mais; setas, Enter e Esc; sair sem escolher
+    // volta ao escolhido.
+    void cliente_pela_digitacao() {
+        TLoja loja;
+        {
+            TTransacao t(*loja.Banco);
+            for (int i = 1; i <= 70; ++i)
+                loja.Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES (:n)"),
+                                 {QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0'))});
+            loja.Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento, telefone) VALUES ('Bruno "
+                                            "Lima', '529.982.247-25', '(11) 98765-4321'), ('bruna Alves', '', '')"));
+            t.Confirmar();
+        }
+        TDlgDocumento d;
+        const TItemDoc item = Item("Peça");
+        d.Preparar(0, TipoOrcamento, &item);
+        QVERIFY(MostrarAtivo(d));
+        TCampoBusca* campo = d.EdCliente;
+        const auto achados = [campo] {
+            QStringList v;
+            for (const TSugestao& s : campo->Lista()->Itens())
+                v << s.Texto;
+            return v;
+        };
+        struct TCaso {
+            const char* Digitado;
+            QStringList Achados;
+        };
+        const std::vector<TCaso> casos = {
+            {"brun", {QStringLiteral("bruna Alves"), QStringLiteral("Bruno Lima")}}, // nome sem caixa, pelo nome
+            {"2247", {QStringLiteral("Bruno Lima")}},                               // trecho do CPF
+            {"987654", {QStringLiteral("Bruno Lima")}},                             // trecho do telefone
+            {"48999", {QStringLiteral("Ana Souza")}},
+            {"Cliente 0", {}},                                                      // 9 clientes
+            {"zzz", {}},
+        };
+        for (const TCaso& c : casos) {
+            campo->setFocus();
+            campo->clear();
+            QTest::keyClicks(campo, QString::fromUtf8(c.Digitado));
+            QVERIFY2(campo->ListaAberta(), c.Digitado);
+            if (qstrcmp(c.Digitado, "Cliente 0") == 0)
+                QCOMPARE(achados().size(), 9);
+            else
+                QVERIFY2(achados() == c.Achados, qPrintable(achados().join(QLatin1Char(','))));
+            QVERIFY(!campo->Lista()->HaMais());
+        }
+        // Sem texto: os 50 primeiros pelo nome, e a nota de que há mais.
+        campo->clear();
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QVERIFY(!campo->ListaAberta());
+        QTest::keyClick(campo, Qt::Key_Down); // a seta abre a lista
+        QVERIFY(campo->ListaAberta());
+        QCOMPARE(achados().size(), 50);
+        QVERIFY(campo->Lista()->HaMais());
+        QCOMPARE(achados().front(), QStringLiteral("Ana Souza"));
+        QCOMPARE(achados().back(), QStringLiteral("Cliente 47"));
+
+        // Setas e Enter: o segundo achado de "brun" fica escolhido, e o documento, alterado.
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("brun"));
+        QTest::keyClick(campo, Qt::Key_Down);
+        QCOMPARE(campo->Lista()->Marcada(), 1);
+        QTest::keyClick(campo, Qt::Key_Enter);
+        QVERIFY(!campo->ListaAberta());
+        QCOMPARE(campo->text(), QStringLiteral("Bruno Lima"));
+        const int bruno = campo->IdSelecionado();
+        QVERIFY(bruno > 0);
+        QVERIFY(d.Modificado());
+        QVERIFY(campo->hasFocus()); // Enter escolhe e fica no campo
+
+        // Esc fecha só a lista; digitar sem escolher e sair volta ao escolhido; apagar e sair, nenhum.
+        QTest::keyClicks(campo, QStringLiteral("xx"));
+        QCOMPARE(campo->IdSelecionado(), bruno);
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QVERIFY(!campo->ListaAberta());
+        QVERIFY(d.isVisible());
+        campo->clearFocus();
+        QCOMPARE(campo->text(), QStringLiteral("Bruno Lima"));
+        QCOMPARE(campo->IdSelecionado(), bruno);
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        campo->clearFocus();
+        QCOMPARE(campo->IdSelecionado(), 0);
+        QCOMPARE(campo->text(), QString());
+        // O clique numa sugestão também escolhe.
+        campo->setFocus();
+        QTest::keyClicks(campo, QStringLiteral("48999"));
+        QTest::mouseClick(campo->Lista(), Qt::LeftButton, {}, QPoint(20, EscalaDpi(20)));
+        QCOMPARE(campo->IdSelecionado(), loja.Cliente);
+        QCOMPARE(campo->text(), QStringLiteral("Ana Souza"));
+        // Gravado com o cliente escolhido.
+        QVERIFY(d.SalvarSeNecessario());
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT cliente_id FROM documento")), QString::number(loja.Cliente));
     }
 };
 

@@ -24,6 +24,7 @@
 #include "tests/suporte/mercadopago_falso.h"
 #include "tests/suporte/servidor_http.h"
 #include "tests/suporte/versao_assinada.h"
+#include "ui/campo_busca.h"
 #include "ui/botao.h"
 #include "ui/combo_moderno.h"
 #include "ui/pagina_lista.h"
@@ -160,7 +161,10 @@ private slots:
         NoDialogo<TDlgDocumento>([&](TDlgDocumento* orc) {
             QCOMPARE(orc->Documento().Itens.size(), size_t(1));
             QCOMPARE(orc->Documento().Itens.front().Descricao, QStringLiteral("Vaso"));
-            orc->CbCliente->SelecionarTexto(QStringLiteral("Ana Souza"));
+            orc->EdCliente->setFocus();
+            QTest::keyClicks(orc->EdCliente, QStringLiteral("ana so"));
+            QTest::keyClick(orc->EdCliente, Qt::Key_Return);
+            QCOMPARE(orc->EdCliente->text(), QStringLiteral("Ana Souza"));
             QTest::mouseClick(orc->BtWhats, Qt::LeftButton);
             whatsapp = sistema.Abertos.value(sistema.Abertos.size() - 1);
             statusDepoisDoWhatsapp = sql(QStringLiteral("SELECT status FROM documento WHERE tipo = 'O'"));
