@@ -80,17 +80,26 @@ std::vector<TNomeCliente> ListarNomesClientes(TBanco& banco) {
     return lista;
 }
 
+TListaPaginada ListaPaginadaClientes(const QString& filtro) {
+    TListaPaginada l;
+    l.Colunas = QStringLiteral(
+        "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
+        "COALESCE(c.uf, '') <> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM "
+        "documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, "
+        "(SELECT COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' "
+        "AND d.status <> 'Cancelado') AS total");
+    l.DeOnde = QStringLiteral(
+        " FROM cliente c WHERE (c.nome LIKE :b OR c.telefone LIKE :b OR c.documento LIKE :b OR c.cidade LIKE :b "
+        "OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d)");
+    l.Chave = QStringLiteral("c.nome COLLATE NOCASE");
+    l.Id = QStringLiteral("c.id");
+    l.Parametros = {PadraoBusca(filtro), PadraoDocumento(filtro)};
+    return l;
+}
+
 TConsulta ListarClientes(TBanco& banco, const QString& filtro) {
-    return banco.Abrir(
-        QStringLiteral(
-            "SELECT c.id, c.nome, c.telefone, c.email, TRIM(COALESCE(c.cidade, '') || CASE WHEN "
-            "COALESCE(c.uf, '') <> '' THEN '/' || c.uf ELSE '' END) AS cidade_uf, (SELECT COUNT(*) FROM "
-            "documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, "
-            "(SELECT COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' "
-            "AND d.status <> 'Cancelado') AS total FROM cliente c WHERE c.nome LIKE :b OR c.telefone LIKE :b "
-            "OR c.documento LIKE :b OR c.cidade LIKE :b OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), "
-            "'/', ''), '-', '') LIKE :d ORDER BY c.nome COLLATE NOCASE"),
-        {PadraoBusca(filtro), PadraoDocumento(filtro)});
+    const TListaPaginada l = ListaPaginadaClientes(filtro);
+    return banco.Abrir(l.Colunas + l.DeOnde + QStringLiteral(" ORDER BY ") + l.Chave, l.Parametros);
 }
 
 std::vector<TClienteAchado> ProcurarClientes(TBanco& banco, const QString& texto, int limite) {

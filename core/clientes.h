@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/endereco.h"
+#include "core/paginas.h"
 #include "core/validacao.h"
 #include "data/consulta.h"
 
@@ -58,6 +59,8 @@ QString NomeDoCliente(TBanco& banco, int id);
 // procura no nome, telefone, documento e cidade ("%" e "_" digitados valem como curingas); o CPF/CNPJ
 // também por qualquer trecho sem a pontuação ("ABC345" acha 12.ABC.345/01DE-35).
 TConsulta ListarClientes(TBanco& banco, const QString& filtro);
+// A mesma lista para ler aos trechos (TPaginas), pela ordem do nome.
+TListaPaginada ListaPaginadaClientes(const QString& filtro);
 
 // Quantos orçamentos e pedidos (de qualquer situação) o cliente tem.
 int64_t DocumentosDoCliente(TBanco& banco, int id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/paginas.h"
 #include "data/consulta.h"
 #include "data/valor.h"
 
@@ -8,7 +9,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 class TBanco;
@@ -46,9 +46,8 @@ struct TResumoDocumentos {
     double MaiorTotal = 0;
 };
 TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f);
-// O comando de um trecho: as linhas da lista a partir do número :k (inclusive), no máximo :lim,
-// depois dos parâmetros de ParametrosListaDocumentos.
-QString SqlTrechoDocumentos(const TFiltroDocumentos& f);
+// A lista como TPaginas a lê: a ordem pelo número, do mais novo.
+TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f);
 
 // Uma linha da lista como a tela a mostra.
 struct TLinhaDocumento {
@@ -62,41 +61,24 @@ struct TLinhaDocumento {
     int Itens = 0;
 };
 
-// A lista lida aos trechos, pela chave da sua ordem (número, depois id, do mais novo), nunca por
-// OFFSET: cada trecho começa na chave de uma linha já vista antes dele (guardada a cada 64 linhas) ou,
-// num salto para longe, na de uma âncora (a chave a cada 512 linhas, lidas de uma vez só no primeiro
-// salto, só do índice). O que a lista tem é o da última Reler; Mudou diz se outro processo (ou esta
-// conexão) gravou desde então, e quem mostra as linhas relê antes de juntar trechos de antes e de
-// depois da mudança.
+// A lista lida aos trechos (TPaginas), com as linhas como a tela as mostra e o resumo do rodapé.
 class TPaginasDocumentos {
 public:
     TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro);
 
     const TFiltroDocumentos& Filtro() const { return FFiltro; }
-    // Refaz o resumo e esquece as chaves vistas.
     void Reler();
     const TResumoDocumentos& Resumo() const { return FResumo; }
-    bool Mudou();
+    bool Mudou() { return FPaginas.Mudou(); }
     // As linhas [inicio, inicio + quantidade) na ordem da lista; menos no fim dela.
     std::vector<TLinhaDocumento> Ler(int inicio, int quantidade);
-    // A posição do documento na lista (com o filtro), ou −1 quando ele não está nela.
-    int Posicao(int id);
-
-    static constexpr int kPassoChaves = 64;
-    static constexpr int kPassoAncoras = 512;
+    int Posicao(int id) { return FPaginas.Posicao(id); }
 
 private:
-    struct TChave {
-        qlonglong Numero = 0;
-        int Empate = 0; // quantas linhas do mesmo número vêm antes desta
-    };
-    void LerAncoras();
-    TBanco& FBanco;
+    void LerResumo();
     TFiltroDocumentos FFiltro;
+    TPaginas FPaginas;
     TResumoDocumentos FResumo;
-    QString FMarca;
-    std::map<int, TChave> FChaves; // posição → chave da linha
-    bool FAncorasLidas = false;
 };
 
 // Marca "Expirado" os orçamentos em "Rascunho" ou "Enviado" cuja validade ficou antes de hoje;

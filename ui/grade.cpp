@@ -147,6 +147,14 @@ void TTrechoGrade::Adicionar(int id, std::initializer_list<TValor> valores) {
     FIds.push_back(id);
 }
 
+void TTrechoGrade::Adicionar(int id, const TConsulta& linha, const std::vector<int>& campos) {
+    const size_t inicio = FCelulas.size();
+    for (size_t i = 0; i < campos.size() && i < FLargura; ++i)
+        FCelulas.push_back(campos[i] < 0 ? TValor::Nulo() : linha.Celula(campos[i]));
+    FCelulas.resize(inicio + FLargura, TValor::Nulo());
+    FIds.push_back(id);
+}
+
 void TGrade::Limpar() {
     FCelulas.clear();
     FIds.clear();

@@ -48,6 +48,8 @@ public:
     explicit TTrechoGrade(size_t largura) : FLargura(std::max<size_t>(largura, 1)) {}
     // Valores na ordem das colunas, como AddLinha.
     void Adicionar(int id, std::initializer_list<TValor> valores);
+    // Uma linha já na ordem das colunas, lida de `linha` pelas posições de `campos` (−1: nulo).
+    void Adicionar(int id, const TConsulta& linha, const std::vector<int>& campos);
     size_t Quantidade() const { return FIds.size(); }
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/sistema.h"
 #include "screens/documentos/dlg_documento.h"
 #include "ui/edit_moderno.h"
+#include "ui/fonte_paginas.h"
 #include "ui/icones.h"
 
 namespace {
@@ -43,7 +44,8 @@ void TPagClientes::DefinirColunas() {
 }
 
 void TPagClientes::Carregar(const QString& filtro) {
-    FGrade->CarregarDataSet(ListarClientes(*Banco, filtro));
+    // Vinte mil clientes: a grade lê só os que aparecem.
+    FGrade->DefinirFonte(std::make_unique<TFontePaginas>(*Banco, ListaPaginadaClientes(filtro), FGrade->Colunas()));
 }
 
 void TPagClientes::Excluir(int id) {

@@ -1,5 +1,6 @@
 // Consulta das listas de documentos: o plano do SQLite lê só o índice da lista e a expiração vai
 // pelo índice da situação, em todos os filtros; um banco da versão 4 ganha os índices ao abrir.
+#include "core/clientes.h"
 #include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
@@ -81,7 +82,7 @@ private slots:
                     TParametros p = ParametrosListaDocumentos(f);
                     p.push_back(500);
                     p.push_back(64);
-                    const QString trecho = Plano(SqlTrechoDocumentos(f), p);
+                    const QString trecho = Plano(TPaginas(*Banco, ListaPaginadaDocumentos(f)).SqlTrecho(true), p);
                     QVERIFY2(trecho.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=? AND numero<?)")),
                              qPrintable(trecho));
                     QVERIFY2(!trecho.contains(QStringLiteral("TEMP B-TREE")), qPrintable(trecho));
@@ -166,6 +167,47 @@ private slots:
         QCOMPARE(p.Resumo().Quantidade, 95);
         QCOMPARE(p.Resumo().Total, 950.0);
         QCOMPARE(p.Ler(64, 10).front().Numero, 95 - 64);
+    }
+
+    // A lista de clientes pela ordem do nome (sem diferença de caixa, com nomes repetidos na
+    // fronteira dos trechos e das âncoras) lida aos trechos é a lista inteira, em todas as buscas.
+    void clientes_aos_trechos() {
+        TBancoTeste b;
+        {
+            TTransacao t(*Banco);
+            const QStringList nomes{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ANA"),
+                                    QStringLiteral("Bruno"), QStringLiteral("Álvaro"), QStringLiteral("carla")};
+            for (int i = 0; i < 1300; ++i)
+                Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento) VALUES (:n, :d)"),
+                            {i % 7 == 0 ? nomes[i % 6] : nomes[i % 6] + QString::number(i % 40),
+                             QStringLiteral("123.%1").arg(i % 11)});
+            t.Confirmar();
+        }
+        for (const QString& busca : {QString(), QStringLiteral("an"), QStringLiteral("%"), QStringLiteral("1239"),
+                                     QStringLiteral("ninguém")}) {
+            std::vector<int> inteira;
+            for (TConsulta q = ListarClientes(*Banco, busca); !q.Fim(); q.Proximo())
+                inteira.push_back(int(q.Inteiro(QStringLiteral("id"))));
+            const auto ler = [](TPaginas& p, int inicio, int n) {
+                std::vector<int> v;
+                p.Ler(inicio, n, [&v](const TConsulta& q) { v.push_back(int(ValorParaInteiro(q.Celula(0)))); });
+                return v;
+            };
+            TPaginas seguida(*Banco, ListaPaginadaClientes(busca));
+            QCOMPARE(seguida.Quantidade(), int(inteira.size()));
+            std::vector<int> lidas;
+            for (int inicio = 0; inicio < int(inteira.size()) + 64; inicio += 64)
+                for (const int id : ler(seguida, inicio, 64))
+                    lidas.push_back(id);
+            QVERIFY2(lidas == inteira, qPrintable(busca));
+            TPaginas saltos(*Banco, ListaPaginadaClientes(busca));
+            for (const int inicio : {1250, 700, 3, 1299, 513}) {
+                if (inicio >= int(inteira.size())) continue;
+                const std::vector<int> trecho = ler(saltos, inicio, 20);
+                QVERIFY2(std::equal(trecho.begin(), trecho.end(), inteira.begin() + inicio), qPrintable(busca));
+                QCOMPARE(saltos.Posicao(inteira[size_t(inicio)]), inicio);
+            }
+        }
     }
 
     void versao_antiga_ganha_os_indices() {
