@@ -18,20 +18,64 @@ QStringList OpcoesFiltroStatus(const QString& tipo) {
 
 namespace {
 
-// De onde a lista lê e o que ela deixa passar: o tipo, a busca e o filtro de status. Os parâmetros
-// são os de ParametrosListaDocumentos, na ordem :t, :b, :n e, com um status escolhido, :s; quem
-// acrescenta condições põe os seus depois.
-QString SqlDeOndeDaLista(const TFiltroDocumentos& f) {
-    const bool pedido = f.Tipo == TipoPedido;
-    QString status;
+QString SqlFiltroStatus(const TFiltroDocumentos& f) {
     if (f.IndiceStatus == 1)
-        status = pedido ? QStringLiteral(" AND d.status NOT IN ") + SqlStatus(StatusPedidoEncerrado())
-                        : QStringLiteral(" AND d.status IN ") + SqlStatus(StatusOrcamentoEmAberto());
-    else if (f.IndiceStatus > 1)
-        status = QStringLiteral(" AND d.status = :s");
-    return QStringLiteral(" FROM documento d JOIN cliente c ON c.id = d.cliente_id "
-                          "WHERE d.tipo = :t AND (c.nome LIKE :b OR d.numero = :n)") +
-           status;
+        return f.Tipo == TipoPedido ? QStringLiteral(" AND d.status NOT IN ") + SqlStatus(StatusPedidoEncerrado())
+                                    : QStringLiteral(" AND d.status IN ") + SqlStatus(StatusOrcamentoEmAberto());
+    return f.IndiceStatus > 1 ? QStringLiteral(" AND d.status = :s") : QString();
+}
+
+// Os caminhos das mesmas linhas (o tipo, a busca e o filtro de status). Sem busca, só o índice da
+// lista, e o nome do cliente de cada linha lida pelo LEFT JOIN.
+// Com busca, pelo documento (o índice da lista, do mais novo, o cliente de cada um conferido: bom
+// quando muitos batem, o trecho se enche logo) ou pelo cliente (os clientes que batem e os
+// documentos de cada um pelo índice do cliente: bom quando poucos batem, e o resumo de sempre).
+enum class TCaminho { cmSemBusca, cmPeloDocumento, cmPeloCliente };
+
+// A busca tem dígitos que podem ser o número de um documento.
+bool BuscaTemNumero(const TFiltroDocumentos& f) {
+    return ValorParaInteiro(ParametrosListaDocumentos(f)[2]) >= 0;
+}
+
+QString SqlDeOnde(const TFiltroDocumentos& f, TCaminho c) {
+    const bool numero = BuscaTemNumero(f);
+    switch (c) {
+    case TCaminho::cmSemBusca:
+        return QStringLiteral(" FROM documento d LEFT JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t") +
+               SqlFiltroStatus(f);
+    case TCaminho::cmPeloDocumento:
+        return QStringLiteral(" FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t AND ") +
+               (numero ? QStringLiteral("(c.nome LIKE :b OR d.numero = :n)") : QStringLiteral("c.nome LIKE :b")) +
+               SqlFiltroStatus(f);
+    case TCaminho::cmPeloCliente:
+        // Pelo índice de cada cliente (o SQLite, sem estatísticas, escolheria o da lista por ser
+        // completo, e leria todos os documentos para cada cliente). O número procurado pode ser de
+        // um cliente de outro nome: os donos dele entram também, só com esse documento.
+        return QStringLiteral(" FROM cliente c CROSS JOIN documento d INDEXED BY ix_documento_por_cliente ON "
+                              "d.cliente_id = c.id AND d.tipo = :t WHERE ") +
+               (numero ? QStringLiteral("(c.nome LIKE :b OR c.id IN (SELECT x.cliente_id FROM documento x WHERE "
+                                        "x.tipo = :t AND x.numero = :n)) AND (c.nome LIKE :b OR d.numero = :n)")
+                       : QStringLiteral("c.nome LIKE :b")) +
+               SqlFiltroStatus(f);
+    }
+    return {};
+}
+
+// As mesmas linhas do caminho sem busca (o LEFT JOIN pelo id do cliente não tira nem repete
+// nenhuma), sem o cliente: o resumo só do índice da lista.
+QString SqlDeOndeDoResumoSemBusca(const TFiltroDocumentos& f) {
+    return QStringLiteral(" FROM documento d WHERE d.tipo = :t") + SqlFiltroStatus(f);
+}
+
+// Os parâmetros de SqlDeOnde, na ordem :t, :b (só com busca), :n (só com dígitos na busca) e :s
+// (só com um status escolhido).
+TParametros ParametrosDoCaminho(const TFiltroDocumentos& f) {
+    TParametros p = ParametrosListaDocumentos(f);
+    if (f.Busca.isEmpty())
+        p.erase(p.begin() + 1, p.begin() + 3);
+    else if (!BuscaTemNumero(f))
+        p.erase(p.begin() + 2);
+    return p;
 }
 
 QString SqlColunasDaLista(const TFiltroDocumentos& f) {
@@ -46,7 +90,10 @@ QString SqlColunasDaLista(const TFiltroDocumentos& f) {
 } // namespace
 
 QString SqlListaDocumentos(const TFiltroDocumentos& f) {
-    return SqlColunasDaLista(f) + SqlDeOndeDaLista(f) + QStringLiteral(" ORDER BY d.numero DESC");
+    return SqlColunasDaLista(f) +
+           QStringLiteral(" FROM documento d JOIN cliente c ON c.id = d.cliente_id "
+                          "WHERE d.tipo = :t AND (c.nome LIKE :b OR d.numero = :n)") +
+           SqlFiltroStatus(f) + QStringLiteral(" ORDER BY d.numero DESC");
 }
 
 TParametros ParametrosListaDocumentos(const TFiltroDocumentos& f) {
@@ -83,21 +130,33 @@ TResumoDocumentos ResumoDosValores(const std::vector<TValor>& v) {
 
 } // namespace
 
-TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f) {
+TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPeloDocumento) {
     TListaPaginada l;
     l.Colunas = SqlColunasDaLista(f);
-    l.DeOnde = SqlDeOndeDaLista(f);
     l.Chave = QStringLiteral("d.numero");
     l.Decrescente = true;
     l.Id = QStringLiteral("d.id");
-    l.Parametros = ParametrosListaDocumentos(f);
+    l.Parametros = ParametrosDoCaminho(f);
     l.Resumo = SqlResumoDaLista();
+    if (f.Busca.isEmpty()) {
+        l.DeOnde = SqlDeOnde(f, TCaminho::cmSemBusca);
+        l.DeOndeDoResumo = SqlDeOndeDoResumoSemBusca(f);
+        return l;
+    }
+    l.DeOndeDoResumo = SqlDeOnde(f, TCaminho::cmPeloCliente);
+    l.EscolherDeOnde = [f, achadosPeloDocumento](const std::vector<TValor>& resumo) {
+        const bool muitos = !resumo.empty() && ValorParaInteiro(resumo.front()) >= achadosPeloDocumento;
+        return SqlDeOnde(f, muitos ? TCaminho::cmPeloDocumento : TCaminho::cmPeloCliente);
+    };
+    // O caminho do cliente ordena à parte: os de número igual, pelo id (no índice da lista, pela ordem dele).
+    l.Desempate = QStringLiteral(", d.id DESC");
     return l;
 }
 
 TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f) {
     std::vector<TValor> v;
-    banco.Percorrer(QStringLiteral("SELECT ") + SqlResumoDaLista() + SqlDeOndeDaLista(f), ParametrosListaDocumentos(f),
+    const QString deOnde = f.Busca.isEmpty() ? SqlDeOndeDoResumoSemBusca(f) : SqlDeOnde(f, TCaminho::cmPeloCliente);
+    banco.Percorrer(QStringLiteral("SELECT ") + SqlResumoDaLista() + deOnde, ParametrosDoCaminho(f),
                     [&v](const TConsulta& q) {
                         for (int i = 0; i < q.Colunas().size(); ++i)
                             v.push_back(q.Celula(i));
@@ -105,8 +164,8 @@ TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f) {
     return ResumoDosValores(v);
 }
 
-TPaginasDocumentos::TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro)
-    : FFiltro(std::move(filtro)), FPaginas(banco, ListaPaginadaDocumentos(FFiltro)) {
+TPaginasDocumentos::TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro, int achadosPeloDocumento)
+    : FFiltro(std::move(filtro)), FPaginas(banco, ListaPaginadaDocumentos(FFiltro, achadosPeloDocumento)) {
     FResumo = ResumoDosValores(FPaginas.Resumo());
 }
 

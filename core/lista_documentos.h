@@ -46,8 +46,12 @@ struct TResumoDocumentos {
     double MaiorTotal = 0;
 };
 TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f);
-// A lista como TPaginas a lê: a ordem pelo número, do mais novo.
-TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f);
+// A lista como TPaginas a lê: a ordem pelo número, do mais novo. Com busca, o resumo vai pelos
+// clientes que batem; as linhas também, até `achadosPeloDocumento` achadas (ordenar poucas custa
+// menos que procurá-las entre todas); acima, pelo índice da lista, do mais novo, que enche um trecho
+// lendo poucas.
+inline constexpr int kAchadosPeloDocumento = 2000;
+TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPeloDocumento = kAchadosPeloDocumento);
 
 // Uma linha da lista como a tela a mostra.
 struct TLinhaDocumento {
@@ -64,7 +68,7 @@ struct TLinhaDocumento {
 // A lista lida aos trechos (TPaginas), com as linhas como a tela as mostra e o resumo do rodapé.
 class TPaginasDocumentos {
 public:
-    TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro);
+    TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro, int achadosPeloDocumento = kAchadosPeloDocumento);
 
     const TFiltroDocumentos& Filtro() const { return FFiltro; }
     void Reler();

@@ -22,7 +22,8 @@ TPaginas::TPaginas(TBanco& banco, TListaPaginada lista) : FBanco(banco), FLista(
 }
 
 QString TPaginas::Ordem() const {
-    return QStringLiteral(" ORDER BY ") + FLista.Chave + (FLista.Decrescente ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral(" ORDER BY ") + FLista.Chave + (FLista.Decrescente ? QStringLiteral(" DESC") : QString()) +
+           FLista.Desempate;
 }
 
 TParametros TPaginas::Mais(std::initializer_list<TValor> extras) const {
@@ -44,11 +45,13 @@ void TPaginas::Reler() {
     // A marca antes do resumo: uma gravação entre os dois aparece como mudança na próxima pergunta.
     FMarca = FBanco.MarcaDeMudanca();
     FResumo.clear();
-    FBanco.Percorrer(QStringLiteral("SELECT ") + FLista.Resumo + FLista.DeOnde, FLista.Parametros,
+    const QString& deOnde = FLista.DeOndeDoResumo.isEmpty() ? FLista.DeOnde : FLista.DeOndeDoResumo;
+    FBanco.Percorrer(QStringLiteral("SELECT ") + FLista.Resumo + deOnde, FLista.Parametros,
                      [this](const TConsulta& q) {
                          for (int i = 0; i < q.Colunas().size(); ++i)
                              FResumo.push_back(q.Celula(i));
                      });
+    if (FLista.EscolherDeOnde) FLista.DeOnde = FLista.EscolherDeOnde(FResumo);
     FChaves.clear();
     FChaves[0] = {TValor::Nulo(), 0};
     FAncorasLidas = false;

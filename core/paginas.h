@@ -23,6 +23,12 @@ struct TListaPaginada {
     QString Id;
     TParametros Parametros;
     QString Resumo = QStringLiteral("COUNT(*)"); // o primeiro valor é a quantidade
+    // De onde o resumo lê, quando há um caminho mais curto que o das linhas para as mesmas linhas.
+    QString DeOndeDoResumo;
+    // Com o resumo lido, o caminho das linhas (um FROM e WHERE das mesmas linhas, com os mesmos
+    // parâmetros) pode mudar: o melhor depende de quantas a lista tem.
+    std::function<QString(const std::vector<TValor>& resumo)> EscolherDeOnde;
+    QString Desempate; // acrescentado ao ORDER BY de um caminho que ordena à parte (", d.id DESC")
 };
 
 // A lista lida aos trechos pela chave da sua ordem, nunca por OFFSET: cada trecho começa na chave de

@@ -39,16 +39,17 @@ std::vector<TLinhaVista> ListaInteira(const TFiltroDocumentos& f) {
 
 // A lista lida aos trechos: primeiro em sequência, do começo ao fim, depois em saltos sorteados
 // (para trás, para longe, no fim) num leitor novo, que começa sem chave nenhuma.
-void ConferirTrechos(const TFiltroDocumentos& f, const std::vector<TLinhaVista>& inteira, const char* caso) {
+void ConferirTrechos(const TFiltroDocumentos& f, const std::vector<TLinhaVista>& inteira, const char* caso,
+                     int achadosPeloDocumento = kAchadosPeloDocumento) {
     const auto vista = [](const TLinhaDocumento& l) { return TLinhaVista{l.Id, l.Cliente, l.Status, l.Total}; };
-    TPaginasDocumentos seguida(*Banco, f);
+    TPaginasDocumentos seguida(*Banco, f, achadosPeloDocumento);
     std::vector<TLinhaVista> lidas;
     for (int inicio = 0; inicio < int(inteira.size()) + 64; inicio += 64)
         for (const TLinhaDocumento& l : seguida.Ler(inicio, 64))
             lidas.push_back(vista(l));
     QVERIFY2(lidas == inteira, caso);
 
-    TPaginasDocumentos saltos(*Banco, f);
+    TPaginasDocumentos saltos(*Banco, f, achadosPeloDocumento);
     std::mt19937 sorteio(7);
     const int n = int(inteira.size());
     for (int salto = 0; salto < 12 && n > 0; ++salto) {
@@ -78,14 +79,31 @@ private slots:
                     const QString plano = Plano(SqlListaDocumentos(f), ParametrosListaDocumentos(f));
                     QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_lista")),
                              qPrintable(plano));
-                    // O trecho começa direto na chave, pelo índice, sem ordenar nem contar as de antes.
-                    TParametros p = ParametrosListaDocumentos(f);
+                    // Os caminhos das linhas: sem busca, o trecho começa direto na chave, só no índice
+                    // da lista, e o resumo nem lê o cliente; com muitos achados, o índice da lista e o
+                    // cliente de cada um; com poucos, os clientes e o índice de cada cliente.
+                    const TListaPaginada semLimiar = ListaPaginadaDocumentos(f, 0);
+                    TParametros p = semLimiar.Parametros;
                     p.push_back(500);
                     p.push_back(64);
-                    const QString trecho = Plano(TPaginas(*Banco, ListaPaginadaDocumentos(f)).SqlTrecho(true), p);
+                    const QString trecho = Plano(TPaginas(*Banco, semLimiar).SqlTrecho(true), p);
                     QVERIFY2(trecho.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=? AND numero<?)")),
                              qPrintable(trecho));
-                    QVERIFY2(!trecho.contains(QStringLiteral("TEMP B-TREE")), qPrintable(trecho));
+                    QVERIFY2(busca.isEmpty() != trecho.contains(QStringLiteral("TEMP B-TREE FOR RIGHT PART")),
+                             qPrintable(trecho)); // só o desempate dos números iguais
+                    if (busca.isEmpty()) {
+                        const QString resumo =
+                            Plano(QStringLiteral("SELECT ") + semLimiar.Resumo + semLimiar.DeOndeDoResumo, semLimiar.Parametros);
+                        QVERIFY2(!resumo.contains(QStringLiteral(" c ")) && resumo.contains(QStringLiteral("COVERING INDEX")),
+                                 qPrintable(resumo));
+                    } else {
+                        const TListaPaginada poucos = ListaPaginadaDocumentos(f);
+                        const QString resumo =
+                            Plano(QStringLiteral("SELECT ") + poucos.Resumo + poucos.DeOndeDoResumo, poucos.Parametros);
+                        QVERIFY2(resumo.contains(QStringLiteral("SCAN c")) &&
+                                     resumo.contains(QStringLiteral("INDEX ix_documento_por_cliente (cliente_id=? AND tipo=?")),
+                                 qPrintable(resumo));
+                    }
                     QVERIFY2(!plano.contains(QStringLiteral("TEMP B-TREE")),
                              qPrintable(plano)); // sem ordenar à parte
                     QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_item_documento")),
@@ -126,7 +144,9 @@ private slots:
                     QVERIFY2(r.Quantidade == int(inteira.size()), caso.constData());
                     QVERIFY2(qAbs(r.Total - soma) < 0.005 && r.MenorTotal == menor && r.MaiorTotal == maior,
                              caso.constData());
+                    // Com busca, os dois caminhos das linhas: pelos clientes e pelo índice da lista.
                     ConferirTrechos(f, inteira, caso.constData());
+                    if (!busca.isEmpty()) ConferirTrechos(f, inteira, caso.constData(), 0);
                     if (busca.isEmpty() && filtro == 0) QVERIFY(inteira.size() > 512);
                 }
         }
