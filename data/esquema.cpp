@@ -281,6 +281,7 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste_email TEXT"));
     }
     CriarCanais();
+    CriarPagamentos();
 }
 
 void TBanco::InserirDadosIniciais() {

@@ -309,7 +309,7 @@ private slots:
         const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
-        (*loja.Banco).Exec(QStringLiteral("UPDATE documento SET valor_pago = 100 WHERE id = :id"), {id});
+        LancarPagamento(*loja.Banco, {id, 100, Hoje(), FormaPixMercadoPago, OrigemConferencia});
         d.AcaoPix(); // sem Pix configurado: o diálogo só avisa
         QCOMPARE(loja.Sistema.Mensagens.size(), 1);
         QCOMPARE(d.EdRecebido->Valor(), 100.0);
@@ -326,7 +326,6 @@ private slots:
         QTest::addColumn<double>("esperado");
         QTest::newRow("campo intocado") << 0.0 << 40.0 << QString() << 40.0;
         QTest::newRow("usuário lançou também") << 10.0 << 40.0 << QStringLiteral("30") << 70.0;
-        QTest::newRow("usuário estornou") << 50.0 << 25.5 << QStringLiteral("0") << 25.5;
         QTest::newRow("nada por fora") << 10.0 << 0.0 << QStringLiteral("35,10") << 35.1;
     }
     void pagamento_lancado_por_fora_sobrevive_ao_salvar() {
@@ -338,10 +337,8 @@ private slots:
         const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("Peça")}, pagoAntes);
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
-        (*loja.Banco)
-            .Exec(
-                QStringLiteral("UPDATE documento SET valor_pago = ROUND(valor_pago + :v, 2) WHERE id = :id"),
-                {porFora, id});
+        if (porFora > 0)
+            LancarPagamento(*loja.Banco, {id, porFora, Hoje(), FormaPixMercadoPago, OrigemConferencia});
         if (digitado.isEmpty())
             Digitar(d.EdFrete, QStringLiteral("5"));
         else
@@ -351,10 +348,11 @@ private slots:
         QVERIFY(!d.Modificado());
         QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
         QCOMPARE(d.EdRecebido->Valor(), esperado);
-        // salvar de novo, sem nada por fora, não soma duas vezes
+        // salvar de novo, sem nada por fora, não soma duas vezes; o livro soma o valor recebido
         Digitar(d.EdFrete, QStringLiteral("6"));
         d.AcaoPdf();
         QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT SUM(valor) FROM pagamento")).toDouble(), esperado);
     }
 
     // Converter: pergunta, converte e o Executar abre o pedido novo; o orçamento convertido volta

@@ -1,0 +1,26 @@
+#include "core/receita.h"
+
+namespace {
+
+QString Rotulo(const QString& tipo) {
+    if (tipo == ReceitaRevenda) return QStringLiteral("Revenda de mercadoria");
+    if (tipo == ReceitaServico) return QStringLiteral("Serviço");
+    return QStringLiteral("Produto fabricado");
+}
+
+} // namespace
+
+const QStringList& TiposReceita() {
+    static const QStringList tipos = {ReceitaFabricado, ReceitaRevenda, ReceitaServico};
+    return tipos;
+}
+
+QString RotuloReceita(const QString& tipo) {
+    return Rotulo(NormalizarReceita(tipo));
+}
+
+QString NormalizarReceita(const QString& tipo) {
+    for (const QString& t : TiposReceita())
+        if (tipo == t || tipo == Rotulo(t)) return t;
+    return ReceitaFabricado;
+}
