@@ -9,6 +9,7 @@
 #include "platform/relogio.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -160,24 +161,30 @@ TPedidoPreco PedidoDoItem(const TItemDoc& item, const TResultadoCusto& r, double
 
 } // namespace
 
-void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+// O mesmo que AplicarCanalItem, devolvendo o preço resolvido (quando houve) para quem mostra os avisos.
+std::optional<TPrecoCanal> AplicarCanal(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
     const TResultadoCusto r = Calcular(item.P);
     item.PrecoCanalUnit = 0;
     item.TarifaUnit = 0;
     if (item.PrecoManual) {
         if (!tabela.SemTarifa())
             item.TarifaUnit = CalcularTarifa(tabela, item.PrecoUnitManual, item.P.PesoG).Total;
-        return;
+        return std::nullopt;
     }
     if (tabela.SemTarifa()) {
         // Sem tarifa, o preço é o do motor de sempre; só o mínimo mexe nele.
         if (precoMinimo > r.PrecoUnit) item.PrecoCanalUnit = ArredondarCentavos(precoMinimo);
-        return;
+        return std::nullopt;
     }
     const TPrecoCanal p = ResolverPreco(tabela, PedidoDoItem(item, r, precoMinimo));
     // Sem preço que guarde a margem, a peça fica com o preço do motor e a tarifa dele (a tela avisa).
     item.PrecoCanalUnit = p.Possivel ? p.Preco : std::max(r.PrecoUnit, precoMinimo);
     item.TarifaUnit = p.Possivel ? p.Tarifa : CalcularTarifa(tabela, item.PrecoCanalUnit, item.P.PesoG).Total;
+    return p;
+}
+
+void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+    AplicarCanal(item, tabela, precoMinimo);
 }
 
 bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
@@ -189,17 +196,17 @@ TPrecoNoCanal PrecoNoCanal(const TParamsCusto& p, const TTabelaCanal& tabela, do
     TItemDoc item;
     item.P = p;
     if (item.P.Quantidade <= 0) item.P.Quantidade = 1;
-    AplicarCanalItem(item, tabela, precoMinimo);
+    const std::optional<TPrecoCanal> c = AplicarCanal(item, tabela, precoMinimo);
     TPrecoNoCanal r;
     r.Resultado = CalcularItem(item);
     r.Recebe = ArredondarCentavos(r.Resultado.PrecoUnit - r.Resultado.Tarifa);
     r.SemRegras = tabela.SemTarifa();
-    if (!r.SemRegras) {
-        const TPrecoCanal c = ResolverPreco(tabela, PedidoDoItem(item, Calcular(item.P), precoMinimo));
-        r.Possivel = c.Possivel;
-        r.SemFaixaPeso = CalcularTarifa(tabela, r.Resultado.PrecoUnit, p.PesoG).SemFaixaPeso;
-        r.DesviouZonaMorta = c.DesviouZonaMorta;
-        r.PrecoNoPasso = c.PrecoNoPasso;
+    if (c) {
+        r.Possivel = c->Possivel;
+        r.SemFaixaPeso = c->Possivel ? c->SemFaixaPeso
+                                     : CalcularTarifa(tabela, r.Resultado.PrecoUnit, p.PesoG).SemFaixaPeso;
+        r.DesviouZonaMorta = c->DesviouZonaMorta;
+        r.PrecoNoPasso = c->PrecoNoPasso;
     }
     return r;
 }

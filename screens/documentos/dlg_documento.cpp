@@ -347,11 +347,15 @@ void TDlgDocumento::AtualizarTotais() {
         QStringLiteral("Lucro estimado: %1 (%2)").arg(FormatarMoeda(lucro), FormatarPercentual(pct)));
     // Vendido por um canal com tarifa: quanto ele fica e quanto a loja recebe.
     const double tarifas = TarifasDocumento(FDoc);
-    LbTarifas->setVisible(tarifas > 0);
+    // Um canal sem regra para hoje vende como a venda direta, e a tela diz.
+    const bool semRegras = FTabela.SemTarifa() && FDoc.CanalId != CanalVendaDireta && tarifas <= 0;
+    LbTarifas->setVisible(tarifas > 0 || semRegras);
     LbRecebe->setVisible(tarifas > 0);
-    LbTarifas->setText(QStringLiteral("Tarifas do canal: ") + FormatarMoeda(tarifas));
+    LbTarifas->setText(semRegras ? QStringLiteral("%1 sem tarifa em %2: preço da venda direta")
+                                       .arg(CbCanal->currentText(), FormatarData(Hoje()))
+                                 : QStringLiteral("Tarifas do canal: ") + FormatarMoeda(tarifas));
     LbRecebe->setText(QStringLiteral("Você recebe ") + FormatarMoeda(RecebeDocumento(FDoc)));
-    LbLucro->move(LbLucro->x(), EscalaDpi(tarifas > 0 ? 124 : 104));
+    LbLucro->move(LbLucro->x(), EscalaDpi(LbTarifas->isVisibleTo(this) ? 124 : 104));
     BtRecalcular->setVisible(!FTabela.SemTarifa() || tarifas > 0);
     AplicarFonte(LbLucro, 9, lucro < 0 ? CorPerigo : CorSucesso, true);
     LbTotal->setText(FormatarMoeda(total));

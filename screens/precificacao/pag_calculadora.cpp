@@ -52,6 +52,8 @@ void TPagCalculadora::Construir() {
     FCanais = new TCardCanais(conteudo, kLargura);
     FCanais->setGeometry(0, EscalaDpi(616), EscalaDpi(kLargura), EscalaDpi(kAltura - 616));
     connect(FCanais, &TCardCanais::CanalMudou, this, [this] { Recalcular(); });
+    // A cada tecla nos parâmetros, também os preços por canal (o resumo os painéis já refazem).
+    connect(FParams, &TPainelParametros::Mudou, this, [this] { FCanais->Exibir(FParams->Params()); });
     // O resumo mostra a peça vendida pelo canal escolhido (a venda direta: o preço de sempre).
     FPaineis->DefinirCalculo([this] {
         return PrecoNoCanal(FParams->Params(), FCanais->TabelaEscolhida(), FCanais->PrecoMinimo()).Resultado;

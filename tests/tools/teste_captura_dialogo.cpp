@@ -12,14 +12,15 @@ struct TSaida {
     QString Erro;
 };
 
-TSaida Capturar(const TAmbienteTeste& amb, const QString& chave, const QString& arquivo, double escala = 1) {
+TSaida Capturar(const TAmbienteTeste& amb, const QString& chave, const QString& arquivo, double escala = 1,
+                const QStringList& mais = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(escala));
     env.insert(QStringLiteral("LOCALAPPDATA"), amb.Pasta());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FILAVANTO_EXECUTAVEL), {QStringLiteral("--captura"), chave, arquivo});
+    p.start(QStringLiteral(FILAVANTO_EXECUTAVEL), QStringList{QStringLiteral("--captura"), chave, arquivo} + mais);
     if (!p.waitForFinished(120000)) return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -78,6 +79,36 @@ private slots:
         }
         const QImage img(png);
         QCOMPARE(img.size(), QSize(largura, altura));
+    }
+
+    // A janela em outro tamanho: a imagem tem o tamanho pedido (a 1,5×, 1,5 vez maior); abaixo do mínimo do
+    // programa, ou fora da forma LxA, sai com 2.
+    void tamanho_data() {
+        QTest::addColumn<QString>("tamanho");
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QSize>("imagem");
+        QTest::newRow("o mínimo") << QStringLiteral("1180x720") << 1.0 << 0 << QSize(1180, 720);
+        QTest::newRow("notebook") << QStringLiteral("1366x768") << 1.0 << 0 << QSize(1366, 768);
+        QTest::newRow("o mínimo a 1,5×") << QStringLiteral("1180x720") << 1.5 << 0 << QSize(1770, 1080);
+        QTest::newRow("abaixo do mínimo") << QStringLiteral("1024x768") << 1.0 << 2 << QSize();
+        QTest::newRow("forma errada") << QStringLiteral("1366 por 768") << 1.0 << 2 << QSize();
+    }
+    void tamanho() {
+        QFETCH(QString, tamanho);
+        QFETCH(double, escala);
+        QFETCH(int, codigo);
+        QFETCH(QSize, imagem);
+        TAmbienteTeste amb;
+        const QString png = amb.Caminho(QStringLiteral("t.png"));
+        const TSaida s = Capturar(amb, QStringLiteral("pedidos"), png, escala, {QStringLiteral("--tamanho"), tamanho});
+        QCOMPARE(s.Codigo, codigo);
+        if (codigo != 0) {
+            QVERIFY2(s.Erro.contains(QStringLiteral("1180x720")), qPrintable(s.Erro));
+            QVERIFY(!QFile::exists(png));
+            return;
+        }
+        QCOMPARE(QImage(png).size(), imagem);
     }
 
     // As caixas de mensagem, uma por tipo, com o ladrilho na cor dele (a 1,5×, tudo 1,5 vez maior).
