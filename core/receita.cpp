@@ -19,6 +19,13 @@ QString RotuloReceita(const QString& tipo) {
     return Rotulo(NormalizarReceita(tipo));
 }
 
+QString RotuloCurtoReceita(const QString& tipo) {
+    const QString t = NormalizarReceita(tipo);
+    if (t == ReceitaRevenda) return QStringLiteral("Revenda");
+    if (t == ReceitaServico) return QStringLiteral("Serviço");
+    return QStringLiteral("Fabricado");
+}
+
 QString NormalizarReceita(const QString& tipo) {
     for (const QString& t : TiposReceita())
         if (tipo == t || tipo == Rotulo(t)) return t;

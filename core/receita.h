@@ -15,5 +15,7 @@ inline const QString ReceitaServico = QStringLiteral("servico");
 const QStringList& TiposReceita();
 // "Produto fabricado", "Revenda de mercadoria", "Serviço"; um texto desconhecido é fabricado.
 QString RotuloReceita(const QString& tipo);
+// "Fabricado", "Revenda", "Serviço": nas listas estreitas dos diálogos.
+QString RotuloCurtoReceita(const QString& tipo);
 // O tipo gravado a partir do rótulo ou do próprio nome; o desconhecido (e o vazio) vira fabricado.
 QString NormalizarReceita(const QString& tipo);
