@@ -23,17 +23,28 @@ const QString kColunas = QStringLiteral(
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
     "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
     "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
-const QString kForaDaPausa =
-    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
-const QString kLista =
-    kColunas + QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'P' AND status <> '") +
-    StatusCancelado +
-    QStringLiteral("' AND total > valor_pago) AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
-    StatusPronto + QStringLiteral("', '") + StatusEntregue +
-    QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))") + kForaDaPausa +
-    QStringLiteral(" UNION ALL ") + kColunas +
-    QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") + StatusEnviado +
-    QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite") + kForaDaPausa;
+const QString kSoId = QStringLiteral("SELECT d.id FROM documento d WHERE ");
+
+// Os dois lados com as colunas dadas; pausados: só os marcados "não lembrar" (para voltar a lembrar).
+QString SqlLista(const QString& colunas, bool pausados) {
+    const QString pausa =
+        QStringLiteral(" AND ") + (pausados ? QString() : QStringLiteral("NOT ")) +
+        QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
+    return colunas + QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'P' AND status <> '") +
+           StatusCancelado +
+           QStringLiteral(
+               "' AND total > valor_pago) AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
+           StatusPronto + QStringLiteral("', '") + StatusEntregue +
+           QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))") + pausa +
+           QStringLiteral(" UNION ALL ") + colunas +
+           QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
+           StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite") + pausa;
+}
+
+// Mudado antes do começo deste dia: parado há `diasOrcamento` dias ou mais.
+QString LimiteOrcamento(const QDate& hoje, int diasOrcamento) {
+    return DataISO(hoje.addDays(-std::max(diasOrcamento, 0) + 1));
+}
 
 QDate DataDe(const QString& texto) {
     return QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -100,39 +111,46 @@ bool TACobrar::EhOrcamento() const {
     return Tipo == TipoOrcamento;
 }
 
-std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite) {
-    // Mudado antes do começo deste dia: parado há `diasOrcamento` dias ou mais.
-    const QString limiteOrcamento = DataISO(hoje.addDays(-std::max(diasOrcamento, 0) + 1));
+int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
+    return static_cast<int>(ValorParaInteiro(
+        banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") + SqlLista(kSoId, false) + QLatin1Char(')'),
+                      {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
+}
+
+std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
+                                    bool pausados) {
     std::vector<TACobrar> lista;
-    banco.Percorrer(kLista, {DataISO(hoje), limiteOrcamento}, [&](const TConsulta& q) {
-        TACobrar a;
-        a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
-        a.Tipo = q.Texto(QStringLiteral("tipo"));
-        a.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
-        a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
-        a.Status = q.Texto(QStringLiteral("status"));
-        a.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
-        a.Cliente = q.Texto(QStringLiteral("cliente"));
-        a.Telefone = q.Texto(QStringLiteral("telefone"));
-        a.Total = q.Numero(QStringLiteral("total"));
-        a.Recebido = q.Numero(QStringLiteral("recebido"));
-        a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
-        const QDate alterado = DataDe(q.Texto(QStringLiteral("alterado")));
-        if (a.EhOrcamento()) {
-            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_validade")));
-            a.Desde = alterado;
-        } else {
-            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_entrega")));
-            if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
-            if ((a.Status == StatusPronto || a.Status == StatusEntregue) && alterado.isValid() &&
-                (!a.Desde.isValid() || alterado < a.Desde))
-                a.Desde = alterado;
-        }
-        a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
-        a.UltimoLembrete = QDateTime::fromString(q.Texto(QStringLiteral("ultimo")), kFormatoHora);
-        a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
-        lista.push_back(std::move(a));
-    });
+    banco.Percorrer(SqlLista(kColunas, pausados), {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)},
+                    [&](const TConsulta& q) {
+                        TACobrar a;
+                        a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
+                        a.Tipo = q.Texto(QStringLiteral("tipo"));
+                        a.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
+                        a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
+                        a.Status = q.Texto(QStringLiteral("status"));
+                        a.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
+                        a.Cliente = q.Texto(QStringLiteral("cliente"));
+                        a.Telefone = q.Texto(QStringLiteral("telefone"));
+                        a.Total = q.Numero(QStringLiteral("total"));
+                        a.Recebido = q.Numero(QStringLiteral("recebido"));
+                        a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
+                        const QDate alterado = DataDe(q.Texto(QStringLiteral("alterado")));
+                        if (a.EhOrcamento()) {
+                            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_validade")));
+                            a.Desde = alterado;
+                        } else {
+                            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_entrega")));
+                            if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
+                            if ((a.Status == StatusPronto || a.Status == StatusEntregue) &&
+                                alterado.isValid() && (!a.Desde.isValid() || alterado < a.Desde))
+                                a.Desde = alterado;
+                        }
+                        a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
+                        a.UltimoLembrete =
+                            QDateTime::fromString(q.Texto(QStringLiteral("ultimo")), kFormatoHora);
+                        a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
+                        lista.push_back(std::move(a));
+                    });
     std::stable_sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
         if (x.Dias != y.Dias) return x.Dias > y.Dias;
         return x.Valor > y.Valor;

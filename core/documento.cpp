@@ -559,6 +559,11 @@ double TotalDoDocumento(TBanco& banco, int id) {
     return ValorParaNumero(banco.Escalar(QStringLiteral("SELECT total FROM documento WHERE id = :id"), {id}));
 }
 
+void DefinirUltimaMudanca(TBanco& banco, int id, const QDateTime& quando) {
+    banco.Exec(QStringLiteral("UPDATE documento SET alterado_em = :a WHERE id = :id"),
+               {quando.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), id});
+}
+
 QString RegistrarEnvio(TBanco& banco, int id) {
     banco.Exec(
         QStringLiteral("UPDATE documento SET status = :e, alterado_em = :a WHERE id = :id AND tipo = 'O' "

@@ -152,6 +152,10 @@ QString CodigoDoDocumento(TBanco& banco, int id); // "PED-0012"
 double ValorPagoDoDocumento(TBanco& banco, int id);
 double TotalDoDocumento(TBanco& banco, int id); // o total gravado; 0 quando não existe
 
+// A data da última mudança de um documento que chega de fora já com história (a demonstração): gravar
+// marca a hora de agora, e a espera dos lembretes conta dela.
+void DefinirUltimaMudanca(TBanco& banco, int id, const QDateTime& quando);
+
 // O orçamento mandado ao cliente (WhatsApp) sai do rascunho e fica "Enviado"; outro status fica
 // como está. Devolve o status que ficou gravado.
 QString RegistrarEnvio(TBanco& banco, int id);

@@ -1,5 +1,6 @@
 #include "screens/frm_principal.h"
 
+#include "core/cobrar.h"
 #include "core/documento.h"
 #include "core/empresa.h"
 #include "core/formatacao.h"
@@ -8,6 +9,7 @@
 #include "data/conversao.h"
 #include "payments/cobranca.h"
 #include "payments/recebimento.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/avisos/aviso_atualizacao.h"
 #include "screens/avisos/aviso_pagamento.h"
@@ -15,6 +17,7 @@
 #include "screens/configuracoes/pag_configuracoes.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/pag_documentos.h"
+#include "screens/pagamentos/pag_cobrar.h"
 #include "screens/pag_dashboard.h"
 #include "screens/precificacao/pag_calculadora.h"
 #include "ui/desenho.h"
@@ -57,6 +60,7 @@ const TEntradaMenu kMenu[] = {
     {nullptr, "calculadora", u"Calculadora", 0xE8EF},
     {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5},
     {nullptr, "pedidos", u"Pedidos", 0xE7BF},
+    {nullptr, "cobrar", u"A receber", 0xEA8F},
     {nullptr, "clientes", u"Clientes", 0xE716},
     {u"PRODUÇÃO", "produtos", u"Produtos", 0xE7B8},
     {nullptr, "materiais", u"Materiais", 0xE790},
@@ -243,9 +247,11 @@ void TFrmPrincipal::ConstruirMenu() {
     FRodapeEmpresa = CriarRotulo(rodape, 24, 18, QString(), 10, CorBranco, true);
     FRodapeEmpresa->DefinirAutoTamanho(false);
     FRodapeEmpresa->resize(EscalaDpi(250 - 36), FRodapeEmpresa->fontMetrics().height());
-    CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
-                CorMenuSecao, false);
-    CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
+    FRodapeDetalhes = {
+        CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
+                    CorMenuSecao, false),
+        CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false)};
+    FRodapeEmpresa->setToolTip(QStringLiteral("Versão ") + VersaoAtual());
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
 }
@@ -259,6 +265,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("calculadora")) return TPagina::Criar<TPagCalculadora>(FConteudo);
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
+    if (chave == QLatin1String("cobrar")) return TPagina::Criar<TPagCobrar>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
@@ -305,6 +312,8 @@ void TFrmPrincipal::AtualizarContadores() {
     const TContadoresDocumentos n = ContarDocumentosAbertos(*Banco);
     FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
     FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);
+    FMenus.value(QStringLiteral("cobrar"))
+        ->DefinirContador(ContarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento));
     FRodapeEmpresa->setText(NomeFantasiaEmpresa(*Banco));
 }
 
@@ -340,7 +349,12 @@ bool TFrmPrincipal::RolarComRoda(QWheelEvent* evento) {
 
 bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == FSidebar && evento->type() == QEvent::Resize) {
-        FRodape->setGeometry(0, FSidebar->height() - EscalaDpi(96), FSidebar->width(), EscalaDpi(96));
+        // Numa janela baixa (a menor, 720) o rodapé fica só com o nome da loja, abaixo do último item.
+        const bool cabe = FSidebar->height() - EscalaDpi(96) >= EscalaDpi(FProximoTopo);
+        const int altura = EscalaDpi(cabe ? 96 : 50);
+        for (QWidget* w : FRodapeDetalhes)
+            w->setVisible(cabe);
+        FRodape->setGeometry(0, FSidebar->height() - altura, FSidebar->width(), altura);
         return false;
     }
     // atalhos só com a própria janela principal ativa (nunca com um diálogo aberto por cima)

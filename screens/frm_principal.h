@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -75,6 +76,7 @@ private:
     QWidget* FLogo = nullptr;
     QWidget* FRodape = nullptr;
     TRotulo* FRodapeEmpresa = nullptr;
+    QList<QWidget*> FRodapeDetalhes; // atalhos e versão: somem quando o menu não deixa espaço
     QMap<QString, TItemMenu*> FMenus;
     QMap<QString, TPagina*> FPaginas;
     QString FAtual;

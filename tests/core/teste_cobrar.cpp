@@ -89,17 +89,22 @@ private slots:
         const int id = Documento(tipo, status, mudadoHa, pago, prazo == 999 ? QDate() : kHoje.addDays(prazo));
         const std::vector<TACobrar> lista = ListarACobrar(*Banco, kHoje, 3);
         QCOMPARE(lista.size(), size_t(dias < 0 ? 0 : 1));
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), dias < 0 ? 0 : 1);
         if (dias < 0) return;
         const TACobrar& a = lista.front();
         QCOMPARE(a.DocumentoId, id);
         QCOMPARE(a.Dias, dias);
         QCOMPARE(a.Valor, 100 - pago);
         QCOMPARE(a.Cliente, QStringLiteral("Bruna Lima"));
-        // "não lembrar" tira da lista; desmarcado, volta
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 1);
+        // "não lembrar" tira da lista (e passa à dos pausados); desmarcado, volta
         DefinirNaoLembrar(*Banco, id, true, Agora());
         QVERIFY(ListarACobrar(*Banco, kHoje, 3).empty());
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 0);
+        QCOMPARE(ListarACobrar(*Banco, kHoje, 3, 0, true).at(0).DocumentoId, id);
         DefinirNaoLembrar(*Banco, id, false, Agora());
         QCOMPARE(ListarACobrar(*Banco, kHoje, 3).size(), size_t(1));
+        QVERIFY(ListarACobrar(*Banco, kHoje, 3, 0, true).empty());
     }
 
     // A espera mais longa primeiro; cada lembrete conta e o último aparece; os totais separam os lados.
