@@ -1,6 +1,7 @@
 #include "cli/comandos.h"
 #include "core/formatacao.h"
 #include "core/mei.h"
+#include "output/relatorio_mei.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,9 +29,15 @@ void Imprimir(TContextoCli& ctx, const QJsonObject& o) {
     ctx.Out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << Qt::endl;
 }
 
-int Mes(TContextoCli& ctx, const QString& periodo, bool json) {
+int Mes(TContextoCli& ctx, const QString& periodo, bool json, bool html, bool csv) {
     const QDate inicio = QDate::fromString(periodo + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
     if (!inicio.isValid()) throw EUsoInvalido(QStringLiteral("Mês inválido: %1 (use AAAA-MM)").arg(periodo));
+    if (html || csv) {
+        if (html)
+            ctx.Out << AbrirRelatorioMeiHtml(ctx.Banco(), inicio.year(), inicio.month(), false) << Qt::endl;
+        if (csv) ctx.Out << GravarCsvRelatorioMei(ctx.Banco(), inicio.year(), inicio.month()) << Qt::endl;
+        return 0;
+    }
     const TRelatorioMensal r = RelatorioMensal(ctx.Banco(), inicio.year(), inicio.month());
     if (json) {
         QJsonArray linhas;
@@ -114,13 +121,16 @@ int ComandoMei(TContextoCli& ctx) {
     const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (mes ou ano)"));
     const QString periodo = ctx.Args.Posicional(QStringLiteral("o período (AAAA-MM ou AAAA)"));
     const bool json = ctx.Args.Chave(QStringLiteral("--json"));
+    const bool html = ctx.Args.Chave(QStringLiteral("--html"));
+    const bool csv = ctx.Args.Chave(QStringLiteral("--csv"));
     ctx.Args.Terminar();
-    if (sub == QLatin1String("mes")) return Mes(ctx, periodo, json);
+    if (sub == QLatin1String("mes")) return Mes(ctx, periodo, json, html, csv);
+    if (html || csv) throw EUsoInvalido(QStringLiteral("--html e --csv são do relatório do mês."));
     if (sub == QLatin1String("ano")) return Ano(ctx, periodo, json);
     throw EUsoInvalido(QStringLiteral("Subcomando desconhecido: %1").arg(sub));
 }
 
-const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] mei mes AAAA-MM [--json]
+const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] mei mes AAAA-MM [--json | --html | --csv]
      filavanto-cli [--banco ARQUIVO] mei ano AAAA [--json]
 
 mes  o relatório mensal das receitas brutas do MEI, linhas I a X do formulário: revenda (I sem
@@ -131,6 +141,10 @@ ano  os números da DASN-SIMEI do ano (comércio e indústria, serviços, total)
      (proporcional no ano da abertura do CNPJ), o quanto dele foi usado e o que isso quer dizer
 
 opções:
+  --html  grava a página do relatório (o formulário, para imprimir ou salvar em PDF pelo navegador)
+          na pasta dos documentos e mostra o caminho
+  --csv   grava o CSV do mês para o contador (cnpj;empresa;periodo;linha;descricao;valor) na pasta
+          dos documentos e mostra o caminho
   --json  em JSON, numa linha. mes: {"cnpj", "empresa", "inicio", "fim", "base", "documentos",
           "linhas": [{"linha", "descricao", "valor"}]}; ano: {"ano", "base",
           "comercio_industria", "servicos", "total", "por_mes", "limite", "meses_do_limite",
