@@ -224,6 +224,15 @@ QString DescricaoLinhaMei(int linha) {
     }
 }
 
+QString RotuloCurtoLinhaMei(int linha) {
+    static const char* const rotulos[] = {
+        "Revenda sem nota fiscal",           "Revenda com nota fiscal",    "Total da revenda (I + II)",
+        "Fabricados sem nota fiscal",        "Fabricados com nota fiscal", "Total dos fabricados (IV + V)",
+        "Serviços sem nota fiscal",          "Serviços com nota fiscal",   "Total dos serviços (VII + VIII)",
+        "Total geral do mês (III + VI + IX)"};
+    return linha >= 1 && linha <= 10 ? QString::fromUtf8(rotulos[linha - 1]) : QString();
+}
+
 std::array<int64_t, 3> RepartirPorReceita(int64_t centavos, const std::array<double, 3>& pesos) {
     std::array<int64_t, 3> partes{};
     double soma = 0;

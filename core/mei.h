@@ -69,8 +69,9 @@ struct TReceitasMei {
     TReceitasMei& operator+=(const TReceitasMei& outra);
 };
 QString NumeroRomano(int linha); // "I" a "X"
-// A descrição da linha como o formulário a escreve.
+// A descrição da linha como o formulário a escreve, e a curta das telas ("Revenda sem nota fiscal").
 QString DescricaoLinhaMei(int linha);
+QString RotuloCurtoLinhaMei(int linha);
 
 // Um valor de um documento repartido entre os tipos de receita pelos totais dos itens (sem itens, ou
 // com itens zerados, tudo fabricado), centavo por centavo: a soma das partes é o valor. Ordem dos

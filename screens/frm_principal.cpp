@@ -17,8 +17,9 @@
 #include "screens/configuracoes/pag_configuracoes.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/pag_documentos.h"
-#include "screens/pagamentos/pag_cobrar.h"
 #include "screens/pag_dashboard.h"
+#include "screens/pagamentos/pag_cobrar.h"
+#include "screens/pagamentos/pag_mei.h"
 #include "screens/precificacao/pag_calculadora.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
@@ -61,6 +62,7 @@ const TEntradaMenu kMenu[] = {
     {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5},
     {nullptr, "pedidos", u"Pedidos", 0xE7BF},
     {nullptr, "cobrar", u"A receber", 0xEA8F},
+    {nullptr, "mei", u"MEI", 0xE9D2},
     {nullptr, "clientes", u"Clientes", 0xE716},
     {u"PRODUÇÃO", "produtos", u"Produtos", 0xE7B8},
     {nullptr, "materiais", u"Materiais", 0xE790},
@@ -266,6 +268,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
     if (chave == QLatin1String("cobrar")) return TPagina::Criar<TPagCobrar>(FConteudo);
+    if (chave == QLatin1String("mei")) return TPagina::Criar<TPagMei>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);

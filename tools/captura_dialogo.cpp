@@ -13,6 +13,8 @@
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/dlg_item.h"
 #include "screens/frm_principal.h"
+#include "screens/pagamentos/dlg_config_lembrete.h"
+#include "screens/pagamentos/dlg_config_mei.h"
 #include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/dlg_mensagem.h"
@@ -93,7 +95,7 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
         QStringLiteral(
             "Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
             "impressora:ID, produto:ID, item:DOC:N, pix:DOC, pagamento:DOC, estorno:DOC, documento:ID, "
-            "orcamento:novo, pedido:novo ou "
+            "orcamento:novo, pedido:novo, config:mei, config:lembretes ou "
             "mensagem:informacao, mensagem:aviso, mensagem:erro, mensagem:pergunta.")
             .arg(chave);
     const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
@@ -171,6 +173,14 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
             d->Preparar(0, tipo == QLatin1String("pedido") ? TipoPedido : TipoOrcamento, nullptr);
         }
         dlg = std::move(d);
+    } else if (tipo == QLatin1String("config")) {
+        if (partes.size() != 2) return Falhar(2, uso);
+        if (partes[1] == QLatin1String("mei"))
+            dlg = std::make_unique<TDlgConfigMei>();
+        else if (partes[1] == QLatin1String("lembretes"))
+            dlg = std::make_unique<TDlgConfigLembrete>();
+        else
+            return Falhar(2, uso);
     } else if (tipo == QLatin1String("mensagem")) {
         if (partes.size() != 2 || !(dlg = CaixaDeExemplo(partes[1]))) return Falhar(2, uso);
     } else {

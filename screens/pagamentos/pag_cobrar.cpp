@@ -6,6 +6,7 @@
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/pagamentos/dlg_config_lembrete.h"
 #include "ui/caixa.h"
 #include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
@@ -44,6 +45,9 @@ void TPagCobrar::Construir() {
         QStringLiteral("Saldos de pedidos prontos, entregues ou atrasados e orçamentos sem resposta"));
     DefinirMarcaDeMudanca([] { return Banco->MarcaDeMudanca(); });
     FBtNovo->hide();
+    AdicionarAcao(QStringLiteral("Lembretes"), Glifo(0xE713), TEstiloBotao::ebSecundario, [this] {
+        if (TDlgConfigLembrete::Executar()) Atualizar();
+    });
     FBusca->setPlaceholderText(QStringLiteral("Cliente ou número..."));
     TCaixa* caixa = FBusca->Caixa();
     caixa->resize(EscalaDpi(250), caixa->height());

@@ -4,6 +4,7 @@
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/pag_dashboard.h"
+#include "screens/pagamentos/card_a_receber.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -114,15 +115,24 @@ private slots:
         for (const QSize tamanho : {QSize(1110, 800), QSize(930, 560)}) {
             p->resize(tamanho);
             QApplication::processEvents();
-            const int a = p->Corpo()->width() - 64;
+            // Os cards ficam na área que rola, dentro das margens do corpo (menos a barra de rolagem,
+            // quando a janela é baixa).
+            const QWidget* vista = p->FKpis[0].Card->parentWidget()->parentWidget();
+            const int a = vista->width();
+            QCOMPARE(vista->mapTo(p->Corpo(), QPoint(0, 0)).x(), 32);
+            QVERIFY(a <= p->Corpo()->width() - 64);
             const int w = (a - 60) / 4;
             for (int i = 0; i < 4; ++i)
-                QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
+                QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(i * (w + 20), 0, w, 128));
             QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
-            QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
-            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20);
-            QVERIFY(p->FCardEntregas->height() >= 200);
-            QCOMPARE(p->FCardOrcamentos->geometry().right(), 32 + a - 1);
+            QCOMPARE(p->FCardAcoes->geometry().right(), a - 1);
+            QCOMPARE(p->FCardCobrar->y(), 128 + 20 + 262 + 20);
+            QCOMPARE(p->FCardCobrar->geometry().right(), a - 1); // sem MEI, a largura toda
+            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20 + 212 + 20);
+            QVERIFY(p->FCardEntregas->height() >= 260);
+            QCOMPARE(p->FCardOrcamentos->geometry().right(), a - 1);
+            // o que não cabe rola: o fim das listas é o fim do conteúdo
+            QCOMPARE(p->FCardEntregas->parentWidget()->height(), p->FCardEntregas->geometry().bottom() + 1);
         }
     }
 
