@@ -97,12 +97,12 @@ void TPagCobrar::AjustarBarra() {
 
 void TPagCobrar::DefinirColunas() {
     FGrade->DefinirTextoVazio(QStringLiteral("Nada a cobrar nem a responder"));
-    FGrade->AddColuna(QStringLiteral("Cliente"), {}, TTipoColuna::tcTexto, 18);
+    FGrade->AddColuna(QStringLiteral("Cliente"), {}, TTipoColuna::tcTexto, 17);
     FGrade->AddColuna(QStringLiteral("Documento"), {}, TTipoColuna::tcForte, 11);
-    FGrade->AddColuna(QStringLiteral("Status"), {}, TTipoColuna::tcStatus, 15);
-    FGrade->AddColuna(QStringLiteral("A receber"), {}, TTipoColuna::tcMoedaForte, 12, Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Vencimento"), {}, TTipoColuna::tcData, 11);
-    FGrade->AddColuna(QStringLiteral("Esperando"), {}, TTipoColuna::tcTexto, 10);
+    FGrade->AddColuna(QStringLiteral("Status"), {}, TTipoColuna::tcStatus, 16);
+    FGrade->AddColuna(QStringLiteral("A receber"), {}, TTipoColuna::tcMoedaForte, 11, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Vencimento"), {}, TTipoColuna::tcData, 12);
+    FGrade->AddColuna(QStringLiteral("Esperando"), {}, TTipoColuna::tcTexto, 11);
     FGrade->AddColuna(QStringLiteral("Último lembrete"), {}, TTipoColuna::tcSuave, 13);
 }
 
