@@ -48,7 +48,7 @@ constexpr int kEspaco = 20;
 constexpr int kAlturaKpi = 128;
 constexpr int kAlturaMeio = 262;
 constexpr int kAlturaFaixa = 56;   // faixa do título dos cards de lista
-constexpr int kAlturaCobrar = 212; // a fileira de "A receber e a responder" e do limite do MEI
+constexpr int kAlturaCobrar = 218; // a fileira de "A receber e a responder" e do limite do MEI
 constexpr int kAlturaListas = 260; // as listas de baixo, no mínimo: abaixo disso a página rola
 constexpr int kLinhasCobrar = 3;
 

@@ -10,6 +10,7 @@
 TCardAReceber::TCardAReceber(QWidget* pai) : TCard(pai) {
     CriarRotulo(this, 20, 18, QStringLiteral("A receber e a responder"), 11, CorTexto, true);
     LbResumo = CriarRotulo(this, 20, 42, QString(), 9, CorTextoSuave, false);
+    LbResumo->DefinirAutoTamanho(false);
     BtVerLista = CriarBotao(this, QStringLiteral("Ver lista"), QString(), TEstiloBotao::ebFantasma, [this] {
         if (OnVerLista) OnVerLista();
     });
@@ -44,6 +45,8 @@ void TCardAReceber::Exibir(const std::vector<TACobrar>& lista, const TTotaisACob
 void TCardAReceber::resizeEvent(QResizeEvent* evento) {
     TCard::resizeEvent(evento);
     BtVerLista->move(width() - BtVerLista->width() - EscalaDpi(12), EscalaDpi(10));
-    Grade->setGeometry(1, EscalaDpi(64), std::max(0, width() - 2),
-                       std::max(0, height() - EscalaDpi(64) - EscalaDpi(8)));
+    LbResumo->setGeometry(EscalaDpi(20), EscalaDpi(42), std::max(0, width() - EscalaDpi(40)),
+                          LbResumo->fontMetrics().height() + EscalaDpi(4));
+    Grade->setGeometry(1, EscalaDpi(70), std::max(0, width() - 2),
+                       std::max(0, height() - EscalaDpi(70) - EscalaDpi(8)));
 }

@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(p->FCardAcoes->geometry().right(), a - 1);
             QCOMPARE(p->FCardCobrar->y(), 128 + 20 + 262 + 20);
             QCOMPARE(p->FCardCobrar->geometry().right(), a - 1); // sem MEI, a largura toda
-            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20 + 212 + 20);
+            QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20 + 218 + 20);
             QVERIFY(p->FCardEntregas->height() >= 260);
             QCOMPARE(p->FCardOrcamentos->geometry().right(), a - 1);
             // o que não cabe rola: o fim das listas é o fim do conteúdo
