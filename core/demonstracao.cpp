@@ -377,8 +377,10 @@ public:
         // A última mudança no passo em que o documento parou: o orçamento logo depois da emissão, o
         // pedido entregue na entrega, o em andamento há poucos dias.
         QDate mudou = d.DataEmissao.addDays(FSorteio.Inteiro(0, 2));
-        if (d.Tipo == TipoPedido && d.Status == StatusEntregue && d.DataEntrega.isValid()) mudou = d.DataEntrega;
-        else if (d.Tipo == TipoPedido && d.Status != StatusCancelado) mudou = FHoje.addDays(-FSorteio.Inteiro(0, 4));
+        if (d.Tipo == TipoPedido && d.Status == StatusEntregue && d.DataEntrega.isValid())
+            mudou = d.DataEntrega;
+        else if (d.Tipo == TipoPedido && d.Status != StatusCancelado)
+            mudou = FHoje.addDays(-FSorteio.Inteiro(0, 4));
         DefinirUltimaMudanca(FBanco, d.Id, QDateTime(Ate(mudou, d), QTime(9 + FSorteio.Inteiro(0, 9), 0)));
     }
 
