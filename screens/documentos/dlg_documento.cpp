@@ -227,8 +227,8 @@ void TDlgDocumento::ConstruirPagamentos() {
     FGradePagamentos->DefinirAlturaLinha(30);
     FGradePagamentos->DefinirTextoVazio(QStringLiteral("Nenhum pagamento registrado"));
     FGradePagamentos->AddColuna(QStringLiteral("Data"), {}, TTipoColuna::tcData, 11);
-    FGradePagamentos->AddColuna(QStringLiteral("Forma"), {}, TTipoColuna::tcSuave, 13);
-    FGradePagamentos->AddColuna(QStringLiteral("Valor"), {}, TTipoColuna::tcMoeda, 10, Qt::AlignRight);
+    FGradePagamentos->AddColuna(QStringLiteral("Forma"), {}, TTipoColuna::tcSuave, 9);
+    FGradePagamentos->AddColuna(QStringLiteral("Valor"), {}, TTipoColuna::tcMoeda, 13, Qt::AlignRight);
 }
 
 void TDlgDocumento::ConstruirAcoes() {
