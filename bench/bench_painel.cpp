@@ -3,7 +3,8 @@
 // FILAVANTO_BENCH_BANCO usa uma cópia de um banco já gerado): a recarga do painel e da página de clientes com
 // os mesmos comandos no shell do sqlite3 (e, no painel, também as formas por strftime, que não usam índice),
 // a troca de página pelo menu, uma tecla na calculadora até o resumo repintado e a partida do programa até a
-// primeira janela pintada, ao lado de uma janela Qt vazia medida da mesma forma.
+// primeira janela pintada (no banco grande e num vazio), alternada com a de um programa Qt mínimo à parte
+// (janela_minima), e a partida até a lista de pedidos pintada.
 #include "bench/tela_bench.h"
 #include "core/canais.h"
 #include "core/catalogo.h"
@@ -193,11 +194,11 @@ BENCHMARK(BM_PrecoPorCanal)->Unit(benchmark::kMicrosecond);
 // Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
 // menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim. As duas
 // gravam BMP: o PNG mediria a compressão de imagens diferentes, não a partida.
-double TempoDoProcesso(const QString& programa, const QStringList& argumentos) {
+double TempoDoProcesso(const QString& programa, const QStringList& argumentos, const QString& pasta) {
     QProcess p;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
     amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    amb.insert(QStringLiteral("LOCALAPPDATA"), PastaDadosBench);
+    amb.insert(QStringLiteral("LOCALAPPDATA"), pasta);
     p.setProcessEnvironment(amb);
     QElapsedTimer t;
     t.start();
@@ -208,39 +209,51 @@ double TempoDoProcesso(const QString& programa, const QStringList& argumentos) {
     return segundos;
 }
 
+// O programa até o painel pintado e a janela mínima (outro executável, só Qt), alternados na mesma
+// volta: o tempo é o do programa; a janela mínima e a razão vão nos contadores. Com `vazio`, num
+// banco sem nada (criado na primeira volta, fora da medida).
+void MedirPartida(benchmark::State& estado, const QString& pasta) {
+    const QString programa = QStringLiteral(FILAVANTO_PROGRAMA);
+    const QString bmp = pasta + QStringLiteral("/partida.bmp");
+    const QStringList captura{QStringLiteral("--captura"), QStringLiteral("dashboard"), bmp};
+    TempoDoProcesso(programa, captura, pasta); // o banco aberto (ou criado) uma vez antes
+    double programaS = 0, minimaS = 0;
+    for (auto _ : estado) {
+        const double p = TempoDoProcesso(programa, captura, pasta);
+        minimaS += TempoDoProcesso(QStringLiteral(FILAVANTO_JANELA_MINIMA), {pasta + QStringLiteral("/minima.bmp")}, pasta);
+        programaS += p;
+        estado.SetIterationTime(p);
+    }
+    const double n = static_cast<double>(estado.iterations());
+    estado.counters["janela_minima_ms"] = minimaS / n * 1000;
+    estado.counters["razao"] = programaS / std::max(minimaS, 1e-9);
+}
+
 void BM_PartidaDoPrograma(benchmark::State& estado) {
-    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/filavanto");
-    const QString png = PastaDadosBench + QStringLiteral("/partida.bmp");
-    for (auto _ : estado)
-        estado.SetIterationTime(
-            TempoDoProcesso(programa, {QStringLiteral("--captura"), QStringLiteral("dashboard"), png}));
+    MedirPartida(estado, PastaDadosBench);
 }
 BENCHMARK(BM_PartidaDoPrograma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_PartidaJanelaQtVazia(benchmark::State& estado) {
-    const QString png = PastaDadosBench + QStringLiteral("/vazia.bmp");
-    for (auto _ : estado)
-        estado.SetIterationTime(TempoDoProcesso(QCoreApplication::applicationFilePath(),
-                                                {QStringLiteral("--janela-vazia"), png}));
+void BM_PartidaBancoVazio(benchmark::State& estado) {
+    const QString pasta = PastaDadosBench + QStringLiteral("/vazio");
+    QDir().mkpath(pasta);
+    MedirPartida(estado, pasta);
 }
-BENCHMARK(BM_PartidaJanelaQtVazia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PartidaBancoVazio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// O outro lado da comparação: uma janela do tamanho da principal, mostrada, pintada e gravada.
-int JanelaVazia(int argc, char** argv, const QString& png) {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.resize(1360, 860);
-    w.show();
-    QApplication::processEvents();
-    return w.grab().save(png, "BMP") ? 0 : 1;
+// Até a lista de pedidos pintada, num processo novo.
+void BM_PartidaNosPedidos(benchmark::State& estado) {
+    const QString bmp = PastaDadosBench + QStringLiteral("/pedidos.bmp");
+    for (auto _ : estado)
+        estado.SetIterationTime(TempoDoProcesso(QStringLiteral(FILAVANTO_PROGRAMA),
+                                                {QStringLiteral("--captura"), QStringLiteral("pedidos"), bmp},
+                                                PastaDadosBench));
 }
+BENCHMARK(BM_PartidaNosPedidos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "--janela-vazia") == 0)
-            return JanelaVazia(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
     TTelaBench tela(argc, argv);
     PastaDadosBench = qEnvironmentVariable("LOCALAPPDATA");
     TBanco banco;

@@ -56,6 +56,7 @@ TProdutoInfo LerProduto(const TConsulta& q) {
     p.TemMargem = !q.Nulo(QStringLiteral("margem"));
     p.Margem = q.Numero(QStringLiteral("margem"));
     p.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
+    p.TipoReceita = NormalizarReceita(q.Texto(QStringLiteral("tipo_receita")));
     return p;
 }
 
@@ -235,22 +236,30 @@ void SalvarProduto(TBanco& banco, TProdutoInfo& p) {
     p.Nome = p.Nome.trimmed();
     p.Descricao = p.Descricao.trimmed();
     // A margem do produto é a que foi dada; o que o diálogo grava é sempre uma margem própria.
-    TParametros v = {p.Nome,         p.Descricao, p.MaterialId,
-                     p.ImpressoraId, p.PesoG,     p.TempoH,
-                     p.MaoObraMin,   p.Extras,    p.TemMargem ? TValor(p.Margem) : TValor::Nulo(),
-                     p.Ativo ? 1 : 0};
+    TParametros v = {p.Nome,
+                     p.Descricao,
+                     p.MaterialId,
+                     p.ImpressoraId,
+                     p.PesoG,
+                     p.TempoH,
+                     p.MaoObraMin,
+                     p.Extras,
+                     p.TemMargem ? TValor(p.Margem) : TValor::Nulo(),
+                     p.Ativo ? 1 : 0,
+                     NormalizarReceita(p.TipoReceita)};
     if (p.Id == 0) {
-        banco.Exec(QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
-                                  "tempo_h, mao_obra_min, extras, margem, ativo) VALUES (:a, :b, NULLIF(:c, "
-                                  "0), NULLIF(:d, 0), :e, :f, :g, :h, :i, :j)"),
-                   v);
+        banco.Exec(
+            QStringLiteral("INSERT INTO produto (nome, descricao, material_id, impressora_id, peso_g, "
+                           "tempo_h, mao_obra_min, extras, margem, ativo, tipo_receita) VALUES (:a, :b, "
+                           "NULLIF(:c, 0), NULLIF(:d, 0), :e, :f, :g, :h, :i, :j, :k)"),
+            v);
         p.Id = static_cast<int>(banco.UltimoId());
     } else {
         v.push_back(p.Id);
         banco.Exec(
             QStringLiteral("UPDATE produto SET nome = :a, descricao = :b, material_id = NULLIF(:c, 0), "
                            "impressora_id = NULLIF(:d, 0), peso_g = :e, tempo_h = :f, mao_obra_min = "
-                           ":g, extras = :h, margem = :i, ativo = :j WHERE id = :id"),
+                           ":g, extras = :h, margem = :i, ativo = :j, tipo_receita = :k WHERE id = :id"),
             v);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/custo.h"
+#include "core/receita.h"
 #include "core/validacao.h"
 
 #include <QString>
@@ -57,6 +58,7 @@ struct TProdutoInfo {
     double Margem = 0;
     bool TemMargem = false; // sem margem própria, vale a margem padrão da loja
     bool Ativo = true;
+    QString TipoReceita = ReceitaFabricado; // o item que vem do produto traz o tipo dele
 
     friend bool operator==(const TProdutoInfo&, const TProdutoInfo&) = default;
 };

@@ -329,6 +329,96 @@ void SortearAndamentoPedido(TSorteio& s, TDocumento& d, const TConfig& cfg, cons
         d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
 }
 
+// O que a demonstração acrescenta sem mexer nos sorteios dos documentos (um sorteio à parte): alguns
+// itens de serviço e de revenda, a nota fiscal de parte dos pedidos, e o valor recebido lançado no livro
+// em dias plausíveis: o sinal na emissão ou logo depois, o resto na entrega ou até três semanas depois,
+// de modo que parte dos pedidos paga sinal e saldo em meses diferentes.
+class TRecebimentosDemo {
+public:
+    TRecebimentosDemo(TBanco& banco, uint64_t semente, const QDate& hoje)
+        : FBanco(banco), FSorteio(semente ^ 0x9A6A3E17051ULL), FHoje(hoje) {}
+
+    void AcrescentarItens(TDocumento& d, const TItemDoc& modelo) {
+        if (FSorteio.Chance(0.08)) {
+            TItemDoc servico = modelo;
+            servico.ProdutoId = 0;
+            servico.Descricao = QStringLiteral("Modelagem 3D sob medida");
+            servico.MaterialId = 0;
+            servico.MaterialNome.clear();
+            servico.P.Quantidade = 1;
+            servico.P.PesoG = servico.P.TempoH = servico.P.Extras = 0;
+            servico.P.MaoObraMin = FSorteio.Inteiro(4, 12) * 15;
+            servico.PrecoManual = true;
+            servico.PrecoUnitManual = FSorteio.Inteiro(6, 25) * 10;
+            servico.TipoReceita = ReceitaServico;
+            d.Itens.push_back(servico);
+        }
+        if (FSorteio.Chance(0.05)) {
+            TItemDoc revenda = modelo;
+            revenda.ProdutoId = 0;
+            revenda.Descricao = QStringLiteral("Filamento PLA 1 kg");
+            revenda.P.Quantidade = FSorteio.Inteiro(1, 3);
+            revenda.P.PesoG = revenda.P.TempoH = revenda.P.MaoObraMin = 0;
+            revenda.P.Extras = 85;
+            revenda.PrecoManual = true;
+            revenda.PrecoUnitManual = 119.9;
+            revenda.TipoReceita = ReceitaRevenda;
+            d.Itens.push_back(revenda);
+        }
+    }
+
+    // Grava o documento com o recebido sorteado (em `d.ValorPago`) lançado no livro.
+    void Gravar(TDocumento& d) {
+        const double alvo = d.ValorPago;
+        if (d.Tipo == TipoPedido && d.Id == 0) d.NotaFiscal = FSorteio.Chance(0.3);
+        d.ValorPago = d.Id > 0 ? ValorPagoDoDocumento(FBanco, d.Id) : 0;
+        SalvarDocumento(FBanco, d);
+        Lancar(d, alvo);
+        // A última mudança no passo em que o documento parou: o orçamento logo depois da emissão, o
+        // pedido entregue na entrega, o em andamento há poucos dias.
+        QDate mudou = d.DataEmissao.addDays(FSorteio.Inteiro(0, 2));
+        if (d.Tipo == TipoPedido && d.Status == StatusEntregue && d.DataEntrega.isValid())
+            mudou = d.DataEntrega;
+        else if (d.Tipo == TipoPedido && d.Status != StatusCancelado)
+            mudou = FHoje.addDays(-FSorteio.Inteiro(0, 4));
+        DefinirUltimaMudanca(FBanco, d.Id, QDateTime(Ate(mudou, d), QTime(9 + FSorteio.Inteiro(0, 9), 0)));
+    }
+
+private:
+    QDate Ate(const QDate& dia, const TDocumento& d) const { return std::clamp(dia, d.DataEmissao, FHoje); }
+
+    void Lancar(const TDocumento& d, double alvo) {
+        const QString forma = FormaDoDocumento(d.FormaPagamento);
+        const QDate sinal = Ate(d.DataEmissao.addDays(FSorteio.Inteiro(0, 2)), d);
+        const double falta = ArredondarCentavos(alvo - d.ValorPago);
+        if (falta < 0) {
+            // O pedido cancelado devolve o sinal que veio do orçamento.
+            LancarPagamento(FBanco, {d.Id, -falta, sinal, forma, OrigemManual, true,
+                                     QStringLiteral("Pedido cancelado: sinal devolvido")});
+            return;
+        }
+        if (falta <= 0) return;
+        const QDate entrega = Ate(
+            (d.DataEntrega.isValid() ? d.DataEntrega : d.DataEmissao).addDays(FSorteio.Inteiro(0, 21)), d);
+        const bool quitado = alvo >= TotalDocumento(d) - 0.005;
+        if (d.Tipo != TipoPedido || !quitado || d.Status != StatusEntregue) {
+            LancarPagamento(FBanco, {d.Id, falta, sinal, forma});
+            return;
+        }
+        if (d.ValorPago <= 0 && FSorteio.Chance(0.45)) {
+            const double metade = ArredondarCentavos(falta / 2);
+            LancarPagamento(FBanco, {d.Id, metade, sinal, forma});
+            LancarPagamento(FBanco, {d.Id, ArredondarCentavos(falta - metade), entrega, forma});
+            return;
+        }
+        LancarPagamento(FBanco, {d.Id, falta, entrega, forma});
+    }
+
+    TBanco& FBanco;
+    TSorteio FSorteio;
+    QDate FHoje;
+};
+
 void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::vector<int>& diasAtras,
                        const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos,
                        TResumoDemonstracao& resumo) {
@@ -350,18 +440,20 @@ void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::
         const TCanalDemo& c = marketplaces[canais.Proximo() % marketplaces.size()];
         AplicarCanalDocumento(d, RegrasNaData(c.Id, c.Nome, c.Regras, d.DataEmissao));
     };
+    TRecebimentosDemo recebimentos(banco, semente, hoje);
     // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
     // para que o total seja o pedido e as datas mais recentes também sejam usadas.
     for (size_t k = 0; k < diasAtras.size(); ++k) {
         const QDate emissao = hoje.addDays(-diasAtras[k]);
         const bool orcamento = s.Chance(0.45);
         TDocumento d = SortearDocumento(banco, s, orcamento, emissao, clientes, modelos);
+        recebimentos.AcrescentarItens(d, modelos.front());
         sortearCanal(d);
         if (orcamento) {
             d.DataValidade = emissao.addDays(cfg.ValidadeDias);
             d.Status = SortearStatusOrcamento(s, d, hoje);
             if (s.Chance(0.1)) d.ValorPago = ArredondarCentavos(TotalDocumento(d) / 2); // sinal adiantado
-            SalvarDocumento(banco, d);
+            recebimentos.Gravar(d);
             ++resumo.Orcamentos;
             // parte dos aprovados vira pedido
             if (d.Status != StatusAprovado || k + 1 >= diasAtras.size() || !s.Chance(0.7)) continue;
@@ -371,7 +463,7 @@ void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::
             d = p;
         }
         SortearAndamentoPedido(s, d, cfg, hoje);
-        SalvarDocumento(banco, d);
+        recebimentos.Gravar(d);
         ++resumo.Pedidos;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/catalogo.h"
 #include "core/cobrancas.h"
 #include "core/formatacao.h"
+#include "core/pagamentos.h"
 #include "data/banco.h"
 #include "platform/ao_sair.h"
 #include "platform/relogio.h"
@@ -43,9 +44,23 @@ TItemDoc LerItem(const TConsulta& q) {
     i.PrecoUnitManual = n("preco_unit");
     i.TarifaUnit = n("tarifa_unit");
     i.PrecoCanalUnit = n("preco_canal");
+    i.TipoReceita = NormalizarReceita(q.Texto(QStringLiteral("tipo_receita")));
     if (i.P.Quantidade <= 0) i.P.Quantidade = 1;
     return i;
 }
+
+QString AgoraTexto() {
+    return Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// O valor recebido corrente passa a ser a soma do livro; dentro da transação de quem lançou.
+void AtualizarValorPago(TBanco& banco, int id) {
+    banco.Exec(QStringLiteral("UPDATE documento SET valor_pago = :v WHERE id = :id"),
+               {SomaDosPagamentos(banco, id), id});
+}
+
+const QString kSoEstornoDiminui =
+    QStringLiteral("O valor recebido só diminui com um estorno: use \"Estornar\" e diga o motivo.");
 
 } // namespace
 
@@ -265,6 +280,7 @@ TDocumento CarregarDocumento(TBanco& banco, int id) {
     d.PreparacaoPreco = q.Numero(QStringLiteral("preparacao_preco"));
     d.PreparacaoTarifa = q.Numero(QStringLiteral("preparacao_tarifa"));
     d.TarifasEm = ValorParaData(q.Valor(QStringLiteral("tarifas_em")));
+    d.NotaFiscal = q.Inteiro(QStringLiteral("nota_fiscal")) == 1;
     for (TConsulta i = banco.Abrir(
              QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {id});
          !i.Fim(); i.Proximo())
@@ -291,10 +307,11 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
             QStringLiteral(
                 "UPDATE documento SET cliente_id = :c, data_emissao = :de, data_validade = :dv, "
                 "data_entrega = :den, status = :st, forma_pagamento = :fp, subtotal = :sub, desconto = :des, "
-                "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, valor_pago = :pago, "
+                "frete = :fre, embalagem = :emb, total = :tot, custo_total = :custo, "
                 "observacao = :obs, origem_id = NULLIF(:orig, 0), canal_id = :canal, preco_minimo = :pmin, "
                 "taxa_preparacao = :prep, preparacao_preco = :prepp, preparacao_tarifa = :prept, "
-                "tarifa_total = :tarifas, tarifas_em = :tarem WHERE id = :id"),
+                "tarifa_total = :tarifas, tarifas_em = :tarem, nota_fiscal = :nf, alterado_em = :alt "
+                "WHERE id = :id"),
             {doc.ClienteId,
              DataISO(doc.DataEmissao),
              DataISO(doc.DataValidade),
@@ -307,7 +324,6 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
              doc.Embalagem,
              TotalDocumento(doc),
              CustoDocumento(doc),
-             doc.ValorPago,
              doc.Observacao,
              doc.OrigemId,
              doc.CanalId,
@@ -317,6 +333,8 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
              doc.PreparacaoTarifa,
              TarifasDocumento(doc),
              DataISO(doc.TarifasEm),
+             doc.NotaFiscal ? 1 : 0,
+             AgoraTexto(),
              doc.Id});
         banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
         for (const TItemDoc& item : doc.Itens) {
@@ -329,13 +347,13 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                                       "valor_impressora, vida_util_h, manutencao_h, valor_hora_mao_obra, "
                                       "taxa_falha, margem, impostos, "
                                       "arredondar, preco_manual, custo_unit, preco_unit, total, tarifa_unit, "
-                                      "preco_canal) VALUES "
+                                      "preco_canal, tipo_receita) VALUES "
                                       "(:doc, NULLIF(:prod, 0), :descr, "
                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
                                       ":mao, :extras, :precokg, :pot, "
                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
                                       ":arred, :manual, :custo, :preco, "
-                                      ":total, :tarifa, :canal)"),
+                                      ":total, :tarifa, :canal, :receita)"),
                        {doc.Id,
                         item.ProdutoId,
                         item.Descricao,
@@ -363,22 +381,64 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                         r.PrecoUnit,
                         PrecoTotal(r),
                         item.TarifaUnit,
-                        item.PrecoCanalUnit});
+                        item.PrecoCanalUnit,
+                        NormalizarReceita(item.TipoReceita)});
         }
+        // O recebido é o do livro: o que o registro traz a mais entra como pagamento de hoje.
+        const double livro = SomaDosPagamentos(banco, doc.Id);
+        const double diferenca = ArredondarCentavos(doc.ValorPago - livro);
+        if (diferenca < 0) throw EFilavanto(kSoEstornoDiminui);
+        if (diferenca > 0)
+            InserirPagamento(banco, {doc.Id, diferenca, Hoje(), FormaDoDocumento(doc.FormaPagamento)},
+                             Agora());
+        AtualizarValorPago(banco, doc.Id);
+        doc.ValorPago = SomaDosPagamentos(banco, doc.Id);
         t.Confirmar();
     }
     restaurar.Cancelar();
 }
 
 void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido) {
+    TAoSair restaurar([&doc, idAntes = doc.Id, numeroAntes = doc.Numero, pagoAntes = doc.ValorPago] {
+        doc.Id = idAntes;
+        doc.Numero = numeroAntes;
+        doc.ValorPago = pagoAntes;
+    });
     TTransacao t(banco);
-    if (doc.Id != 0) {
-        const double noBanco = ValorPagoDoDocumento(banco, doc.Id);
-        if (ArredondarCentavos(noBanco - pagoLido) != 0)
-            doc.ValorPago = ArredondarCentavos(noBanco + doc.ValorPago - pagoLido);
-    }
+    // O que o usuário mudou no campo é um pagamento de hoje; o que chegou ao banco nesse meio tempo fica.
+    const double digitado = ArredondarCentavos(doc.ValorPago - pagoLido);
+    const double noBanco = doc.Id != 0 ? SomaDosPagamentos(banco, doc.Id) : 0;
+    if (digitado < 0) throw EFilavanto(kSoEstornoDiminui);
+    const TNovoPagamento pagamento{doc.Id, digitado, Hoje(), FormaDoDocumento(doc.FormaPagamento)};
+    // Conferido antes de gravar qualquer coisa, contra o total que vai ser gravado.
+    if (digitado > 0) ValidarPagamento(pagamento, TotalDocumento(doc), noBanco, Hoje()).Exigir();
+    doc.ValorPago = noBanco;
     SalvarDocumento(banco, doc);
+    if (digitado > 0) {
+        TNovoPagamento p = pagamento;
+        p.DocumentoId = doc.Id;
+        LancarPagamento(banco, p);
+        doc.ValorPago = ValorPagoDoDocumento(banco, doc.Id);
+    }
     t.Confirmar();
+    restaurar.Cancelar();
+}
+
+int LancarPagamento(TBanco& banco, const TNovoPagamento& p) {
+    TTransacao t(banco);
+    const TConsulta q =
+        banco.Abrir(QStringLiteral("SELECT total FROM documento WHERE id = :id"), {p.DocumentoId});
+    if (q.Fim()) throw EFilavanto(kNaoEncontrado);
+    if (p.Origem == OrigemManual)
+        ValidarPagamento(p, q.Numero(QStringLiteral("total")), SomaDosPagamentos(banco, p.DocumentoId),
+                         Hoje())
+            .Exigir();
+    else if (!(ArredondarCentavos(p.Valor) > 0))
+        throw EFilavanto(QStringLiteral("Pagamento sem valor."));
+    const int id = InserirPagamento(banco, p, Agora());
+    AtualizarValorPago(banco, p.DocumentoId);
+    t.Confirmar();
+    return id;
 }
 
 void ExcluirDocumento(TBanco& banco, int id) {
@@ -419,11 +479,17 @@ int ConverterEmPedido(TBanco& banco, int id) {
     o.DataValidade = QDate();
     o.DataEntrega = Hoje().addDays(c.PrazoDias);
     o.OrigemId = q.Id;
+    o.ValorPago = 0; // o livro do orçamento passa inteiro ao pedido
+    o.NotaFiscal = false;
     for (TItemDoc& i : o.Itens)
         i.Id = 0;
     SalvarDocumento(banco, o);
     TransferirCobrancas(banco, q.Id, o.Id);
-    banco.Exec(QStringLiteral("UPDATE documento SET status = :s WHERE id = :id"), {StatusConvertido, q.Id});
+    TransferirPagamentos(banco, q.Id, o.Id);
+    AtualizarValorPago(banco, o.Id);
+    AtualizarValorPago(banco, q.Id);
+    banco.Exec(QStringLiteral("UPDATE documento SET status = :s, alterado_em = :a WHERE id = :id"),
+               {StatusConvertido, AgoraTexto(), q.Id});
     t.Confirmar();
     return o.Id;
 }
@@ -489,15 +555,19 @@ double ValorPagoDoDocumento(TBanco& banco, int id) {
         banco.Escalar(QStringLiteral("SELECT valor_pago FROM documento WHERE id = :id"), {id}));
 }
 
-void SomarAoValorPago(TBanco& banco, int id, double valor) {
-    banco.Exec(QStringLiteral(
-                   "UPDATE documento SET valor_pago = ROUND(COALESCE(valor_pago, 0) + :v, 2) WHERE id = :d"),
-               {valor, id});
+double TotalDoDocumento(TBanco& banco, int id) {
+    return ValorParaNumero(banco.Escalar(QStringLiteral("SELECT total FROM documento WHERE id = :id"), {id}));
+}
+
+void DefinirUltimaMudanca(TBanco& banco, int id, const QDateTime& quando) {
+    banco.Exec(QStringLiteral("UPDATE documento SET alterado_em = :a WHERE id = :id"),
+               {quando.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), id});
 }
 
 QString RegistrarEnvio(TBanco& banco, int id) {
     banco.Exec(
-        QStringLiteral("UPDATE documento SET status = :e WHERE id = :id AND tipo = 'O' AND status = :r"),
-        {StatusEnviado, id, StatusRascunho});
+        QStringLiteral("UPDATE documento SET status = :e, alterado_em = :a WHERE id = :id AND tipo = 'O' "
+                       "AND status = :r"),
+        {StatusEnviado, AgoraTexto(), id, StatusRascunho});
     return StatusDoDocumento(banco, id);
 }

@@ -2,6 +2,8 @@
 
 #include "core/canais.h"
 #include "core/custo.h"
+#include "core/pagamentos.h"
+#include "core/receita.h"
 #include "core/status_documento.h"
 #include "core/validacao.h"
 
@@ -28,6 +30,7 @@ struct TItemDoc {
     // mexem no documento.
     double TarifaUnit = 0;
     double PrecoCanalUnit = 0;
+    QString TipoReceita = ReceitaFabricado; // para o relatório do MEI
 
     friend bool operator==(const TItemDoc&, const TItemDoc&) = default;
 };
@@ -55,6 +58,7 @@ struct TDocumento {
     double PreparacaoPreco = 0;  // a taxa como o canal a vende (na venda direta, ela mesma)
     double PreparacaoTarifa = 0; // a tarifa do canal sobre ela
     QDate TarifasEm;             // a data das regras do canal usadas
+    bool NotaFiscal = false;     // o pedido saiu com nota fiscal (o relatório do MEI separa)
     std::vector<TItemDoc> Itens;
 
     friend bool operator==(const TDocumento&, const TDocumento&) = default;
@@ -112,11 +116,18 @@ TDocumento NovoDocumento(TBanco& banco, const QString& tipo);
 // Lança EFilavanto "Documento não encontrado." quando não existe.
 TDocumento CarregarDocumento(TBanco& banco, int id);
 // O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo.
+// O valor recebido é o do livro de pagamentos: um ValorPago acima da soma do livro entra nele como um
+// pagamento de hoje (um abaixo é recusado, só o estorno diminui o recebido).
 void SalvarDocumento(TBanco& banco, TDocumento& doc);
 // O que o editor grava: o valor recebido pode ter mudado no banco enquanto ele estava aberto (a
 // conferência de cobranças lançou um pagamento); vale o do banco mais o que o usuário mudou no campo
-// desde `pagoLido`, o valor que o editor leu. A leitura e a gravação na mesma transação.
+// desde `pagoLido`, o valor que o editor leu, lançado como um pagamento de hoje (conferido como todo
+// pagamento digitado; um valor menor é recusado). A leitura e a gravação na mesma transação.
 void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido);
+// Um pagamento (ou, com Estorno, um estorno) no livro do documento, e o valor recebido passa a ser a
+// soma do livro, na mesma transação. O digitado passa por ValidarPagamento; a recusa é EFilavanto com
+// o motivo. Devolve o id da linha.
+int LancarPagamento(TBanco& banco, const TNovoPagamento& p);
 void ExcluirDocumento(TBanco& banco, int id);
 // Um pedido novo com os itens do orçamento, que passa a "Convertido" e entrega as cobranças ao
 // pedido, tudo numa transação. Um orçamento só vira pedido uma vez: de novo, ou um pedido, lança
@@ -139,8 +150,11 @@ QString StatusDoDocumento(TBanco& banco, int id);
 int64_t NumeroDoDocumento(TBanco& banco, int id);
 QString CodigoDoDocumento(TBanco& banco, int id); // "PED-0012"
 double ValorPagoDoDocumento(TBanco& banco, int id);
-// Soma um pagamento ao valor recebido, em centavos; para quem já abriu a transação do lançamento.
-void SomarAoValorPago(TBanco& banco, int id, double valor);
+double TotalDoDocumento(TBanco& banco, int id); // o total gravado; 0 quando não existe
+
+// A data da última mudança de um documento que chega de fora já com história (a demonstração): gravar
+// marca a hora de agora, e a espera dos lembretes conta dela.
+void DefinirUltimaMudanca(TBanco& banco, int id, const QDateTime& quando);
 
 // O orçamento mandado ao cliente (WhatsApp) sai do rascunho e fica "Enviado"; outro status fica
 // como está. Devolve o status que ficou gravado.

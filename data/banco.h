@@ -91,8 +91,10 @@ public:
 
     // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças;
     // 9: canais de venda com as tarifas datadas, e as tarifas, o preço mínimo e a taxa de preparação
-    // gravados no documento
-    static constexpr int VersaoEsquema = 9;
+    // gravados no documento; 11: o livro dos pagamentos (o valor recebido de antes migrado), os lembretes
+    // de cobrança, o MEI com os limites datados, a data da última mudança e a nota fiscal do documento e o
+    // tipo de receita do item e do produto
+    static constexpr int VersaoEsquema = 11;
     int Versao();
 
 private:
@@ -115,6 +117,7 @@ private:
     void InserirDadosIniciais();
     void CriarCanais();
     void SemearCanais();
+    void CriarPagamentos();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

@@ -287,6 +287,7 @@ void TBanco::CriarEstrutura() {
     if (!ColunaExiste(QStringLiteral("configuracao"), QStringLiteral("servico_cep")))
         Exec(QStringLiteral("ALTER TABLE configuracao ADD COLUMN servico_cep TEXT"));
     CriarCanais();
+    CriarPagamentos();
 }
 
 void TBanco::InserirDadosIniciais() {

@@ -96,8 +96,8 @@ QString EstadoDoFim(const QString& s) {
 }
 
 // Um estorno (inteiro ou parte) visto num Pix pago. Quanto já foi visto fica na cobrança, e só a
-// diferença vira aviso: a mesma resposta vista de novo (outra conferência, outro processo) não
-// avisa duas vezes. O valor recebido do documento não muda.
+// diferença vira aviso e linha negativa no livro do documento, com o motivo: a mesma resposta vista de
+// novo (outra conferência, outro processo) não avisa nem estorna duas vezes.
 bool RegistrarEstorno(TBanco& banco, const TConsultaCobranca& c, double estornado, const QString& motivo,
                       TPagamentoRecebido& recebido) {
     TTransacao t(banco);
@@ -107,8 +107,18 @@ bool RegistrarEstorno(TBanco& banco, const TConsultaCobranca& c, double estornad
         if (Centavos(estornado) > Centavos(paga.Estornado)) {
             const bool inteiro = Centavos(estornado) >= Centavos(paga.ValorPago);
             GravarEstornoCobranca(banco, c.CobrancaId, estornado, motivo, inteiro);
-            recebido = {paga.DocumentoId, CodigoDoDocumento(banco, paga.DocumentoId),
-                        ArredondarCentavos(estornado - paga.Estornado), true};
+            const double novoEstorno = ArredondarCentavos(estornado - paga.Estornado);
+            TNovoPagamento devolvido{paga.DocumentoId,
+                                     novoEstorno,
+                                     Hoje(),
+                                     FormaPixMercadoPago,
+                                     OrigemConferencia,
+                                     true,
+                                     motivo.trimmed().isEmpty() ? QStringLiteral("estorno no Mercado Pago")
+                                                                : motivo,
+                                     c.CobrancaId};
+            LancarPagamento(banco, devolvido);
+            recebido = {paga.DocumentoId, CodigoDoDocumento(banco, paga.DocumentoId), novoEstorno, true};
             novo = true;
         }
     }
@@ -373,7 +383,15 @@ bool RegistrarPagamento(TBanco& banco, int cobrancaId, double valor, const QDate
     TTransacao t(banco);
     bool registrou = false;
     if (const int doc = MarcarCobrancaPaga(banco, cobrancaId, valor, pagoEm, Agora()); doc > 0) {
-        SomarAoValorPago(banco, doc, valor);
+        // No livro, o dia do Pix aprovado (na hora daqui), não o da conferência.
+        LancarPagamento(banco, {doc,
+                                valor,
+                                pagoEm.toLocalTime().date(),
+                                FormaPixMercadoPago,
+                                OrigemConferencia,
+                                false,
+                                {},
+                                cobrancaId});
         recebido = {doc, CodigoDoDocumento(banco, doc), valor, false};
         registrou = true;
     }

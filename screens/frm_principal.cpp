@@ -1,5 +1,6 @@
 #include "screens/frm_principal.h"
 
+#include "core/cobrar.h"
 #include "core/documento.h"
 #include "core/empresa.h"
 #include "core/formatacao.h"
@@ -8,6 +9,7 @@
 #include "data/conversao.h"
 #include "payments/cobranca.h"
 #include "payments/recebimento.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/avisos/aviso_atualizacao.h"
 #include "screens/avisos/aviso_pagamento.h"
@@ -16,6 +18,8 @@
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/pag_documentos.h"
 #include "screens/pag_dashboard.h"
+#include "screens/pagamentos/pag_cobrar.h"
+#include "screens/pagamentos/pag_mei.h"
 #include "screens/precificacao/pag_calculadora.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
@@ -57,6 +61,8 @@ const TEntradaMenu kMenu[] = {
     {nullptr, "calculadora", u"Calculadora", 0xE8EF},
     {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5},
     {nullptr, "pedidos", u"Pedidos", 0xE7BF},
+    {nullptr, "cobrar", u"A receber", 0xEA8F},
+    {nullptr, "mei", u"MEI", 0xE9D2},
     {nullptr, "clientes", u"Clientes", 0xE716},
     {u"PRODUÇÃO", "produtos", u"Produtos", 0xE7B8},
     {nullptr, "materiais", u"Materiais", 0xE790},
@@ -254,6 +260,8 @@ void TFrmPrincipal::ConstruirMenu() {
     FRodapeEmpresa = CriarRotulo(rodape, 24, 18, QString(), 10, CorBranco, true);
     FRodapeEmpresa->DefinirAutoTamanho(false);
     FRodapeEmpresa->resize(EscalaDpi(kLarguraMenu - 36), FRodapeEmpresa->fontMetrics().height());
+    // Numa janela baixa os atalhos e a versão saem do rodapé: a versão fica na dica do nome.
+    FRodapeEmpresa->setToolTip(QStringLiteral("Versão ") + VersaoAtual());
     FRodapeAtalhos = CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"),
                                  8, CorMenuSecao, false);
     FRodapeVersao = CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
@@ -280,13 +288,23 @@ void TFrmPrincipal::AjustarMenu() {
         item->DefinirCompacto(estreito);
         item->resize(largura, item->height());
     }
-    // No estreito o rodapé só diz a versão, sem o "Versão".
-    FRodapeEmpresa->setVisible(!estreito);
-    FRodapeAtalhos->setVisible(!estreito);
-    FRodapeVersao->setText(estreito ? VersaoAtual() : QStringLiteral("Versão ") + VersaoAtual());
-    FRodapeVersao->move(estreito ? (largura - FRodapeVersao->width()) / 2 : EscalaDpi(24),
-                        EscalaDpi(estreito ? 40 : 62));
     FRodapeVersao->setToolTip(estreito ? NomeFantasiaEmpresa(*Banco) : QString());
+    AjustarRodape();
+}
+
+void TFrmPrincipal::AjustarRodape() {
+    // Numa janela baixa (a menor, 720) o rodapé fica só com o nome da loja, abaixo do último item; no
+    // menu estreito, só com a versão (sem o "Versão").
+    const bool estreito = MenuEstreito();
+    const bool cabe = FSidebar->height() - EscalaDpi(96) >= EscalaDpi(FProximoTopo);
+    const int altura = EscalaDpi(cabe ? 96 : 50);
+    FRodapeEmpresa->setVisible(!estreito);
+    FRodapeAtalhos->setVisible(cabe && !estreito);
+    FRodapeVersao->setVisible(cabe || estreito);
+    FRodapeVersao->setText(estreito ? VersaoAtual() : QStringLiteral("Versão ") + VersaoAtual());
+    FRodapeVersao->move(estreito ? (FSidebar->width() - FRodapeVersao->width()) / 2 : EscalaDpi(24),
+                        EscalaDpi(estreito ? (cabe ? 40 : 18) : 62));
+    FRodape->setGeometry(0, FSidebar->height() - altura, FSidebar->width(), altura);
 }
 
 bool TFrmPrincipal::MenuEstreito() const {
@@ -302,6 +320,8 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("calculadora")) return TPagina::Criar<TPagCalculadora>(FConteudo);
     if (chave == QLatin1String("orcamentos")) return TPagina::Criar<TPagOrcamentos>(FConteudo);
     if (chave == QLatin1String("pedidos")) return TPagina::Criar<TPagPedidos>(FConteudo);
+    if (chave == QLatin1String("cobrar")) return TPagina::Criar<TPagCobrar>(FConteudo);
+    if (chave == QLatin1String("mei")) return TPagina::Criar<TPagMei>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
@@ -348,6 +368,8 @@ void TFrmPrincipal::AtualizarContadores() {
     const TContadoresDocumentos n = ContarDocumentosAbertos(*Banco);
     FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
     FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);
+    FMenus.value(QStringLiteral("cobrar"))
+        ->DefinirContador(ContarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento));
     FRodapeEmpresa->setText(NomeFantasiaEmpresa(*Banco));
     if (MenuEstreito()) FRodapeVersao->setToolTip(FRodapeEmpresa->text());
 }
@@ -385,7 +407,7 @@ bool TFrmPrincipal::RolarComRoda(QWheelEvent* evento) {
 
 bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == FSidebar && evento->type() == QEvent::Resize) {
-        FRodape->setGeometry(0, FSidebar->height() - EscalaDpi(96), FSidebar->width(), EscalaDpi(96));
+        AjustarRodape();
         return false;
     }
     // atalhos só com a própria janela principal ativa (nunca com um diálogo aberto por cima)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -71,6 +72,7 @@ protected:
 private:
     void ConstruirMenu();
     void AjustarMenu();
+    void AjustarRodape(); // o que o rodapé do menu mostra, pela altura e pela largura do menu
     TPagina* CriarPagina(const QString& chave);
     bool RolarComRoda(QWheelEvent* evento);
     void IniciarVerificacoes();

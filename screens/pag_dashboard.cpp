@@ -1,12 +1,17 @@
 #include "screens/pag_dashboard.h"
 
+#include "core/cobrar.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
+#include "core/mei.h"
 #include "core/painel.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/pagamentos/card_a_receber.h"
+#include "screens/pagamentos/card_limite_mei.h"
+#include "ui/area_rolavel.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"
@@ -20,6 +25,8 @@
 #include "ui/tema.h"
 
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -43,8 +50,11 @@ constexpr int kAlturaMeio = 262;
 constexpr int kAlturaMeioMinima = 200; // numa janela baixa, o gráfico e as ações encolhem até aqui
 constexpr int kAlturaFaixa = 56;       // faixa do título dos cards de lista
 constexpr int kAlturaLinhaLista = 42;
-// As listas de baixo pedem o cabeçalho e quatro linhas antes que o meio encolha.
+// As listas de baixo pedem o cabeçalho e quatro linhas antes que o meio encolha; abaixo disso a
+// página rola.
 constexpr int kAlturaListas = kAlturaFaixa + 38 + 4 * kAlturaLinhaLista + 10;
+constexpr int kAlturaCobrar = 218; // a fileira de "A receber e a responder" e do limite do MEI
+constexpr int kLinhasCobrar = 3;
 
 void Posicionar(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(x, y, std::max(largura, 0), std::max(altura, 0));
@@ -56,9 +66,12 @@ TPagDashboard::TPagDashboard(QWidget* pai) : TPagina(pai) {}
 
 void TPagDashboard::Construir() {
     DefinirTitulo(QStringLiteral("Painel"), QStringLiteral("Visão geral do seu negócio de impressão 3D"));
+    // Numa janela baixa a página rola, em vez de espremer as listas de baixo.
+    FConteudo = CriarAreaRolavel(FCorpo, 800, 600, &FArea);
+    FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (size_t i = 0; i < FKpis.size(); ++i) {
         TKpi& k = FKpis[i];
-        k.Card = new TCard(FCorpo);
+        k.Card = new TCard(FConteudo);
         k.Icone = new TIconeCirculo(k.Card);
         k.Icone->setGeometry(EscalaDpi(20), EscalaDpi(20), EscalaDpi(40), EscalaDpi(40));
         k.Icone->Glifo = Glifo(kKpis[i].Glifo);
@@ -72,13 +85,13 @@ void TPagDashboard::Construir() {
         k.Detalhe = CriarRotulo(k.Card, 20, 100, QString(), 9, CorTextoSuave, false);
     }
 
-    FCardGrafico = new TCard(FCorpo);
+    FCardGrafico = new TCard(FConteudo);
     CriarRotulo(FCardGrafico, 20, 18, QStringLiteral("Faturamento \u2014 últimos 6 meses"), 11, CorTexto,
                 true);
     FLbGrafico = CriarRotulo(FCardGrafico, 20, 42, QString(), 9, CorTextoSuave, false);
     FGrafico = new TGraficoBarras(FCardGrafico);
 
-    FCardAcoes = new TCard(FCorpo);
+    FCardAcoes = new TCard(FConteudo);
     CriarRotulo(FCardAcoes, 20, 18, QStringLiteral("Ações rápidas"), 11, CorTexto, true);
     const struct {
         const char16_t* Texto;
@@ -127,11 +140,19 @@ void TPagDashboard::Construir() {
     connect(FGradeOrcamentos, &TGrade::DuploClique, this,
             [this] { AbrirDocumento(FGradeOrcamentos, TipoOrcamento); });
 
-    FCorpo->installEventFilter(this);
+    FCardCobrar = new TCardAReceber(FConteudo);
+    FCardCobrar->OnVerLista = [this] { AbrirPagina(QStringLiteral("cobrar")); };
+    FCardCobrar->OnAbrirDocumento = [this](int id, const QString& tipo) {
+        if (TDlgDocumento::Executar(id, tipo, nullptr)) Atualizar();
+    };
+    FCardMei = new TCardLimiteMei(FConteudo);
+    FCardMei->OnAbrir = [this] { AbrirPagina(QStringLiteral("mei")); };
+
+    FArea->viewport()->installEventFilter(this);
 }
 
 TCard* TPagDashboard::CriarCardLista(const QString& titulo, const QString& chave, TGrade*& grade) {
-    auto* card = new TCard(FCorpo);
+    auto* card = new TCard(FConteudo);
     DefinirMargemInterna(card, 1, 1, 1, 10);
     auto* faixa = new TPainel(card, TAlinhamento::alTopo, CorNenhuma, kAlturaFaixa);
     CriarRotulo(faixa, 20, 17, titulo, 11, CorTexto, true);
@@ -183,11 +204,19 @@ void TPagDashboard::Atualizar() {
 
     FGradeEntregas->CarregarDataSet(ProximasEntregas(*Banco));
     FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
+
+    const std::vector<TACobrar> cobrar =
+        ListarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento);
+    FCardCobrar->Exibir(std::vector<TACobrar>(
+                            cobrar.begin(), cobrar.begin() + std::min<size_t>(cobrar.size(), kLinhasCobrar)),
+                        SomarACobrar(cobrar));
+    FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
+    if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
     Dispor();
 }
 
 bool TPagDashboard::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == FCorpo && evento->type() == QEvent::Resize) Dispor();
+    if (objeto == FArea->viewport() && evento->type() == QEvent::Resize) Dispor();
     return TPagina::eventFilter(objeto, evento);
 }
 
@@ -221,9 +250,9 @@ void TPagDashboard::DisporAcoes(int largura, int altura) {
 }
 
 void TPagDashboard::Dispor() {
-    const QMargins m = MargemInterna(FCorpo);
+    const QMargins m; // a área rolável já fica dentro das margens do corpo
     const int esq = m.left();
-    const int a = FCorpo->width() - m.left() - m.right();
+    const int a = FArea->viewport()->width() - m.left() - m.right();
     if (a < 1) return;
     const int g = EscalaDpi(kEspaco);
     const int w = (a - 3 * g) / 4;
@@ -234,7 +263,7 @@ void TPagDashboard::Dispor() {
 
     // Numa janela baixa o meio encolhe para as listas mostrarem algumas linhas.
     const int y = EscalaDpi(kAlturaKpi) + g;
-    const int disponivel = FCorpo->height() - m.bottom() - y - g;
+    const int disponivel = FArea->viewport()->height() - m.bottom() - y - g;
     const int alturaMeio =
         std::clamp(disponivel - EscalaDpi(kAlturaListas), EscalaDpi(kAlturaMeioMinima), EscalaDpi(kAlturaMeio));
     const int c = (a - g) * 66 / 100;
@@ -244,9 +273,18 @@ void TPagDashboard::Dispor() {
     Posicionar(FCardAcoes, esq + c + g, y, larguraAcoes, alturaMeio);
     DisporAcoes(larguraAcoes, alturaMeio);
 
-    const int y2 = y + alturaMeio + g;
-    const int h = std::max(EscalaDpi(200), FCorpo->height() - m.bottom() - y2);
+    // "A receber e a responder" embaixo do gráfico e o limite do MEI embaixo das ações (sem MEI, o
+    // primeiro ocupa a largura toda).
+    const int y3 = y + alturaMeio + g;
+    const int alturaCobrar = EscalaDpi(kAlturaCobrar);
+    const bool mei = !FCardMei->isHidden();
+    Posicionar(FCardCobrar, esq, y3, mei ? c : a, alturaCobrar);
+    Posicionar(FCardMei, esq + c + g, y3, larguraAcoes, alturaCobrar);
+
+    const int y2 = y3 + alturaCobrar + g;
+    const int h = std::max(EscalaDpi(kAlturaListas), FArea->viewport()->height() - m.bottom() - y2);
     const int metade = (a - g) / 2;
     Posicionar(FCardEntregas, esq, y2, metade, h);
     Posicionar(FCardOrcamentos, esq + metade + g, y2, a - metade - g, h);
+    FConteudo->resize(FArea->viewport()->width(), y2 + h + m.bottom());
 }

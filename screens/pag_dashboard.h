@@ -5,7 +5,10 @@
 #include <array>
 #include <functional>
 
+class QScrollArea;
 class TCard;
+class TCardAReceber;
+class TCardLimiteMei;
 class TGrade;
 class TGraficoBarras;
 class TIconeCirculo;
@@ -43,12 +46,16 @@ public:
     TCard* FCardOrcamentos = nullptr;
     TGrade* FGradeEntregas = nullptr;
     TGrade* FGradeOrcamentos = nullptr;
+    TCardAReceber* FCardCobrar = nullptr;
+    TCardLimiteMei* FCardMei = nullptr;
 
 protected:
     void Construir() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    QScrollArea* FArea = nullptr;
+    QWidget* FConteudo = nullptr; // o que rola, com os cards
     TCard* CriarCardLista(const QString& titulo, const QString& chave, TGrade*& grade);
     void AbrirPagina(const QString& chave);
     void AbrirDocumento(TGrade* grade, const QString& tipo);

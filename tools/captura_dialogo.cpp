@@ -13,6 +13,9 @@
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/dlg_item.h"
 #include "screens/frm_principal.h"
+#include "screens/pagamentos/dlg_config_lembrete.h"
+#include "screens/pagamentos/dlg_config_mei.h"
+#include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/campo_busca.h"
 #include "ui/dlg_mensagem.h"
@@ -92,7 +95,8 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     const QString uso =
         QStringLiteral(
             "Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
-            "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo, pedido:novo ou "
+            "impressora:ID, produto:ID, item:DOC:N, pix:DOC, pagamento:DOC, estorno:DOC, documento:ID, "
+            "orcamento:novo, pedido:novo, config:mei, config:lembretes ou "
             "mensagem:informacao, mensagem:aviso, mensagem:erro, mensagem:pergunta.")
             .arg(chave);
     const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
@@ -147,6 +151,14 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
                                                 "Configurações › Recebimentos."));
             dlg = std::make_unique<TDlgPix>(doc, rec, -1);
         }
+    } else if (tipo == QLatin1String("pagamento") || tipo == QLatin1String("estorno")) {
+        if (partes.size() != 2 || LerId(partes[1]) <= 0) return Falhar(2, uso);
+        const int docId = LerId(partes[1]);
+        if (!Existe(QStringLiteral("documento"), docId))
+            return Falhar(2, QStringLiteral("Não existe documento com o id %1.").arg(docId));
+        auto d = std::make_unique<TDlgPagamento>();
+        d->Preparar(docId, tipo == QLatin1String("estorno"), {});
+        dlg = std::move(d);
     } else if (tipo == QLatin1String("documento") || tipo == QLatin1String("orcamento") ||
                tipo == QLatin1String("pedido")) {
         // "pedido:novo:TEXTO" mostra a escolha do cliente com TEXTO digitado e a lista dos achados.
@@ -171,6 +183,14 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
             d->EdCliente->Procurar();
         }
         dlg = std::move(d);
+    } else if (tipo == QLatin1String("config")) {
+        if (partes.size() != 2) return Falhar(2, uso);
+        if (partes[1] == QLatin1String("mei"))
+            dlg = std::make_unique<TDlgConfigMei>();
+        else if (partes[1] == QLatin1String("lembretes"))
+            dlg = std::make_unique<TDlgConfigLembrete>();
+        else
+            return Falhar(2, uso);
     } else if (tipo == QLatin1String("mensagem")) {
         if (partes.size() != 2 || !(dlg = CaixaDeExemplo(partes[1]))) return Falhar(2, uso);
     } else {

@@ -6,8 +6,10 @@
 #include "screens/precificacao/paineis_custo.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "ui/check_moderno.h"
+#include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
+#include "ui/rotulo.h"
 
 TDlgProduto::TDlgProduto(QWidget* pai)
     : TDlgCadastro(pai, QStringLiteral("Novo produto"), QStringLiteral("Editar produto"),
@@ -17,6 +19,13 @@ TDlgProduto::TDlgProduto(QWidget* pai)
     EdDescricao = CriarEdit(FCorpo, 383, 18, 145, QStringLiteral("Referência / obs."));
     CkAtivo = CriarCheck(FCorpo, 28, 92, 200, QStringLiteral("Disponível no catálogo"));
     CkAtivo->setChecked(true);
+    CriarRotulo(FCorpo, 262, 96, QStringLiteral("Receita (MEI)"), 9, CorTextoSuave, true);
+    CbReceita = new TComboModerno(FCorpo);
+    CbReceita->setGeometry(EscalaDpi(358), EscalaDpi(84), EscalaDpi(170), EscalaDpi(36));
+    for (const QString& t : TiposReceita())
+        CbReceita->AdicionarId(RotuloReceita(t), static_cast<int>(TiposReceita().indexOf(t)) + 1);
+    CbReceita->setToolTip(QStringLiteral("Tipo de receita no relatório mensal do MEI"));
+    CbReceita->setCurrentIndex(0);
     FPaineis = std::make_unique<TPaineisCusto>(this, FCorpo, 28, 128, FCorpo, QRect(560, 18, 372, 490));
     FParams = FPaineis->Params;
     FParams->DefinirMostrarQuantidade(false);
@@ -59,6 +68,7 @@ bool TDlgProduto::CarregarRegistro(int id) {
     EdNome->setText(prod.Nome);
     EdDescricao->setText(prod.Descricao);
     CkAtivo->setChecked(prod.Ativo);
+    CbReceita->setCurrentIndex(static_cast<int>(TiposReceita().indexOf(prod.TipoReceita)));
     FParams->DefinirParams(ParamsDoProduto(*Banco, prod), prod.MaterialId, prod.ImpressoraId);
     // Material ou impressora inativos não aparecem nas listas (o painel mostra "nenhum"): guardados
     // aqui, não se perdem ao salvar sem escolher outro.
@@ -83,6 +93,7 @@ TProdutoInfo TDlgProduto::Registro() const {
     prod.Margem = p.MargemPct;
     prod.TemMargem = true;
     prod.Ativo = CkAtivo->isChecked();
+    prod.TipoReceita = TiposReceita().value(CbReceita->currentIndex(), ReceitaFabricado);
     return prod;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TCheckModerno;
+class TComboModerno;
 class TEditModerno;
 class TImportadorFatiador;
 struct TPaineisCusto;
@@ -31,6 +32,7 @@ public:
     TEditModerno* EdNome;
     TEditModerno* EdDescricao;
     TCheckModerno* CkAtivo;
+    TComboModerno* CbReceita; // o tipo de receita que os itens do produto trazem (relatório do MEI)
     TPainelParametros* FParams;
     TPainelResumo* FResumo;
     TBotao* BtFatiador;

@@ -137,6 +137,7 @@ void TPagProdutos::Orcar() {
     item.Descricao = prod.Nome;
     item.MaterialId = prod.MaterialId;
     item.ImpressoraId = prod.ImpressoraId;
+    item.TipoReceita = prod.TipoReceita;
     // Padrões da loja com os números do produto, o preço de hoje do material e a impressora do
     // produto, ativa ou não; sem impressora, o item fica sem custos de máquina.
     item.P = ParamsDoProduto(*Banco, prod);

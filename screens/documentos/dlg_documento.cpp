@@ -13,10 +13,12 @@
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_item.h"
+#include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/campo_busca.h"
 #include "ui/card.h"
+#include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
 #include "ui/data_moderna.h"
 #include "ui/edit_moderno.h"
@@ -179,12 +181,18 @@ void TDlgDocumento::ConstruirItens() {
 
 void TDlgDocumento::ConstruirTotais() {
     const bool pedido = EhPedido();
-    MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 430 : 600, 112, QStringLiteral("Observações para o cliente"));
+    // No pedido as observações encolhem: abaixo delas o valor recebido e a nota fiscal, ao lado o livro.
+    MmObs = CriarMemo(FCorpo, 28, 366, pedido ? 262 : 600, pedido ? 52 : 112,
+                      QStringLiteral("Observações para o cliente"));
     if (pedido) {
-        EdRecebido = CriarValor(FCorpo, 474, 366, 154, QStringLiteral("Valor recebido"));
+        EdRecebido = CriarValor(FCorpo, 28, 446, 130, QStringLiteral("Valor recebido"));
+        EdRecebido->setToolTip(QStringLiteral("Um valor maior entra no livro como pagamento de hoje"));
         LbRecebido =
-            CriarRotulo(FCorpo, 474, 438, QStringLiteral("Saldo a receber"), 9, CorTextoSuave, false);
-        LbSaldo = CriarRotulo(FCorpo, 474, 456, QString(), 12, CorAlerta, true);
+            CriarRotulo(FCorpo, 172, 452, QStringLiteral("Saldo a receber"), 9, CorTextoSuave, false);
+        LbSaldo = CriarRotulo(FCorpo, 172, 470, QString(), 12, CorAlerta, true);
+        CkNotaFiscal = CriarCheck(FCorpo, 28, 516, 262, QStringLiteral("Nota fiscal emitida"));
+        CkNotaFiscal->setToolTip(QStringLiteral("O relatório mensal do MEI separa as vendas com e sem nota"));
+        ConstruirPagamentos();
     }
 
     TCard* totais = CriarCard(FCorpo, 648, 366, 424, 174);
@@ -201,6 +209,36 @@ void TDlgDocumento::ConstruirTotais() {
     CriarRotuloDireita(totais, QRect(200, 90, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
     LbTotal = CriarRotuloDireita(totais, QRect(180, 104, 228, 36), QString(), 18, CorPrimaria);
     LbRecebe = CriarRotuloDireita(totais, QRect(160, 142, 248, 18), QString(), 9, CorTextoSuave);
+    if (pedido) {
+        QWidget* ordem[] = {MmObs, EdDesconto, EdFrete, EdEmbalagem, EdPreparacao, EdRecebido, CkNotaFiscal};
+        for (size_t i = 1; i < std::size(ordem); ++i)
+            setTabOrder(ordem[i - 1], ordem[i]);
+    }
+}
+
+void TDlgDocumento::ConstruirPagamentos() {
+    CardPagamentos = CriarCard(FCorpo, 306, 366, 326, 174);
+    DefinirMargemInterna(CardPagamentos, 1, 1, 1, 6);
+    auto* faixa = new TPainel(CardPagamentos, TAlinhamento::alTopo, CorNenhuma, 44);
+    CriarRotulo(faixa, 14, 12, QStringLiteral("Pagamentos"), 10, CorTexto, true);
+    auto* botoes = new TGrupoBotoes(faixa, TAlinhamento::alDireita, 6, 6, false);
+    BtRegistrarPagamento = botoes->Adicionar(QStringLiteral("Registrar"), Glifo(0xE710),
+                                             TEstiloBotao::ebSuave, [this] { RegistrarPagamento(); });
+    BtRegistrarPagamento->setToolTip(QStringLiteral("Registrar pagamento"));
+    BtEstornar = botoes->Adicionar(QStringLiteral("Estornar"), QString(), TEstiloBotao::ebFantasma,
+                                   [this] { Estornar(); });
+    BtEstornar->setToolTip(QStringLiteral("Estornar o pagamento escolhido, com o motivo"));
+    for (TBotao* b : botoes->Botoes())
+        b->resize(b->width(), EscalaDpi(32));
+    FGradePagamentos = new TGrade(CardPagamentos);
+    // Fora do Tab: o Tab segue das observações aos totais e volta ao valor recebido, na ordem em que se lê.
+    FGradePagamentos->setFocusPolicy(Qt::ClickFocus);
+    Encaixar(FGradePagamentos, TAlinhamento::alCliente);
+    FGradePagamentos->DefinirAlturaLinha(30);
+    FGradePagamentos->DefinirTextoVazio(QStringLiteral("Nenhum pagamento registrado"));
+    FGradePagamentos->AddColuna(QStringLiteral("Data"), {}, TTipoColuna::tcData, 11);
+    FGradePagamentos->AddColuna(QStringLiteral("Forma"), {}, TTipoColuna::tcSuave, 9);
+    FGradePagamentos->AddColuna(QStringLiteral("Valor"), {}, TTipoColuna::tcMoeda, 13, Qt::AlignRight);
 }
 
 void TDlgDocumento::ConstruirAcoes() {
@@ -252,6 +290,7 @@ void TDlgDocumento::LigarAlteracoes() {
     connect(MmObs, &QPlainTextEdit::textChanged, this, alterado);
     for (TEditModerno* e : {EdDesconto, EdFrete, EdEmbalagem, EdRecebido})
         if (e) connect(e, &QLineEdit::textChanged, this, alterado);
+    if (CkNotaFiscal) connect(CkNotaFiscal, &QCheckBox::toggled, this, alterado);
     connect(CbCanal, &QComboBox::currentIndexChanged, this, [this] { CanalAlterado(); });
     for (TEditModerno* e : {EdPrecoMinimo, EdPreparacao})
         connect(e, &QLineEdit::textChanged, this, [this] { CanalAlterado(); });
@@ -295,7 +334,9 @@ void TDlgDocumento::ExibirDocumento() {
     EdPrecoMinimo->DefinirValor(FDoc.PrecoMinimo);
     CbCanal->SelecionarId(FDoc.CanalId);
     if (EdRecebido) EdRecebido->DefinirValor(FDoc.ValorPago);
+    if (CkNotaFiscal) CkNotaFiscal->setChecked(FDoc.NotaFiscal);
     FPagoLido = FDoc.ValorPago;
+    AtualizarPagamentos();
     AtualizarItens();
     FModificado = false;
 }
@@ -316,6 +357,38 @@ void TDlgDocumento::LerCampos() {
     FDoc.TaxaPreparacao = EdPreparacao->Valor();
     FDoc.PrecoMinimo = EdPrecoMinimo->Valor();
     if (EdRecebido) FDoc.ValorPago = EdRecebido->Valor();
+    if (CkNotaFiscal) FDoc.NotaFiscal = CkNotaFiscal->isChecked();
+}
+
+void TDlgDocumento::AtualizarPagamentos() {
+    if (!FGradePagamentos) return;
+    FGradePagamentos->Limpar();
+    if (FDoc.Id > 0)
+        for (const TPagamento& p : ListarPagamentos(*Banco, FDoc.Id)) {
+            // O estorno mostra o motivo no lugar da forma; o migrado diz que veio do valor de antes.
+            QString forma = p.Forma;
+            if (p.Valor < 0)
+                forma = QStringLiteral("Estorno: ") + p.Motivo;
+            else if (p.Origem == OrigemMigracao)
+                forma += QStringLiteral(" (anterior)");
+            FGradePagamentos->AddLinha(p.Id, {DataISO(p.Data), forma, p.Valor});
+        }
+    FGradePagamentos->Finalizar();
+    if (FGradePagamentos->Quantidade() > 0)
+        FGradePagamentos->SelecionarLinha(FGradePagamentos->Quantidade() - 1);
+}
+
+void TDlgDocumento::ReleRecebido() {
+    const bool modificado = FModificado;
+    FDoc.ValorPago = ValorPagoDoDocumento(*Banco, FDoc.Id);
+    FPagoLido = FDoc.ValorPago;
+    if (EdRecebido) {
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        EdRecebido->DefinirValor(FDoc.ValorPago);
+    }
+    AtualizarPagamentos();
+    AtualizarTotais();
+    FModificado = modificado;
 }
 
 void TDlgDocumento::AtualizarItens() {
@@ -473,10 +546,25 @@ void TDlgDocumento::RecalcularTarifas() {
 
 bool TDlgDocumento::Validar() {
     LerCampos();
-    return Exigir(FDoc.ClienteId > 0, QStringLiteral("Selecione o cliente."), EdCliente) &&
-           Exigir(!FDoc.Itens.empty(), QStringLiteral("Adicione ao menos um item."), nullptr) &&
-           Exigir(FDoc.Desconto <= SubtotalDocumento(FDoc) + FDoc.Frete + FDoc.Embalagem,
-                  QStringLiteral("O desconto não pode ser maior que o valor do documento."), EdDesconto);
+    if (!(Exigir(FDoc.ClienteId > 0, QStringLiteral("Selecione o cliente."), EdCliente) &&
+          Exigir(!FDoc.Itens.empty(), QStringLiteral("Adicione ao menos um item."), nullptr) &&
+          Exigir(FDoc.Desconto <= SubtotalDocumento(FDoc) + FDoc.Frete + FDoc.Embalagem,
+                 QStringLiteral("O desconto não pode ser maior que o valor do documento."), EdDesconto)))
+        return false;
+    if (!EdRecebido) return true;
+    // O valor recebido digitado é um pagamento de hoje: as regras do livro valem para ele.
+    const double digitado = ArredondarCentavos(FDoc.ValorPago - FPagoLido);
+    if (!Exigir(digitado >= 0,
+                QStringLiteral("O valor recebido só diminui com um estorno: use \"Estornar\" na lista de "
+                               "pagamentos e diga o motivo."),
+                EdRecebido))
+        return false;
+    if (digitado == 0) return true;
+    const double noBanco = FDoc.Id > 0 ? ValorPagoDoDocumento(*Banco, FDoc.Id) : 0;
+    const TProblemaCadastro p =
+        ValidarPagamento({FDoc.Id, digitado, Hoje(), FormaDoDocumento(FDoc.FormaPagamento)},
+                         TotalDocumento(FDoc), noBanco, Hoje());
+    return Exigir(p.Ok(), p.Mensagem, EdRecebido);
 }
 
 void TDlgDocumento::Salvar() {
@@ -518,15 +606,35 @@ void TDlgDocumento::AcaoWhatsApp() {
 void TDlgDocumento::AcaoPix() {
     if (!SalvarSeNecessario()) return;
     TDlgPix::Executar(FDoc, -1);
-    const bool modificado = FModificado;
-    FDoc.ValorPago = ValorPagoDoDocumento(*Banco, FDoc.Id);
-    FPagoLido = FDoc.ValorPago;
-    if (EdRecebido) {
-        QScopedValueRollback<bool> carregando(FCarregando, true);
-        EdRecebido->DefinirValor(FDoc.ValorPago);
+    ReleRecebido();
+}
+
+void TDlgDocumento::RegistrarPagamento() {
+    if (!SalvarSeNecessario()) return;
+    if (ArredondarCentavos(TotalDocumento(FDoc) - FDoc.ValorPago) <= 0) {
+        MostrarInfo(QStringLiteral("Este pedido já está pago integralmente."));
+        return;
     }
-    AtualizarTotais();
-    FModificado = modificado;
+    TDlgPagamento::Executar(FDoc.Id, false, {0, FormaDoDocumento(FDoc.FormaPagamento)});
+    ReleRecebido();
+}
+
+void TDlgDocumento::Estornar() {
+    if (!SalvarSeNecessario()) return;
+    if (FDoc.ValorPago <= 0.005) {
+        MostrarInfo(QStringLiteral("Não há pagamento para estornar."));
+        return;
+    }
+    // O pagamento escolhido na lista (até o que ainda está recebido); sem escolha, todo o recebido.
+    TDlgPagamento::TSugestao s{FDoc.ValorPago, FormaDoDocumento(FDoc.FormaPagamento)};
+    const int linha = FGradePagamentos->LinhaSelecionada();
+    const double escolhido = linha >= 0 ? ValorParaNumero(FGradePagamentos->Valor(linha, 2)) : 0;
+    if (escolhido > 0) {
+        s.Valor = std::min(escolhido, FDoc.ValorPago);
+        s.Forma = QString(FGradePagamentos->Valor(linha, 1).Texto()).remove(QStringLiteral(" (anterior)"));
+    }
+    TDlgPagamento::Executar(FDoc.Id, true, s);
+    ReleRecebido();
 }
 
 void TDlgDocumento::AcaoConverter() {

@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class TBotao;
 class TCampoBusca;
 class TCard;
+class TCheckModerno;
 class TComboModerno;
 class TDataModerna;
 class TEditModerno;
@@ -43,6 +44,10 @@ public:
     void AcaoWhatsApp();
     void AcaoPix();
     void AcaoConverter();
+    // O livro do pedido: um pagamento novo (o saldo, hoje) e o estorno, com o motivo, do pagamento
+    // escolhido na lista (ou de todo o recebido). Gravam antes o que mudou.
+    void RegistrarPagamento();
+    void Estornar();
     void AdicionarItem();
     void EditarItem();
     void DuplicarItem();
@@ -71,7 +76,12 @@ public:
     TEditModerno* EdFrete = nullptr;
     TEditModerno* EdEmbalagem = nullptr;
     TEditModerno* EdPreparacao = nullptr;
-    TEditModerno* EdRecebido = nullptr; // só no pedido
+    TEditModerno* EdRecebido = nullptr;    // só no pedido
+    TCheckModerno* CkNotaFiscal = nullptr; // só no pedido
+    TCard* CardPagamentos = nullptr;       // só no pedido: o livro de pagamentos
+    TGrade* FGradePagamentos = nullptr;
+    TBotao* BtRegistrarPagamento = nullptr;
+    TBotao* BtEstornar = nullptr;
     TRotulo* LbSubtotal = nullptr;
     TRotulo* LbTarifas = nullptr;
     TRotulo* LbRecebe = nullptr;
@@ -99,15 +109,19 @@ protected:
 
 private:
     void Construir();
-    void ConstruirCabecalho(); // cliente, datas, status e pagamento
-    void ConstruirItens();     // o card dos itens
-    void ConstruirTotais();    // observações, valor recebido e o card dos totais
-    void ConstruirAcoes();     // os botões do rodapé e as teclas
+    void ConstruirCabecalho();  // cliente, datas, status e pagamento
+    void ConstruirItens();      // o card dos itens
+    void ConstruirTotais();     // observações, valor recebido, pagamentos e o card dos totais
+    void ConstruirPagamentos(); // o card do livro de pagamentos do pedido
+    void ConstruirAcoes();      // os botões do rodapé e as teclas
     void LigarAlteracoes();
     void ExibirDocumento();
     void LerCampos();
     void AtualizarItens();
     void AtualizarTotais();
+    void AtualizarPagamentos();
+    // O valor recebido relido do banco (depois do Pix ou de um lançamento), sem marcar alteração.
+    void ReleRecebido();
     void CampoAlterado();
     // Depois de acrescentar, editar ou remover um item: marca a alteração e refaz a grade.
     void ItensMudaram(bool selecionarUltimo);

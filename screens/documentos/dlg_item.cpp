@@ -27,14 +27,20 @@ const QString kSubtitulo =
 TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
     DefinirTamanho(960, 690);
     DefinirCabecalho(QStringLiteral("Item"), kSubtitulo, Glifo(0xE7B8));
-    CbProduto = CriarCombo(FCorpo, 28, 16, 230, QStringLiteral("Produto do catálogo"));
+    CbProduto = CriarCombo(FCorpo, 28, 16, 200, QStringLiteral("Produto do catálogo"));
     CbProduto->AdicionarId(QStringLiteral("— Peça personalizada —"), 0);
     FProdutos = ListarProdutos(*Banco);
     for (const TProdutoInfo& p : FProdutos)
         CbProduto->AdicionarId(p.Nome, p.Id);
     CbProduto->setCurrentIndex(0);
     connect(CbProduto, &QComboBox::currentIndexChanged, this, &TDlgItem::AoEscolherProduto);
-    EdDescricao = CriarEdit(FCorpo, 273, 16, 255, QStringLiteral("Descrição do item *"));
+    EdDescricao = CriarEdit(FCorpo, 243, 16, 165, QStringLiteral("Descrição do item *"));
+    CbReceita = CriarCombo(FCorpo, 423, 16, 105, QStringLiteral("Receita (MEI)"));
+    for (const QString& t : TiposReceita())
+        CbReceita->AdicionarId(RotuloCurtoReceita(t), static_cast<int>(TiposReceita().indexOf(t)) + 1);
+    CbReceita->setToolTip(QStringLiteral("Tipo de receita no relatório mensal do MEI: produto fabricado, "
+                                         "revenda de mercadoria ou serviço"));
+    CbReceita->setCurrentIndex(0);
     FPaineis = std::make_unique<TPaineisCusto>(this, FCorpo, 28, 92, FCorpo, QRect(560, 16, 372, 490));
     FParams = FPaineis->Params;
     FResumo = FPaineis->Resumo;
@@ -79,6 +85,8 @@ void TDlgItem::Preparar(const TItemDoc& item, bool novo, const TTabelaCanal* can
         CbProduto->SelecionarId(FItem.ProdutoId);
         if (CbProduto->currentIndex() < 0) CbProduto->setCurrentIndex(0);
         EdDescricao->setText(FItem.Descricao);
+        CbReceita->setCurrentIndex(
+            static_cast<int>(TiposReceita().indexOf(NormalizarReceita(FItem.TipoReceita))));
         FParams->DefinirParams(FItem.P, FItem.MaterialId, FItem.ImpressoraId);
         CkManual->setChecked(FItem.PrecoManual);
         EdPrecoManual->DefinirValor(FItem.PrecoUnitManual);
@@ -100,6 +108,7 @@ void TDlgItem::AoEscolherProduto() {
     p.Quantidade = qtd > 1 ? qtd : 1;
     FParams->DefinirParams(p, prod.MaterialId, prod.ImpressoraId);
     EdDescricao->setText(prod.Nome);
+    CbReceita->setCurrentIndex(static_cast<int>(TiposReceita().indexOf(prod.TipoReceita)));
     Recalcular();
 }
 
@@ -128,6 +137,7 @@ TItemDoc TDlgItem::ItemDosCampos() const {
     item.P = FParams->Params();
     item.PrecoManual = CkManual->isChecked();
     item.PrecoUnitManual = EdPrecoManual->Valor();
+    item.TipoReceita = TiposReceita().value(CbReceita->currentIndex(), ReceitaFabricado);
     return item;
 }
 

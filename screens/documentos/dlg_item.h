@@ -37,6 +37,7 @@ public:
 
     TComboModerno* CbProduto;
     TEditModerno* EdDescricao;
+    TComboModerno* CbReceita; // o tipo de receita do item, para o relatório do MEI
     TPainelParametros* FParams;
     TCheckModerno* CkManual;
     TRotulo* LbCanal = nullptr; // tarifa e o que a loja recebe, pelo canal; avisos de zona morta

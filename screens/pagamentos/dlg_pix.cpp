@@ -2,6 +2,7 @@
 
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "ui/botao.h"
 #include "ui/card.h"
@@ -90,6 +91,13 @@ TDlgPix::TDlgPix(const TDocumento& doc, const TRecebimento& rec, double valor, i
     FBtSalvar->AjustarLargura();
     FBtCancelar->DefinirCaption(QStringLiteral("Fechar"));
     FBtCancelar->AjustarLargura();
+    if (FDoc.Id > 0) {
+        BtRecebi = AdicionarBotao(
+            QStringLiteral("Recebi este Pix"), Glifo(0xE8C7), TEstiloBotao::ebSuave,
+            [this] { RegistrarRecebido(); }, true);
+        BtRecebi->setToolTip(QStringLiteral("Lança o valor cobrado no pedido como um Pix de hoje"));
+        BtRecebi->hide();
+    }
 
     TCard* moldura = CriarCard(FCorpo, 28, 14, 300, 300);
     FQR = new TQuadroQR(moldura, FMatriz);
@@ -238,6 +246,25 @@ void TDlgPix::Gerar() {
         FTimerConferir->start(FConferirMs);
     else
         FTimerConferir->stop();
+    // A confirmação do Pix automático é da conferência; o da chave, o usuário confirma aqui.
+    if (BtRecebi) BtRecebi->setVisible(!FPix.Automatico && !FPix.Codigo.isEmpty() && !FPago);
+    AtualizarStatus();
+}
+
+void TDlgPix::RegistrarRecebido() {
+    const double valor = ArredondarCentavos(EdValor->Valor());
+    if (!Perguntar(QStringLiteral("Lançar %1 recebido por Pix hoje no %2?")
+                       .arg(FormatarMoeda(valor), CodigoDocumento(FDoc))))
+        return;
+    try {
+        LancarPagamento(*Banco, {FDoc.Id, valor, Hoje(), FormaPix});
+    } catch (const EFilavanto& e) {
+        MostrarAviso(e.Mensagem());
+        return;
+    }
+    FDoc.ValorPago = ValorPagoDoDocumento(*Banco, FDoc.Id);
+    FPago = true;
+    BtRecebi->hide();
     AtualizarStatus();
 }
 
@@ -265,8 +292,8 @@ void TDlgPix::AtualizarStatus() {
         texto = QStringLiteral("Não foi possível gerar o Pix. Confira Configurações › Recebimentos.");
         cores = CoresStatus(QStringLiteral("cancelado"));
     } else {
-        texto = QStringLiteral("Baixa manual: quando o dinheiro cair no seu banco, lance o valor recebido no "
-                               "pedido. Para baixa automática, conecte o Mercado Pago em Configurações › "
+        texto = QStringLiteral("Baixa manual: quando o dinheiro cair no seu banco, clique em \"Recebi este "
+                               "Pix\". Para baixa automática, conecte o Mercado Pago em Configurações › "
                                "Recebimentos.");
     }
     PnStatus->DefinirCorFundo(cores.Fundo);

@@ -50,6 +50,9 @@ public:
     TCard* PnStatus;
     TBotao* BtSaldo = nullptr;
     TBotao* BtEntrada = nullptr;
+    // Pix da chave da loja (baixa manual): lança no livro o valor cobrado como Pix de hoje.
+    TBotao* BtRecebi = nullptr;
+    void RegistrarRecebido();
 
 protected:
     void Salvar() override;

@@ -11,6 +11,7 @@
 #include "ui/pagina.h"
 #include "ui/rotulo.h"
 
+#include <QScrollArea>
 #include <QtTest>
 
 class TesteSemCorte : public QObject {
@@ -38,6 +39,24 @@ private:
 
     static void ConferirDentro(const QString& onde, const QWidget& janela, const QWidget* w, QStringList& faltas) {
         const QRect r(w->mapTo(&janela, QPoint(0, 0)), w->size());
+        // Numa área que rola, o que fica abaixo é alcançado rolando: basta estar dentro da largura da
+        // janela e do conteúdo da área, e a área dentro da janela.
+        const QScrollArea* area = nullptr;
+        for (const QWidget* p = w->parentWidget(); p && !area; p = p->parentWidget())
+            area = qobject_cast<const QScrollArea*>(p);
+        if (area && area->widget()) {
+            const QRect vista(area->viewport()->mapTo(&janela, QPoint(0, 0)), area->viewport()->size());
+            const QRect noConteudo(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+            if (!janela.rect().contains(vista) || r.left() < vista.left() || r.right() > vista.right() ||
+                noConteudo.bottom() >= area->widget()->height())
+                faltas << QStringLiteral("%1 passa da área que rola: %2,%3 %4×%5")
+                              .arg(onde)
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height());
+            return;
+        }
         if (!janela.rect().contains(r))
             faltas << QStringLiteral("%1 passa da janela: %2,%3 %4×%5")
                           .arg(onde)

@@ -10,10 +10,11 @@
 namespace {
 
 const QStringList kComandos = {
-    QStringLiteral("atualizacao"), QStringLiteral("backup"),     QStringLiteral("banco"),
-    QStringLiteral("canais"),      QStringLiteral("cobrancas"),  QStringLiteral("demonstracao"),
-    QStringLiteral("documento"),   QStringLiteral("fatiador"),   QStringLiteral("mp"),
-    QStringLiteral("pix"),         QStringLiteral("precificar"), QStringLiteral("qr"),
+    QStringLiteral("atualizacao"),  QStringLiteral("backup"),     QStringLiteral("banco"),
+    QStringLiteral("canais"),       QStringLiteral("cobrancas"),  QStringLiteral("cobrar"),
+    QStringLiteral("demonstracao"), QStringLiteral("documento"),  QStringLiteral("fatiador"),
+    QStringLiteral("mei"),          QStringLiteral("mp"),         QStringLiteral("pagamento"),
+    QStringLiteral("pix"),          QStringLiteral("precificar"), QStringLiteral("qr"),
     QStringLiteral("versao")};
 
 } // namespace

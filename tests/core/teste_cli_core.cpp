@@ -231,6 +231,9 @@ private slots:
         QCOMPARE(SqlShell(a, docs), SqlShell(b, docs));
         QCOMPARE(SqlShell(a, itens), SqlShell(b, itens));
         QCOMPARE(SqlShell(a, clientes), SqlShell(b, clientes));
+        const QString livro =
+            QStringLiteral("SELECT documento_id, data, valor, forma, origem FROM pagamento ORDER BY id");
+        QCOMPARE(SqlShell(a, livro), SqlShell(b, livro));
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento")).trimmed(),
                  QStringLiteral("300"));
         QCOMPARE(SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM cliente")).trimmed(), QStringLiteral("30"));
@@ -260,6 +263,26 @@ private slots:
                             "SELECT COUNT(*) FROM documento WHERE total < 0 OR valor_pago > total + 0.001"))
                 .trimmed(),
             QStringLiteral("0"));
+        // o recebido está no livro, em dias entre a emissão e hoje, e parte dos pedidos pagou sinal e saldo
+        // em meses diferentes; há itens de serviço e de revenda, e pedidos com e sem nota fiscal
+        QCOMPARE(
+            SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM documento d WHERE ROUND(d.valor_pago, 2) <> "
+                                       "(SELECT ROUND(COALESCE(SUM(valor), 0), 2) FROM pagamento WHERE "
+                                       "documento_id = d.id)")),
+            QStringLiteral("0"));
+        QCOMPARE(
+            SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM pagamento p JOIN documento d ON d.id = "
+                                       "p.documento_id WHERE p.data > date('now', 'localtime') OR p.data "
+                                       "< (SELECT MIN(data_emissao) FROM documento)")),
+            QStringLiteral("0"));
+        QVERIFY(
+            SqlShell(a, QStringLiteral("SELECT COUNT(*) FROM (SELECT documento_id FROM pagamento GROUP BY 1 "
+                                       "HAVING COUNT(DISTINCT substr(data, 1, 7)) > 1)"))
+                .toInt() > 0);
+        QCOMPARE(
+            SqlShell(a, QStringLiteral("SELECT COUNT(DISTINCT tipo_receita) || COUNT(DISTINCT nota_fiscal) "
+                                       "FROM documento_item JOIN documento d ON d.id = documento_id")),
+            QStringLiteral("32"));
         QCOMPARE(
             SqlShell(
                 a,

@@ -1,6 +1,8 @@
 // A página impressa de verdade: o Chromium sem janela imprime em PDF e as ferramentas do poppler
 // (pdfinfo, pdftotext, pdftoppm) e o zbarimg julgam o resultado.
+#include "core/formatacao.h"
 #include "output/documento_html.h"
+#include "output/relatorio_mei.h"
 #include "payments/cobranca.h"
 #include "tests/output/cenario_saida.h"
 
@@ -167,6 +169,48 @@ private slots:
         QVERIFY2(texto.contains(QStringLiteral("Deacordo")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("SalvarcomoPDF")), "a barra de cima não sai na impressão");
         QCOMPARE(LerQr(pdf, 1, pasta), CodigoPix(id).toUtf8());
+    }
+
+    // O relatório mensal do MEI numa página A4, com o CNPJ, o período e as linhas com os valores do mês
+    // (um pedido de fabricado e serviço, com nota), e os dois campos de baixo.
+    void relatorio_mei_em_uma_pagina() {
+        TCenarioSaida c;
+        const int cliente = Preparar(c);
+        const int id = c.Documento(
+            TipoPedido, cliente,
+            {ItemDoc(QStringLiteral("Vaso geométrico"), 45, 2, QStringLiteral("PLA Branco"), 180)},
+            [](TDocumento& d) { d.NotaFiscal = true; });
+        TNovoPagamento p;
+        p.DocumentoId = id;
+        p.Valor = 40;
+        p.Data = Hoje();
+        p.Forma = FormaPix;
+        LancarPagamento(*Banco, p);
+        const QString html = AbrirRelatorioMeiHtml(*Banco, Hoje().year(), Hoje().month(), false);
+        QVERIFY(
+            html.endsWith(NomeArquivoRelatorioMei(Hoje().year(), Hoje().month(), QStringLiteral("html"))));
+        const QString pasta = c.Banco.Ambiente().Pasta();
+        const QString pdf = pasta + QStringLiteral("/mei.pdf");
+        const QString erro = ImprimirPdf(html, pdf, pasta);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QString erroInfo;
+        const QList<QSizeF> paginas = Paginas(pdf, erroInfo);
+        QVERIFY2(erroInfo.isEmpty(), qPrintable(erroInfo));
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY(A4(paginas.first()));
+        const QString texto = TextoPagina(pdf, 1);
+        for (const QString& trecho :
+             QStringList{QStringLiteral("RELATÓRIOMENSALDASRECEITASBRUTAS"),
+                         QStringLiteral("CNPJ:12.345.678/0001-90"),
+                         QStringLiteral("Empreendedorindividual:MinhaImpressão3DLtda"),
+                         SemBrancos(FormatarData(QDate(Hoje().year(), Hoje().month(), 1))),
+                         QStringLiteral("V–Vendadeprodutosindustrializadoscomdocumentofiscalemitido"),
+                         QStringLiteral("LOCALEDATA:"), QStringLiteral("ASSINATURADOEMPRESÁRIO:")})
+            QVERIFY2(texto.contains(trecho), qPrintable(trecho));
+        // A coluna dos valores sai inteira, de I a X, na ordem: só V, VI e X com o pedido.
+        const QString zero = SemBrancos(FormatarMoeda(0)), quarenta = SemBrancos(FormatarMoeda(40));
+        QVERIFY2(texto.contains(zero.repeated(4) + quarenta.repeated(2) + zero.repeated(3) + quarenta),
+                 qPrintable(texto.right(600)));
     }
 
     // Pedido de 10 itens: várias páginas A4 e o bloco "Como pagar" inteiro numa só.

@@ -730,8 +730,9 @@ private slots:
     }
 
     // Um Pix pago é olhado de novo uma vez por dia: o estorno parcial (sdk-php) e depois o total
-    // (sdk-java) viram avisos do que mudou, uma vez cada, sem mexer no valor recebido do documento; a
-    // cobrança estornada não é mais consultada.
+    // (sdk-java) viram avisos do que mudou, uma vez cada, e linhas negativas no livro do documento, no dia
+    // em que foram vistos e com o motivo; o valor recebido acompanha o livro; a cobrança estornada não é
+    // mais consultada.
     void estorno_depois_do_pagamento() {
         TCenario c;
         const int id = GerarPixDocumento(*Banco, c.Doc, c.Rec, 110).CobrancaId;
@@ -752,6 +753,7 @@ private slots:
         QCOMPARE(l.first().Codigo, QStringLiteral("PED-0001"));
         QCOMPARE(l.first().Valor, 25.0);
         QCOMPARE(StatusCobranca(*Banco, id), QStringLiteral("pago"));
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 85.0);
         dia(2);
         QVERIFY(Conferir().isEmpty()); // o mesmo estorno, de novo: nada
 
@@ -768,7 +770,17 @@ private slots:
         QCOMPARE(c.Sql(QStringLiteral("SELECT motivo || '|' || valor_estornado FROM cobranca WHERE id = :id"),
                        {id}),
                  QStringLiteral("refunded|110.0"));
-        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 110.0);
+        QCOMPARE(CarregarDocumento(*Banco, c.Doc.Id).ValorPago, 0.0);
+        QCOMPARE(
+            c.Sql(QStringLiteral("SELECT group_concat(data || '|' || valor || '|' || forma || '|' || origem "
+                                 "|| '|' || cobranca_id || '|' || COALESCE(motivo, ''), ';') FROM (SELECT * "
+                                 "FROM pagamento WHERE documento_id = :d ORDER BY id)"),
+                  {c.Doc.Id}),
+            QStringLiteral("%1|110.0|Pix Mercado Pago|conferencia|%4|;%2|-25.0|Pix Mercado Pago|conferencia|"
+                           "%4|partially_refunded;%3|-85.0|Pix Mercado Pago|conferencia|%4|refunded")
+                .arg(DataISO(kAgora.date()), DataISO(kAgora.date().addDays(1)),
+                     DataISO(kAgora.date().addDays(3)))
+                .arg(id));
         const int consultas = Consultas(c.Mp, "ORD1");
         dia(4);
         QVERIFY(Conferir().isEmpty());

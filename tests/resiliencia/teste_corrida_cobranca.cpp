@@ -161,6 +161,7 @@ private slots:
             ++vitorias[recebidos[0].isEmpty() ? 1 : 0];
             QCOMPARE(loja.Status(cobranca), QStringLiteral("pago"));
             QCOMPARE(loja.CentavosPagos(doc) - antes, Centavos(valor));
+            QCOMPARE(ForaDoLivro(loja.Banco.Arquivo()), QString());
         }
         qInfo("corridas entre linhas de execução: %d; lançamentos em dobro: %d; a primeira ganhou %d, a "
               "segunda %d; %.1f s",
@@ -296,6 +297,7 @@ private slots:
                 QCOMPARE(loja.Status(c), QStringLiteral("pago"));
             for (int doc : std::as_const(loja.Docs))
                 QCOMPARE(loja.CentavosPagos(doc) - antes.value(doc), devido.value(doc));
+            QCOMPARE(ForaDoLivro(loja.Banco.Arquivo()), QString());
         }
         qInfo("corridas entre processos: %d (%d rodadas de %d cobranças, cada uma vista pendente e aprovada "
               "por todas as conferências); lançamentos em dobro: %d; lançadas pelo filavanto-cli %d, pela "

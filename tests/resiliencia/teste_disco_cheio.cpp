@@ -190,6 +190,7 @@ private slots:
         gravar();
         QVERIFY(SqlShell(b.Arquivo(), conferir).toInt() > 0);
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(ForaDoLivro(b.Arquivo()), QString());
     }
 
     // O banco fecha sem espaço para crescer: a cópia do WAL para o arquivo do banco falha no sistema

@@ -103,6 +103,8 @@ void ConferirArquivo(const QString& arquivo, TRegistro& reg, TContagem& cont) {
                                 .arg(d.Numero(QStringLiteral("pago")), 0, 'f', 2)
                                 .arg(somaPorPedido.value(id))));
     }
+    // e o valor pago de cada documento é a soma do livro dele
+    QCOMPARE(ForaDoLivro(arquivo), QString());
     if (reg.EmCurso) {
         ++cont.NoMeio;
         if (emCursoPago) {

@@ -387,11 +387,17 @@ private slots:
         Digitar(d.FParams->EdMinutos, QStringLiteral("30"));
         d.FParams->CbImpressora->SelecionarId(0);
         const double margem = d.FParams->Params().MargemPct;
+        QCOMPARE(d.CbReceita->currentText(), QStringLiteral("Produto fabricado"));
+        d.CbReceita->setCurrentIndex(2);
         QCOMPARE(TentarSalvar(d, g), QString());
         QCOMPARE(Sql(banco, QStringLiteral("SELECT tempo_h, impressora_id IS NULL, margem = ") +
-                                QString::number(margem) + QStringLiteral(", ativo FROM produto WHERE id = ") +
+                                QString::number(margem) +
+                                QStringLiteral(", ativo, tipo_receita FROM produto WHERE id = ") +
                                 QString::number(d.Id())),
-                 QStringLiteral("1.5|1|1|1"));
+                 QStringLiteral("1.5|1|1|1|servico"));
+        TDlgProduto relido;
+        relido.Preparar(d.Id());
+        QCOMPARE(relido.CbReceita->currentText(), QStringLiteral("Serviço"));
     }
 
     // Material excluído (a referência virou NULL): abre com preço 0 e salva sem erro.

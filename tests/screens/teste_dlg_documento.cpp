@@ -11,11 +11,13 @@
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/documentos/dlg_item.h"
+#include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
 #include "ui/campo_busca.h"
+#include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
 #include "ui/data_moderna.h"
 #include "ui/grade.h"
@@ -312,7 +314,7 @@ private slots:
         const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"));
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
-        (*loja.Banco).Exec(QStringLiteral("UPDATE documento SET valor_pago = 100 WHERE id = :id"), {id});
+        LancarPagamento(*loja.Banco, {id, 100, Hoje(), FormaPixMercadoPago, OrigemConferencia});
         d.AcaoPix(); // sem Pix configurado: o diálogo só avisa
         QCOMPARE(loja.Sistema.Mensagens.size(), 1);
         QCOMPARE(d.EdRecebido->Valor(), 100.0);
@@ -329,7 +331,6 @@ private slots:
         QTest::addColumn<double>("esperado");
         QTest::newRow("campo intocado") << 0.0 << 40.0 << QString() << 40.0;
         QTest::newRow("usuário lançou também") << 10.0 << 40.0 << QStringLiteral("30") << 70.0;
-        QTest::newRow("usuário estornou") << 50.0 << 25.5 << QStringLiteral("0") << 25.5;
         QTest::newRow("nada por fora") << 10.0 << 0.0 << QStringLiteral("35,10") << 35.1;
     }
     void pagamento_lancado_por_fora_sobrevive_ao_salvar() {
@@ -341,10 +342,8 @@ private slots:
         const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("Peça")}, pagoAntes);
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
-        (*loja.Banco)
-            .Exec(
-                QStringLiteral("UPDATE documento SET valor_pago = ROUND(valor_pago + :v, 2) WHERE id = :id"),
-                {porFora, id});
+        if (porFora > 0)
+            LancarPagamento(*loja.Banco, {id, porFora, Hoje(), FormaPixMercadoPago, OrigemConferencia});
         if (digitado.isEmpty())
             Digitar(d.EdFrete, QStringLiteral("5"));
         else
@@ -354,10 +353,112 @@ private slots:
         QVERIFY(!d.Modificado());
         QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
         QCOMPARE(d.EdRecebido->Valor(), esperado);
-        // salvar de novo, sem nada por fora, não soma duas vezes
+        // salvar de novo, sem nada por fora, não soma duas vezes; o livro soma o valor recebido
         Digitar(d.EdFrete, QStringLiteral("6"));
         d.AcaoPdf();
         QCOMPARE(loja.Sql(QStringLiteral("SELECT valor_pago FROM documento")).toDouble(), esperado);
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT SUM(valor) FROM pagamento")).toDouble(), esperado);
+    }
+
+    // O livro do pedido na lista de pagamentos: "Registrar" propõe o saldo de hoje e grava na data
+    // escolhida; "Estornar" propõe o pagamento escolhido, exige o motivo e grava a linha negativa. O valor
+    // recebido e o saldo acompanham, sem marcar alteração; a nota fiscal marcada fica gravada.
+    void livro_de_pagamentos() {
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Pronto"));
+        LancarPagamento(*loja.Banco, {id, 30, kHoje.addDays(-20), FormaPix});
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QCOMPARE(d.FGradePagamentos->Quantidade(), 1);
+        QCOMPARE(d.FGradePagamentos->Valor(0, 0).Texto(), QStringLiteral("2026-02-18"));
+        QCOMPARE(d.EdRecebido->Valor(), 30.0);
+
+        d.CkNotaFiscal->setChecked(true); // gravado antes de abrir o diálogo do pagamento
+        AoAbrirModal([&](QWidget* w) {
+            auto* p = qobject_cast<TDlgPagamento*>(w);
+            QVERIFY(p);
+            QCOMPARE(p->EdValor->Valor(), 70.0); // o saldo
+            QCOMPARE(p->DtData->date(), kHoje);
+            QCOMPARE(p->CbForma->currentText(), QStringLiteral("Dinheiro"));
+            Digitar(p->EdValor, QStringLiteral("50"));
+            p->DtData->setDate(kHoje.addDays(-1));
+            p->CbForma->SelecionarTexto(QStringLiteral("Cartão"));
+            p->ExecutarSalvar();
+        });
+        d.RegistrarPagamento();
+        QVERIFY(!d.Modificado());
+        QCOMPARE(d.EdRecebido->Valor(), 80.0);
+        QCOMPARE(d.LbSaldo->text(), QStringLiteral("R$ 20,00"));
+        QCOMPARE(d.FGradePagamentos->Quantidade(), 2);
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT nota_fiscal || '|' || valor_pago FROM documento")),
+                 QStringLiteral("1|80.0"));
+
+        // estornar o último (o escolhido): sem motivo, o aviso e o foco no motivo; com ele, grava
+        QCOMPARE(d.FGradePagamentos->LinhaSelecionada(), 1);
+        AoAbrirModal([&](QWidget* w) {
+            auto* p = qobject_cast<TDlgPagamento*>(w);
+            QVERIFY(p && p->EdMotivo);
+            QCOMPARE(p->EdValor->Valor(), 50.0);
+            QCOMPARE(p->CbForma->currentText(), QStringLiteral("Cartão"));
+            QVERIFY(MostrarAtivo(*p));
+            p->ExecutarSalvar();
+            QVERIFY(p->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->EdMotivo));
+            Digitar(p->EdMotivo, QStringLiteral("Cliente desistiu de uma unidade"));
+            Digitar(p->EdValor, QStringLiteral("15"));
+            p->ExecutarSalvar();
+        });
+        d.Estornar();
+        QCOMPARE(loja.Sistema.Mensagens.size(), 1);
+        QCOMPARE(loja.Sistema.Mensagens.first().Texto, QStringLiteral("Diga o motivo do estorno."));
+        QCOMPARE(d.EdRecebido->Valor(), 65.0);
+        QCOMPARE(d.FGradePagamentos->Valor(2, 1).Texto(),
+                 QStringLiteral("Estorno: Cliente desistiu de uma unidade"));
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT group_concat(data || '|' || valor || '|' || forma, ';') FROM "
+                                    "(SELECT * FROM pagamento ORDER BY id)")),
+            QStringLiteral("2026-02-18|30.0|Pix;2026-03-09|50.0|Cartão;2026-03-10|-15.0|Cartão"));
+    }
+
+    // O valor recebido digitado no pedido é um pagamento de hoje e passa pelas regras do livro: menor que
+    // o recebido pede o estorno, acima do total é recusado; nos dois casos nada é gravado.
+    void recebido_digitado_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("aviso"); // vazio: gravou
+        QTest::addColumn<QString>("livro");
+        QTest::newRow("mais") << QStringLiteral("60") << QString()
+                              << QStringLiteral("2026-03-10|40.0|Dinheiro;2026-03-10|20.0|Dinheiro");
+        QTest::newRow("menos") << QStringLiteral("39")
+                               << QStringLiteral(
+                                      "O valor recebido só diminui com um estorno: use \"Estornar\" na "
+                                      "lista de pagamentos e diga o motivo.")
+                               << QStringLiteral("2026-03-10|40.0|Dinheiro");
+        QTest::newRow("acima do total")
+            << QStringLiteral("100,02")
+            << QStringLiteral("Com este pagamento o recebido (R$ 100,02) passaria do total do documento (R$ "
+                              "100,00); o saldo é R$ 60,00.")
+            << QStringLiteral("2026-03-10|40.0|Dinheiro");
+    }
+    void recebido_digitado() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, aviso);
+        QFETCH(QString, livro);
+        TLoja loja;
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {Item("Peça")}, 40);
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QVERIFY(MostrarAtivo(d));
+        Digitar(d.EdRecebido, digitado);
+        QCOMPARE(d.SalvarSeNecessario(), aviso.isEmpty());
+        QCOMPARE(loja.Sistema.Mensagens.isEmpty(), aviso.isEmpty());
+        if (!aviso.isEmpty()) {
+            QCOMPARE(loja.Sistema.Mensagens.first().Texto, aviso);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.EdRecebido));
+        }
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT group_concat(data || '|' || valor || '|' || forma, ';') FROM "
+                                    "(SELECT * FROM pagamento ORDER BY id)")),
+            livro);
     }
 
     // Converter: pergunta, converte e o Executar abre o pedido novo; o orçamento convertido volta
@@ -445,6 +546,7 @@ private slots:
             {"frete", [](TDlgDocumento& d) { d.EdFrete->setText(QStringLiteral("1")); }},
             {"embalagem", [](TDlgDocumento& d) { d.EdEmbalagem->setText(QStringLiteral("1")); }},
             {"recebido", [](TDlgDocumento& d) { d.EdRecebido->setText(QStringLiteral("1")); }},
+            {"nota fiscal", [](TDlgDocumento& d) { d.CkNotaFiscal->setChecked(true); }},
         };
         for (const auto& [nome, mudar] : mudancas) {
             TDlgDocumento d;
@@ -692,7 +794,8 @@ private slots:
         outro.Preparar(id, {}, nullptr);
         outro.CbCanal->SelecionarId(feira.Id);
         QCOMPARE(ValorParaNumero(outro.FGrade->Valor(0, 5)), 40.00);
-        QCOMPARE(outro.LbTarifas->text(), QStringLiteral("Feira sem tarifa em 10/03/2026: preço da venda direta"));
+        QCOMPARE(outro.LbTarifas->text(),
+                 QStringLiteral("Feira sem tarifa em 10/03/2026: preço da venda direta"));
     }
 
     // Cliente novo pelo botão ao lado da lista: entra na lista e fica escolhido.

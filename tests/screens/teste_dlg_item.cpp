@@ -81,6 +81,7 @@ private slots:
         const int prod = c.Produto(QStringLiteral("Suporte"), margemNula ? TValor::Nulo() : TValor(margem),
                                    imp == 0 ? TValor::Nulo() : TValor(imp));
         if (impressora == 2) (*c.Banco).Exec(QStringLiteral("DELETE FROM impressora WHERE id = :id"), {imp});
+        (*c.Banco).Exec(QStringLiteral("UPDATE produto SET tipo_receita = 'revenda' WHERE id = :id"), {prod});
 
         TDlgItem d;
         d.Preparar(ItemNovo(), true);
@@ -89,6 +90,7 @@ private slots:
         d.CbProduto->SelecionarId(prod);
         const TParamsCusto p = d.FParams->Params();
         QCOMPARE(d.EdDescricao->text(), QStringLiteral("Suporte"));
+        QCOMPARE(d.CbReceita->currentText(), QStringLiteral("Revenda")); // o tipo de receita vem do produto
         QCOMPARE(p.Quantidade, qtdEsperada);
         QCOMPARE(p.MargemPct, margemNula ? ParamsPadrao(*Banco).MargemPct : margem);
         QCOMPARE(p.PrecoKg, 123.0); // preço de hoje, mesmo de material inativo
@@ -109,6 +111,7 @@ private slots:
         d.ExecutarSalvar();
         QCOMPARE(d.Item().ProdutoId, prod);
         QCOMPARE(d.Item().P, p);
+        QCOMPARE(d.Item().TipoReceita, ReceitaRevenda);
     }
 
     // Produto excluído depois: o combo mostra a peça personalizada e o item guarda o produto 0.
@@ -122,6 +125,7 @@ private slots:
         item.P.MaoObraMin = 5;
         item.P.Quantidade = 20;
         item.Id = 77;
+        item.TipoReceita = ReceitaServico;
         (*c.Banco).Exec(QStringLiteral("DELETE FROM produto"));
         TDlgItem d;
         d.Preparar(item, false);
@@ -133,6 +137,7 @@ private slots:
         QVERIFY(g.Mensagens.isEmpty());
         QCOMPARE(d.Item().ProdutoId, 0);
         QCOMPARE(d.Item().Id, 77);
+        QCOMPARE(d.Item().TipoReceita, ReceitaServico);
         QCOMPARE(d.Item().Descricao, QStringLiteral("Chaveiro gravado"));
     }
 

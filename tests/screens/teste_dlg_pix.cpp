@@ -154,6 +154,45 @@ private slots:
         QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), d.Pix().Codigo);
     }
 
+    // Pix da chave da loja: "Recebi este Pix" pergunta e lança o valor cobrado no livro como Pix de hoje
+    // (a faixa fica verde e o botão some); um valor que passa do saldo é recusado com o motivo. O Pix do
+    // Mercado Pago não tem o botão: quem confirma é a conferência.
+    void recebi_este_pix() {
+        TCenario c(false);
+        TDlgPix d(c.Doc, c.Rec, 60);
+        QVERIFY(MostrarAtivo(d));
+        QVERIFY(d.BtRecebi && d.BtRecebi->isVisible());
+        c.Gravador.Respostas = {false};
+        d.RegistrarRecebido();
+        QCOMPARE(c.Gravador.Perguntas,
+                 QStringList{QStringLiteral("Lançar R$ 60,00 recebido por Pix hoje no PED-0001?")});
+        QCOMPARE(SqlShell(Banco->Caminho(), QStringLiteral("SELECT COUNT(*) FROM pagamento")),
+                 QStringLiteral("0"));
+        c.Gravador.Respostas = {true};
+        d.RegistrarRecebido();
+        QVERIFY(d.Pago());
+        QVERIFY(!d.BtRecebi->isVisible());
+        QCOMPARE(d.PnStatus->CorFundo(), CoresStatus(QStringLiteral("pago")).Fundo);
+        QCOMPARE(SqlShell(Banco->Caminho(),
+                          QStringLiteral(
+                              "SELECT data || '|' || valor || '|' || forma || '|' || origem FROM pagamento")),
+                 QStringLiteral("2026-12-14|60.0|Pix|manual"));
+
+        TDocumento comSinal = CarregarDocumento(*Banco, c.Doc.Id);
+        TDlgPix mais(comSinal, c.Rec, 50.01 + 0.01);
+        c.Gravador.Respostas = {true};
+        mais.RegistrarRecebido();
+        QVERIFY(!mais.Pago());
+        QCOMPARE(c.Gravador.Mensagens.size(), 1);
+        QVERIFY(c.Gravador.Mensagens.first().Texto.endsWith(QStringLiteral("o saldo é R$ 50,00.")));
+        QCOMPARE(ValorPagoDoDocumento(*Banco, c.Doc.Id), 60.0);
+
+        TCenario mp(true);
+        TDlgPix automatico(mp.Doc, mp.Rec, -1);
+        QVERIFY(automatico.Pix().Automatico);
+        QVERIFY(!automatico.BtRecebi->isVisibleTo(&automatico));
+    }
+
     // Documento pago por inteiro: sem botões, valor 0, código sem valor.
     void documento_quitado() {
         TCenario c(false);

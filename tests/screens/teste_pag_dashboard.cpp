@@ -4,6 +4,7 @@
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/pag_dashboard.h"
+#include "screens/pagamentos/card_a_receber.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
 #include "tests/suporte/gravador.h"
@@ -123,12 +124,17 @@ private slots:
         auto p = Pagina();
         p->resize(tamanho);
         QApplication::processEvents();
-        const int a = p->Corpo()->width() - 64;
+        // Os cards ficam na área que rola, dentro das margens do corpo (menos a barra de rolagem,
+        // quando a janela é baixa).
+        const QWidget* vista = p->FKpis[0].Card->parentWidget()->parentWidget();
+        const int a = vista->width();
+        QCOMPARE(vista->mapTo(p->Corpo(), QPoint(0, 0)).x(), 32);
+        QVERIFY(a <= p->Corpo()->width() - 64);
         const int w = (a - 60) / 4;
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
+            QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(i * (w + 20), 0, w, 128));
         QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
-        QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
+        QCOMPARE(p->FCardAcoes->geometry().right(), a - 1);
         QCOMPARE(p->FCardAcoes->height(), p->FCardGrafico->height());
         if (meio > 0) {
             QCOMPARE(p->FCardGrafico->height(), meio);
@@ -136,12 +142,14 @@ private slots:
             QVERIFY(p->FCardGrafico->height() > 200 && p->FCardGrafico->height() < 262);
             QCOMPARE(p->FCardEntregas->height(), 272);
         }
-        QCOMPARE(p->FCardEntregas->y(), 128 + 20 + p->FCardGrafico->height() + 20);
-        QVERIFY(p->FCardEntregas->height() >= 200);
-        // As listas terminam dentro da página (na margem de baixo), salvo no mínimo de 200.
-        const int fundo = p->Corpo()->height() - MargemInterna(p->Corpo()).bottom();
-        if (p->FCardEntregas->height() > 200) QCOMPARE(p->FCardEntregas->geometry().bottom() + 1, fundo);
-        QCOMPARE(p->FCardOrcamentos->geometry().right(), 32 + a - 1);
+        // Embaixo do meio, "A receber e a responder" (sem MEI, a largura toda) e depois as listas.
+        QCOMPARE(p->FCardCobrar->y(), 128 + 20 + p->FCardGrafico->height() + 20);
+        QCOMPARE(p->FCardCobrar->geometry().right(), a - 1);
+        QCOMPARE(p->FCardEntregas->y(), p->FCardCobrar->geometry().bottom() + 1 + 20);
+        QVERIFY(p->FCardEntregas->height() >= 272);
+        QCOMPARE(p->FCardOrcamentos->geometry().right(), a - 1);
+        // o que não cabe rola: o fim das listas é o fim do conteúdo
+        QCOMPARE(p->FCardEntregas->parentWidget()->height(), p->FCardEntregas->geometry().bottom() + 1);
         // As ações rápidas cabem no card: uma embaixo da outra, ou duas a duas no card baixo.
         for (TBotao* b : p->AcoesRapidas)
             QVERIFY(p->FCardAcoes->rect().contains(b->geometry()));

@@ -99,6 +99,15 @@ QString SqlShell(const QString& arquivo, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+QString ForaDoLivro(const QString& arquivo) {
+    return SqlShell(
+        arquivo,
+        QStringLiteral("SELECT d.id || ': ' || printf('%.2f', COALESCE(d.valor_pago, 0)) || ' <> ' || "
+                       "printf('%.2f', COALESCE(SUM(p.valor), 0)) FROM documento d LEFT JOIN pagamento p "
+                       "ON p.documento_id = d.id GROUP BY d.id HAVING ROUND(COALESCE(d.valor_pago, 0), 2) "
+                       "<> ROUND(COALESCE(SUM(p.valor), 0), 2)"));
+}
+
 int RodadasDoExercicio(int padrao) {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("FILAVANTO_RODADAS", &ok);

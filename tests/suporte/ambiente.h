@@ -49,6 +49,9 @@ private:
 // Roda o sqlite3 sobre o arquivo; se o shell faltar ou falhar, o teste falha (nunca devolve vazio
 // por engano).
 QString SqlShell(const QString& arquivo, const QString& sql);
+// Os documentos cujo valor recebido não é a soma do seu livro de pagamentos, vistos pelo shell do
+// sqlite3: "id: valor_pago <> soma" por linha; vazio quando todos batem.
+QString ForaDoLivro(const QString& arquivo);
 
 // As consultas (SELECT) que `acao` roda no banco do programa, cada uma com os parâmetros já no
 // texto, seguida do plano do SQLite, uma linha por passo: "SELECT ...\nSEARCH documento USING ...".

@@ -1,0 +1,204 @@
+// "A receber e a responder": quem entra na lista (saldo, situação, entrega vencida, dias do orçamento,
+// "não lembrar"), os dias de espera, o último lembrete e a contagem, os campos do modelo e as
+// configurações dos lembretes. Os documentos são gravados pelo serviço, com o relógio no dia da mudança.
+#include "core/cobrar.h"
+#include "core/documento.h"
+#include "data/conversao.h"
+#include "platform/relogio.h"
+#include "tests/suporte/ambiente.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDate kHoje(2026, 6, 15);
+
+void Relogio(const QDate& dia) {
+    DefinirRelogio([dia] { return QDateTime(dia, QTime(10, 0)); });
+}
+
+// Documento de total 100,00 gravado (e mudado pela última vez) `diasAtras` antes de hoje.
+int Documento(const QString& tipo, const QString& status, int diasAtras, double pago = 0,
+              const QDate& prazo = QDate()) {
+    Relogio(kHoje.addDays(-diasAtras));
+    int cliente =
+        static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral("SELECT MIN(id) FROM cliente"))));
+    if (cliente == 0) {
+        Banco->Exec(
+            QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES ('Bruna Lima', '(11) 98888-7777')"));
+        cliente = static_cast<int>(Banco->UltimoId());
+    }
+    TDocumento d = NovoDocumento(*Banco, tipo);
+    d.ClienteId = cliente;
+    d.Status = status;
+    d.Embalagem = 0;
+    if (tipo == TipoPedido)
+        d.DataEntrega = prazo;
+    else
+        d.DataValidade = prazo;
+    TItemDoc i;
+    i.Descricao = QStringLiteral("Peça");
+    i.P = NovoParams();
+    i.P.Extras = 100;
+    d.Itens = {i};
+    d.ValorPago = pago;
+    SalvarDocumento(*Banco, d);
+    Relogio(kHoje);
+    return d.Id;
+}
+
+} // namespace
+
+class TesteCobrar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { DefinirRelogio({}); }
+
+    // Um documento por caso: entra ou não, e há quantos dias espera.
+    void quem_entra_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("mudadoHa"); // dias desde a última gravação
+        QTest::addColumn<double>("pago");
+        QTest::addColumn<int>("prazo"); // entrega (ou validade) em dias a partir de hoje; 999: sem data
+        QTest::addColumn<int>("dias");  // -1: fora da lista
+        QTest::newRow("pronto com saldo") << TipoPedido << StatusPronto << 4 << 50.0 << 3 << 4;
+        QTest::newRow("entregue com saldo, entrega vencida antes")
+            << TipoPedido << StatusEntregue << 2 << 0.0 << -9 << 9;
+        QTest::newRow("entregue quitado") << TipoPedido << StatusEntregue << 30 << 100.0 << -40 << -1;
+        QTest::newRow("em produção vencido") << TipoPedido << StatusEmProducao << 20 << 30.0 << -6 << 6;
+        QTest::newRow("em produção no prazo") << TipoPedido << StatusEmProducao << 20 << 30.0 << 0 << -1;
+        QTest::newRow("em produção sem data") << TipoPedido << StatusEmProducao << 20 << 0.0 << 999 << -1;
+        QTest::newRow("cancelado vencido") << TipoPedido << StatusCancelado << 20 << 0.0 << -10 << -1;
+        QTest::newRow("orçamento enviado há 3 dias") << TipoOrcamento << StatusEnviado << 3 << 0.0 << 4 << 3;
+        QTest::newRow("orçamento enviado há 2 dias") << TipoOrcamento << StatusEnviado << 2 << 0.0 << 5 << -1;
+        QTest::newRow("orçamento vencido ainda enviado")
+            << TipoOrcamento << StatusEnviado << 12 << 0.0 << -5 << 12;
+        QTest::newRow("rascunho antigo") << TipoOrcamento << StatusRascunho << 40 << 0.0 << -33 << -1;
+        QTest::newRow("aprovado antigo") << TipoOrcamento << StatusAprovado << 40 << 0.0 << -33 << -1;
+    }
+    void quem_entra() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, status);
+        QFETCH(int, mudadoHa);
+        QFETCH(double, pago);
+        QFETCH(int, prazo);
+        QFETCH(int, dias);
+        TBancoTeste b;
+        const int id = Documento(tipo, status, mudadoHa, pago, prazo == 999 ? QDate() : kHoje.addDays(prazo));
+        const std::vector<TACobrar> lista = ListarACobrar(*Banco, kHoje, 3);
+        QCOMPARE(lista.size(), size_t(dias < 0 ? 0 : 1));
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), dias < 0 ? 0 : 1);
+        if (dias < 0) return;
+        const TACobrar& a = lista.front();
+        QCOMPARE(a.DocumentoId, id);
+        QCOMPARE(a.Dias, dias);
+        QCOMPARE(a.Valor, 100 - pago);
+        QCOMPARE(a.Cliente, QStringLiteral("Bruna Lima"));
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 1);
+        // "não lembrar" tira da lista (e passa à dos pausados); desmarcado, volta
+        DefinirNaoLembrar(*Banco, id, true, Agora());
+        QVERIFY(ListarACobrar(*Banco, kHoje, 3).empty());
+        QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 0);
+        QCOMPARE(ListarACobrar(*Banco, kHoje, 3, 0, true).at(0).DocumentoId, id);
+        DefinirNaoLembrar(*Banco, id, false, Agora());
+        QCOMPARE(ListarACobrar(*Banco, kHoje, 3).size(), size_t(1));
+        QVERIFY(ListarACobrar(*Banco, kHoje, 3, 0, true).empty());
+    }
+
+    // A espera mais longa primeiro; cada lembrete conta e o último aparece; os totais separam os lados.
+    // A consulta lê os pedidos pelo índice dos que têm saldo, sem ordenar a tabela inteira.
+    void ordem_lembretes_e_indice() {
+        TBancoTeste b;
+        const int pronto = Documento(TipoPedido, StatusPronto, 2, 40);
+        const int orcamento = Documento(TipoOrcamento, StatusEnviado, 8, 0, kHoje.addDays(-1));
+        const int atrasado = Documento(TipoPedido, StatusAguardando, 1, 0, kHoje.addDays(-5));
+        RegistrarLembrete(*Banco, pronto, QDateTime(kHoje.addDays(-1), QTime(9, 0)), QStringLiteral("a"));
+        RegistrarLembrete(*Banco, pronto, QDateTime(kHoje, QTime(8, 30)), QStringLiteral("b"));
+        std::vector<TACobrar> lista;
+        const QStringList planos = PlanosDasConsultas([&] { lista = ListarACobrar(*Banco, kHoje, 3); });
+        QCOMPARE(lista.size(), size_t(3));
+        QCOMPARE(lista[0].DocumentoId, orcamento);
+        QCOMPARE(lista[1].DocumentoId, atrasado);
+        QCOMPARE(lista[2].DocumentoId, pronto);
+        QCOMPARE(lista[2].Lembretes, 2);
+        QCOMPARE(lista[2].UltimoLembrete, QDateTime(kHoje, QTime(8, 30)));
+        QVERIFY(!lista[0].UltimoLembrete.isValid());
+        QCOMPARE(lista[0].Codigo, QStringLiteral("ORC-0001"));
+        const TTotaisACobrar t = SomarACobrar(lista);
+        QCOMPARE(t.Pedidos, 2);
+        QCOMPARE(t.Saldo, 160.0);
+        QCOMPARE(t.Orcamentos, 1);
+        QCOMPARE(t.ValorOrcamentos, 100.0);
+        QCOMPARE(ListarACobrar(*Banco, kHoje, 3, 1).size(), size_t(1));
+        const QString plano = PlanoCom(planos, QStringLiteral("lembrete_pausa"));
+        QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?)")),
+                 qPrintable(plano));
+        QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_situacao (tipo=? AND status=?)")),
+                 qPrintable(plano));
+        QVERIFY2(plano.contains(QStringLiteral("ix_lembrete_documento")), qPrintable(plano));
+        QVERIFY2(!plano.contains(QStringLiteral("SCAN")), qPrintable(plano));
+    }
+
+    void modelo_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("vencimento");
+        QTest::addColumn<QString>("pix");
+        QTest::addColumn<QString>("esperado");
+        const QString padrao = ModeloSaldoPadrao();
+        QTest::newRow("todos os campos")
+            << padrao << QStringLiteral("20/06/2026") << QStringLiteral("000201PIX")
+            << QStringLiteral(
+                   "Olá, Bruna! Tudo bem?\n\nPassando para lembrar que o pedido PED-0007 tem um saldo de "
+                   "R$ 60,00.\nVencimento: 20/06/2026\n\nPix copia e cola:\n000201PIX\n\nQualquer "
+                   "dúvida, estou à disposição!");
+        // sem Pix, a legenda sai com o código; sem data, a linha do vencimento; sem brancos dobrados
+        QTest::newRow("sem pix nem vencimento")
+            << padrao << QString() << QString()
+            << QStringLiteral(
+                   "Olá, Bruna! Tudo bem?\n\nPassando para lembrar que o pedido PED-0007 tem um saldo de "
+                   "R$ 60,00.\n\nQualquer dúvida, estou à disposição!");
+        QTest::newRow("campo repetido, marca desconhecida, CR LF e brancos nas pontas")
+            << QStringLiteral("\r\n  \r\n{cliente} {cliente}: {valor} {total}\r\n\r\n\r\nfim\r\n\r\n")
+            << QString() << QString() << QStringLiteral("Bruna Bruna: R$ 60,00 {total}\n\nfim");
+        QTest::newRow("legenda sem dois-pontos fica")
+            << QStringLiteral("Pague com Pix\n{pix}\nObrigado") << QString() << QString()
+            << QStringLiteral("Pague com Pix\nObrigado");
+    }
+    void modelo() {
+        QFETCH(QString, modelo);
+        QFETCH(QString, vencimento);
+        QFETCH(QString, pix);
+        QFETCH(QString, esperado);
+        const TCamposLembrete c{QStringLiteral("Bruna"), QStringLiteral("PED-0007"),
+                                QStringLiteral("R$ 60,00"), vencimento, pix};
+        QCOMPARE(PreencherModelo(modelo, c), esperado);
+    }
+
+    // O padrão vale enquanto o modelo está vazio (ou igual a ele); os dias têm limites.
+    void configuracoes() {
+        TBancoTeste b;
+        TConfigLembrete c = CarregarConfigLembrete(*Banco);
+        QCOMPARE(c.DiasOrcamento, 3);
+        QCOMPARE(c.ModeloSaldo, ModeloSaldoPadrao());
+        c.DiasOrcamento = 5;
+        c.ModeloOrcamento = QStringLiteral("Oi {cliente}, e o {documento}?");
+        SalvarConfigLembrete(*Banco, c);
+        QCOMPARE(SqlShell(b.Arquivo(),
+                          QStringLiteral("SELECT dias_orcamento || '|' || COALESCE(modelo_saldo, 'nulo') "
+                                         "|| '|' || modelo_orcamento FROM lembrete_config")),
+                 QStringLiteral("5|nulo|Oi {cliente}, e o {documento}?"));
+        QCOMPARE(CarregarConfigLembrete(*Banco).ModeloOrcamento, c.ModeloOrcamento);
+        c.DiasOrcamento = 0;
+        QCOMPARE(ValidarConfigLembrete(c).Campo, QStringLiteral("dias_orcamento"));
+        QVERIFY_THROWS_EXCEPTION(EFilavanto, SalvarConfigLembrete(*Banco, c));
+        c.DiasOrcamento = 2;
+        c.ModeloSaldo = QStringLiteral("  ");
+        QCOMPARE(ValidarConfigLembrete(c).Campo, QStringLiteral("modelo_saldo"));
+        QCOMPARE(CarregarConfigLembrete(*Banco).DiasOrcamento, 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteCobrar)
+#include "teste_cobrar.moc"
