@@ -61,10 +61,19 @@ QString SqlDeOnde(const TFiltroDocumentos& f, TCaminho c) {
     return {};
 }
 
-// As mesmas linhas do caminho sem busca (o LEFT JOIN pelo id do cliente não tira nem repete
-// nenhuma), sem o cliente: o resumo só do índice da lista.
+// O resumo sem busca vem de documento_resumo (quantos e quantos centavos por tipo e situação,
+// mantido pelos gatilhos de cada gravação): umas poucas linhas, em vez dos documentos de anos. A
+// situação nula (char(0) ali) sai onde o filtro a tiraria. O menor e o maior total são os do tipo
+// inteiro, pelo índice do total (a coluna fica larga o bastante para qualquer filtro).
 QString SqlDeOndeDoResumoSemBusca(const TFiltroDocumentos& f) {
-    return QStringLiteral(" FROM documento d WHERE d.tipo = :t") + SqlFiltroStatus(f);
+    return QStringLiteral(" FROM documento_resumo d WHERE d.tipo = :t") + SqlFiltroStatus(f) +
+           (f.IndiceStatus > 0 ? QStringLiteral(" AND d.status <> char(0)") : QString());
+}
+
+QString SqlResumoSemBusca() {
+    return QStringLiteral("COALESCE(SUM(d.quantidade), 0), COALESCE(SUM(d.centavos), 0) / 100.0, "
+                          "COALESCE((SELECT MIN(x.total) FROM documento x WHERE x.tipo = :t), 0), "
+                          "COALESCE((SELECT MAX(x.total) FROM documento x WHERE x.tipo = :t), 0)");
 }
 
 // Os parâmetros de SqlDeOnde, na ordem :t, :b (só com busca), :n (só com dígitos na busca) e :s
@@ -141,6 +150,7 @@ TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPe
     if (f.Busca.isEmpty()) {
         l.DeOnde = SqlDeOnde(f, TCaminho::cmSemBusca);
         l.DeOndeDoResumo = SqlDeOndeDoResumoSemBusca(f);
+        l.Resumo = SqlResumoSemBusca();
         return l;
     }
     l.DeOndeDoResumo = SqlDeOnde(f, TCaminho::cmPeloCliente);
@@ -155,8 +165,10 @@ TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPe
 
 TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f) {
     std::vector<TValor> v;
-    const QString deOnde = f.Busca.isEmpty() ? SqlDeOndeDoResumoSemBusca(f) : SqlDeOnde(f, TCaminho::cmPeloCliente);
-    banco.Percorrer(QStringLiteral("SELECT ") + SqlResumoDaLista() + deOnde, ParametrosDoCaminho(f),
+    const bool semBusca = f.Busca.isEmpty();
+    const QString deOnde = semBusca ? SqlDeOndeDoResumoSemBusca(f) : SqlDeOnde(f, TCaminho::cmPeloCliente);
+    banco.Percorrer(QStringLiteral("SELECT ") + (semBusca ? SqlResumoSemBusca() : SqlResumoDaLista()) + deOnde,
+                    ParametrosDoCaminho(f),
                     [&v](const TConsulta& q) {
                         for (int i = 0; i < q.Colunas().size(); ++i)
                             v.push_back(q.Celula(i));

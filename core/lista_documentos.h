@@ -38,7 +38,7 @@ void PercorrerDocumentos(TBanco& banco, const TFiltroDocumentos& f,
 
 // O rodapé da lista, de um comando só sobre o mesmo filtro: quantos documentos, a soma dos totais e
 // o menor e o maior total (a largura da coluna do total vale para a lista inteira, não só para o
-// trecho lido).
+// trecho lido). Sem busca, o menor e o maior são os do tipo inteiro: nunca mais estreitos.
 struct TResumoDocumentos {
     int Quantidade = 0;
     double Total = 0;

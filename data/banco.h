@@ -118,6 +118,7 @@ private:
     void CriarCanais();
     void SemearCanais();
     void CriarPagamentos();
+    void CriarResumoDocumentos();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

@@ -139,6 +139,8 @@ const char* const kTabelas[] = {
     // Os clientes em ordem de nome: a escolha do cliente no documento lê os primeiros que batem
     // com o que foi digitado e para, sem ordenar os milhares de clientes a cada tecla.
     "CREATE INDEX IF NOT EXISTS ix_cliente_nome ON cliente(nome COLLATE NOCASE)",
+    // O menor e o maior total de cada tipo, direto no índice: a largura da coluna do total das listas.
+    "CREATE INDEX IF NOT EXISTS ix_documento_total ON documento(tipo, total)",
 };
 
 const char* const kRecebimento = R"(CREATE TABLE IF NOT EXISTS recebimento (
@@ -288,6 +290,7 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE configuracao ADD COLUMN servico_cep TEXT"));
     CriarCanais();
     CriarPagamentos();
+    CriarResumoDocumentos();
 }
 
 void TBanco::InserirDadosIniciais() {

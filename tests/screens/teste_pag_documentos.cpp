@@ -95,7 +95,7 @@ private slots:
         int leituras = 0;
         // Cada recarga começa pelo resumo da lista (quantos e o total); as linhas vêm depois, aos trechos.
         (*loja.Banco).Rastrear([&leituras](const QString& sql) {
-            if (sql.contains(QLatin1String("SUM(d.total)"))) ++leituras;
+            if (sql.contains(QLatin1String("COALESCE(SUM(d."))) ++leituras;
         });
         p->Atualizar();
         QCOMPARE(leituras, 1);

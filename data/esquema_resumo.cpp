@@ -1,0 +1,52 @@
+// O resumo das listas de documentos: quantos e quanto (em centavos) por tipo e situação, mantido
+// pelos gatilhos na mesma transação de cada gravação em `documento`. O rodapé de uma lista sem
+// busca soma umas poucas linhas daqui em vez de percorrer anos de documentos.
+#include "data/banco.h"
+#include "data/conversao.h"
+
+namespace {
+
+// A situação nula fica como char(0) (a chave única não junta nulos); quem lê descarta a linha dela
+// onde o SQL descartaria o nulo (status NOT IN / = :s).
+const char* const kResumo = R"(CREATE TABLE IF NOT EXISTS documento_resumo (
+  tipo TEXT NOT NULL,
+  status TEXT NOT NULL,
+  quantidade INTEGER NOT NULL DEFAULT 0,
+  centavos INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (tipo, status)) WITHOUT ROWID)";
+
+// Uma linha entra (+1) ou sai (−1) do resumo.
+QString Mover(const char* linha, int sinal) {
+    const QString l = QString::fromLatin1(linha);
+    const QString s = QString::number(sinal);
+    return QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos) VALUES (%1.tipo, "
+                          "COALESCE(%1.status, char(0)), %2, %2 * CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER)) "
+                          "ON CONFLICT (tipo, status) DO UPDATE SET quantidade = quantidade + excluded.quantidade, "
+                          "centavos = centavos + excluded.centavos;")
+        .arg(l, s);
+}
+
+} // namespace
+
+void TBanco::CriarResumoDocumentos() {
+    // Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva
+    // os gatilhos com ela), o resumo é refeito do que há.
+    const bool mantido =
+        TabelaExiste(QStringLiteral("documento_resumo")) &&
+        ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                                "name IN ('tg_resumo_inclusao', 'tg_resumo_exclusao', "
+                                                "'tg_resumo_mudanca') AND tbl_name = 'documento'"))) == 3;
+    Exec(QString::fromLatin1(kResumo));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_inclusao AFTER INSERT ON documento BEGIN ") +
+         Mover("NEW", 1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_exclusao AFTER DELETE ON documento BEGIN ") +
+         Mover("OLD", -1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total ON "
+                        "documento BEGIN ") +
+         Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
+    if (mantido) return;
+    Exec(QStringLiteral("DELETE FROM documento_resumo"));
+    Exec(QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos) SELECT tipo, "
+                            "COALESCE(status, char(0)), COUNT(*), SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS "
+                            "INTEGER)) FROM documento GROUP BY tipo, COALESCE(status, char(0))"));
+}
