@@ -3,9 +3,12 @@
 #include "core/catalogo.h"
 #include "core/cobrancas.h"
 #include "core/formatacao.h"
+#include "core/producao.h"
 #include "data/banco.h"
 #include "platform/ao_sair.h"
 #include "platform/relogio.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -255,6 +258,8 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
     });
     {
         TTransacao t(banco);
+        // O status de antes decide o que a gravação faz no estoque (core/producao).
+        const QString statusAntes = doc.Id != 0 ? StatusDoDocumento(banco, doc.Id) : QString();
         if (doc.Id == 0) {
             doc.Numero = ProximoNumero(banco, doc.Tipo);
             banco.Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
@@ -292,11 +297,18 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
              TarifasDocumento(doc),
              DataISO(doc.TarifasEm),
              doc.Id});
+        // Cada item guarda o id entre as gravações (o filamento tirado é por item); um id que não é
+        // deste documento (o item copiado de outro), ou que já foi usado nesta gravação, vira item novo.
+        QSet<int> seus;
+        for (TConsulta q = banco.Abrir(
+                 QStringLiteral("SELECT id FROM documento_item WHERE documento_id = :id"), {doc.Id});
+             !q.Fim(); q.Proximo())
+            seus.insert(static_cast<int>(q.Inteiro(QStringLiteral("id"))));
         banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
-        for (const TItemDoc& item : doc.Itens) {
+        for (TItemDoc& item : doc.Itens) {
             const TResultadoCusto r = CalcularItem(item);
             const TParamsCusto& p = item.P;
-            banco.Exec(QStringLiteral("INSERT INTO documento_item (documento_id, produto_id, descricao, "
+            banco.Exec(QStringLiteral("INSERT INTO documento_item (id, documento_id, produto_id, descricao, "
                                       "material_id, material_nome, "
                                       "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, "
                                       "preco_kg, potencia_w, custo_kwh, "
@@ -304,13 +316,14 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                                       "taxa_falha, margem, impostos, "
                                       "arredondar, preco_manual, custo_unit, preco_unit, total, tarifa_unit, "
                                       "preco_canal) VALUES "
-                                      "(:doc, NULLIF(:prod, 0), :descr, "
+                                      "(NULLIF(:item, 0), :doc, NULLIF(:prod, 0), :descr, "
                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
                                       ":mao, :extras, :precokg, :pot, "
                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
                                       ":arred, :manual, :custo, :preco, "
                                       ":total, :tarifa, :canal)"),
-                       {doc.Id,
+                       {seus.remove(item.Id) ? item.Id : 0,
+                        doc.Id,
                         item.ProdutoId,
                         item.Descricao,
                         item.MaterialId,
@@ -338,7 +351,9 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                         PrecoTotal(r),
                         item.TarifaUnit,
                         item.PrecoCanalUnit});
+            item.Id = static_cast<int>(banco.UltimoId());
         }
+        AplicarEfeitosDoStatus(banco, doc.Id, statusAntes);
         t.Confirmar();
     }
     restaurar.Cancelar();
@@ -357,6 +372,7 @@ void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido) {
 
 void ExcluirDocumento(TBanco& banco, int id) {
     TTransacao t(banco);
+    DesfazerEfeitosDoDocumento(banco, id);
     banco.Exec(QStringLiteral("UPDATE documento SET origem_id = NULL WHERE origem_id = :id"), {id});
     banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {id});
     banco.Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});

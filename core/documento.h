@@ -14,7 +14,7 @@
 // custo, e os valores do documento são sempre recalculados a partir dos itens.
 
 struct TItemDoc {
-    int Id = 0; // informativo: os itens são regravados a cada salvamento
+    int Id = 0; // o item guarda o id entre as gravações (0: novo); o filamento tirado é por item
     int ProdutoId = 0;
     QString Descricao;
     int MaterialId = 0;
@@ -98,13 +98,14 @@ int ProximoNumero(TBanco& banco, const QString& tipo);
 TDocumento NovoDocumento(TBanco& banco, const QString& tipo);
 // Lança EFilavanto "Documento não encontrado." quando não existe.
 TDocumento CarregarDocumento(TBanco& banco, int id);
-// O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo.
+// O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo,
+// e um item novo, o seu Id. Os efeitos do status no estoque (core/producao) vão na mesma transação.
 void SalvarDocumento(TBanco& banco, TDocumento& doc);
 // O que o editor grava: o valor recebido pode ter mudado no banco enquanto ele estava aberto (a
 // conferência de cobranças lançou um pagamento); vale o do banco mais o que o usuário mudou no campo
 // desde `pagoLido`, o valor que o editor leu. A leitura e a gravação na mesma transação.
 void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido);
-void ExcluirDocumento(TBanco& banco, int id);
+void ExcluirDocumento(TBanco& banco, int id); // devolve ao estoque o que o pedido tirou
 // Um pedido novo com os itens do orçamento, que passa a "Convertido" e entrega as cobranças ao
 // pedido, tudo numa transação. Um orçamento só vira pedido uma vez: de novo, ou um pedido, lança
 // EFilavanto e nada muda.

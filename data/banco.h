@@ -91,8 +91,9 @@ public:
 
     // 7: a ordem das próximas entregas no índice; 8: conferência, estornos e modo de teste nas cobranças;
     // 9: canais de venda com as tarifas datadas, e as tarifas, o preço mínimo e a taxa de preparação
-    // gravados no documento
-    static constexpr int VersaoEsquema = 9;
+    // gravados no documento; 10: o estoque de filamento (bobinas, o livro dos movimentos com o estoque
+    // de antes como primeira linha, o estoque mínimo e a marca da produção no pedido)
+    static constexpr int VersaoEsquema = 10;
     int Versao();
 
 private:
@@ -115,6 +116,8 @@ private:
     void InserirDadosIniciais();
     void CriarCanais();
     void SemearCanais();
+    void CriarEstoque();
+    void AbrirSaldosDeEstoque();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

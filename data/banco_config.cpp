@@ -19,6 +19,7 @@ TConfig TBanco::Config() {
     c.Arredondar = ValorParaInteiro(q.Valor(QStringLiteral("arredondar"))) == 1;
     c.PrecoMinimo = ValorParaNumero(q.Valor(QStringLiteral("preco_minimo")));
     c.TaxaPreparacao = ValorParaNumero(q.Valor(QStringLiteral("taxa_preparacao")));
+    c.PrecoMedioEstoque = ValorParaInteiro(q.Valor(QStringLiteral("preco_media_estoque"))) == 1;
     return c;
 }
 
@@ -27,8 +28,8 @@ void TBanco::SalvarConfig(const TConfig& c) {
              "UPDATE configuracao SET custo_kwh = :a, valor_hora_mao_obra = :b, margem_padrao = :c, "
              "taxa_falha = :d, impostos_taxas = :e, custo_embalagem = :f, validade_dias = :g, "
              "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k, preco_minimo = :l, "
-             "taxa_preparacao = :m WHERE id = 1"),
+             "taxa_preparacao = :m, preco_media_estoque = :n WHERE id = 1"),
          {c.CustoKwh, c.ValorHoraMaoObra, c.MargemPadrao, c.TaxaFalha, c.Impostos, c.CustoEmbalagem,
           c.ValidadeDias, c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0, c.PrecoMinimo,
-          c.TaxaPreparacao});
+          c.TaxaPreparacao, c.PrecoMedioEstoque ? 1 : 0});
 }

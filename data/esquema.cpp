@@ -281,6 +281,7 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE recebimento ADD COLUMN mp_teste_email TEXT"));
     }
     CriarCanais();
+    CriarEstoque();
 }
 
 void TBanco::InserirDadosIniciais() {
@@ -300,6 +301,7 @@ void TBanco::InserirDadosIniciais() {
                                 "VALUES (:n, :t, :m, :c, :p, :e)"),
                  {QString::fromUtf16(m.nome), QString::fromUtf16(m.tipo), QString(),
                   QString::fromUtf16(m.cor), m.precoKg, m.estoqueG});
+        AbrirSaldosDeEstoque();
     }
     if (ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM impressora"))) == 0)
         Exec(QStringLiteral(

@@ -14,8 +14,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -57,6 +57,13 @@ void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna 
     if (!FIds.empty()) Limpar();
     FColunas.push_back({titulo, campo, tipo, peso, alinhamento});
     CalcularLarguras();
+    viewport()->update();
+}
+
+void TGrade::DefinirPintor(int coluna, TPintorCelula pintor) {
+    if (coluna < 0) return;
+    if (FPintores.size() <= size_t(coluna)) FPintores.resize(size_t(coluna) + 1);
+    FPintores[size_t(coluna)] = std::move(pintor);
     viewport()->update();
 }
 
@@ -313,8 +320,14 @@ void TGrade::PintarCelula(QPainter& p, const QRect& r, int linhaGrade, int colun
 
     if (size_t(coluna) >= Largura()) return;
     const TColunaGrade& c = FColunas[size_t(coluna)];
-    const QString texto = TextoCelula(c.Tipo, FCelulas[size_t(i) * Largura() + size_t(coluna)]);
     const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
+    if (size_t(coluna) < FPintores.size() && FPintores[size_t(coluna)]) {
+        p.save();
+        FPintores[size_t(coluna)](p, tr, i);
+        p.restore();
+        return;
+    }
+    const QString texto = TextoCelula(c.Tipo, FCelulas[size_t(i) * Largura() + size_t(coluna)]);
     switch (c.Tipo) {
     case TTipoColuna::tcStatus:
         DesenharStatus(p, tr.left(), tr, texto, c.Alinhamento & Qt::AlignHCenter);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     void AddColuna(const QString& titulo, const QString& campo, TTipoColuna tipo, int peso,
                    Qt::AlignmentFlag alinhamento = Qt::AlignLeft);
     const std::vector<TColunaGrade>& Colunas() const { return FColunas; }
+    // Quem desenha as células de uma coluna no lugar da grade (uma barra, um número com cor própria):
+    // recebe o retângulo do texto e a linha de dados (a partir de 0), com o fundo já pintado.
+    using TPintorCelula = std::function<void(QPainter& p, const QRect& r, int linha)>;
+    void DefinirPintor(int coluna, TPintorCelula pintor);
 
     // Limpar e AddLinha não repintam; Finalizar ajusta a grade aos dados.
     void Limpar();
@@ -115,6 +120,7 @@ private:
     void PintarVazio(QPainter& p);
 
     std::vector<TColunaGrade> FColunas;
+    std::vector<TPintorCelula> FPintores; // por coluna; vazio: o texto pelo tipo
     std::vector<int> FLarguras;
     // As células de todas as linhas num vetor só, linha após linha, uma por coluna: uma lista de
     // cem mil linhas não vira cem mil alocações, e a memória fica para a próxima carga.
