@@ -22,11 +22,21 @@ int main(int argc, char* argv[]) {
         return GerarGaleria(args.at(i + 1));
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--captura")); i >= 0) {
+        const QString uso = QStringLiteral("uso: filavanto --captura CHAVE ARQUIVO.png [--tamanho LxA]\n");
         if (i + 2 >= args.size()) {
-            err << QStringLiteral("uso: filavanto --captura CHAVE ARQUIVO.png\n");
+            err << uso;
             return 2;
         }
-        return CapturarJanela(args.at(i + 1), args.at(i + 2));
+        QSize tamanho;
+        if (const qsizetype t = args.indexOf(QStringLiteral("--tamanho")); t >= 0) {
+            tamanho = t + 1 < args.size() ? LerTamanhoCaptura(args.at(t + 1)) : QSize();
+            if (!tamanho.isValid()) {
+                err << QStringLiteral("--tamanho pede LARGURAxALTURA a partir de 1180x720 (ex.: 1366x768).\n")
+                    << uso;
+                return 2;
+            }
+        }
+        return CapturarJanela(args.at(i + 1), args.at(i + 2), tamanho);
     }
     // Aberto de novo pelo ajudante que instalou uma atualização: conta como foi.
     return ExecutarPrograma(app, AvisoInstalacao(args));

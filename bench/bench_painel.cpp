@@ -5,7 +5,10 @@
 // a troca de página pelo menu, uma tecla na calculadora até o resumo repintado e a partida do programa até a
 // primeira janela pintada, ao lado de uma janela Qt vazia medida da mesma forma.
 #include "bench/tela_bench.h"
+#include "core/canais.h"
+#include "core/catalogo.h"
 #include "core/demonstracao.h"
+#include "core/documento.h"
 #include "data/banco.h"
 #include "screens/frm_principal.h"
 #include "screens/precificacao/pag_calculadora.h"
@@ -166,6 +169,26 @@ void BM_TeclaNaCalculadora(benchmark::State& estado) {
     TeclasNoPeso(estado, calc->FParams->EdPeso, calc->FResumo);
 }
 BENCHMARK(BM_TeclaNaCalculadora)->Unit(benchmark::kMicrosecond);
+
+// O que o card "Preço por canal" refaz a cada tecla: o preço de uma peça de 50 g e 3 h pelos sete
+// canais ativos, resolvido faixa a faixa (as tabelas lidas uma vez, como na página).
+void BM_PrecoPorCanal(benchmark::State& estado) {
+    Janela();
+    const std::vector<TTabelaCanal> tabelas = TabelasDosCanais(*Banco, QDate(2026, 11, 15));
+    TParamsCusto p = ParamsPadrao(*Banco);
+    p.PesoG = 50, p.TempoH = 3, p.PrecoKg = 130, p.PotenciaW = 150, p.ValorImpressora = 3500,
+    p.VidaUtilH = 6000;
+    p.ManutencaoH = 0.40, p.Arredondar = true;
+    double soma = 0;
+    for (auto _ : estado) {
+        for (const TTabelaCanal& t : tabelas)
+            soma += PrecoNoCanal(p, t, 0).Resultado.PrecoUnit;
+        p.PesoG += 0.1; // cada volta uma peça um pouco diferente, como a tecla
+        benchmark::DoNotOptimize(soma);
+    }
+    estado.counters["canais"] = static_cast<double>(tabelas.size());
+}
+BENCHMARK(BM_PrecoPorCanal)->Unit(benchmark::kMicrosecond);
 
 // Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
 // menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim. As duas

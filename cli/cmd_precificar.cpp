@@ -1,9 +1,15 @@
 #include "cli/comandos.h"
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/custo.h"
+#include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "fatiador/leitor_fatiador.h"
+#include "platform/relogio.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -62,6 +68,8 @@ struct TPedidoPreco {
     std::optional<int> Material;
     std::optional<int> Impressora;
     std::optional<TPlacaFatiada> DoArquivo; // --arquivo: peso e tempo do fatiador
+    std::optional<QString> Canal;           // --canal: o preço pelo canal de venda
+    std::optional<QDate> Data;              // --data: a data das regras do canal
     std::vector<std::pair<double TParamsCusto::*, double>> Campos;
 };
 
@@ -77,6 +85,9 @@ TPedidoPreco LerOpcoes(TArgs& a) {
     p.Material = a.Inteiro(QStringLiteral("--material"));
     p.Impressora = a.Inteiro(QStringLiteral("--impressora"));
     p.DoArquivo = PlacaDoArquivo(a);
+    p.Canal = a.Opcao(QStringLiteral("--canal"));
+    p.Data = a.Data(QStringLiteral("--data"));
+    if (p.Data && !p.Canal) throw EUsoInvalido(QStringLiteral("A opção --data só vale com --canal."));
     for (const TCampo& c : kCampos) {
         const double v = a.Numero(QString::fromLatin1(c.Opcao), std::numeric_limits<double>::quiet_NaN());
         if (!std::isnan(v)) p.Campos.emplace_back(c.Campo, v);
@@ -112,7 +123,14 @@ TParamsCusto MontarParams(TContextoCli& ctx, const TPedidoPreco& pedido) {
     return p;
 }
 
-void EscreverJson(QTextStream& out, const TResultadoCusto& r) {
+// O preço pelo canal pedido, com o que a saída diz dele.
+struct TSaidaCanal {
+    QString Canal;
+    TPrecoNoCanal Preco;
+    QString Aviso; // canal sem regra na data, peça sem faixa de peso
+};
+
+void EscreverJson(QTextStream& out, const TResultadoCusto& r, const std::optional<TSaidaCanal>& canal) {
     const std::pair<const char*, double> membros[] = {{"Material", r.Material},
                                                       {"Energia", r.Energia},
                                                       {"Depreciacao", r.Depreciacao},
@@ -133,10 +151,28 @@ void EscreverJson(QTextStream& out, const TResultadoCusto& r) {
     QStringList partes;
     for (const auto& [nome, valor] : membros)
         partes << QStringLiteral("\"%1\": %2").arg(QLatin1String(nome), NumeroJson(valor));
+    if (canal) {
+        const TPrecoNoCanal& p = canal->Preco;
+        const auto texto = [](const QString& t) {
+            return QString::fromUtf8(QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact))
+                .mid(1)
+                .chopped(1);
+        };
+        partes << QStringLiteral("\"canal\": ") + texto(canal->Canal)
+               << QStringLiteral("\"tarifa\": ") + NumeroJson(p.Resultado.Tarifa)
+               << QStringLiteral("\"recebe\": ") + NumeroJson(p.Recebe)
+               << QStringLiteral("\"zona_morta\": ") +
+                      (p.DesviouZonaMorta
+                           ? QStringLiteral("{\"no_passo\": %1, \"melhor\": %2}")
+                                 .arg(NumeroJson(p.PrecoNoPasso), NumeroJson(p.Resultado.PrecoUnit))
+                           : QStringLiteral("null"))
+               << QStringLiteral("\"aviso\": ") +
+                      (canal->Aviso.isEmpty() ? QStringLiteral("null") : texto(canal->Aviso));
+    }
     out << QLatin1Char('{') << partes.join(QStringLiteral(", ")) << QLatin1Char('}') << Qt::endl;
 }
 
-void EscreverTabela(QTextStream& out, const TResultadoCusto& r) {
+void EscreverTabela(QTextStream& out, const TResultadoCusto& r, const std::optional<TSaidaCanal>& canal) {
     const std::pair<const char16_t*, QString> linhas[] = {
         {u"Material", FormatarMoeda(r.Material)},
         {u"Energia", FormatarMoeda(r.Energia)},
@@ -158,15 +194,58 @@ void EscreverTabela(QTextStream& out, const TResultadoCusto& r) {
     };
     for (const auto& [rotulo, valor] : linhas)
         out << QString::fromUtf16(rotulo).leftJustified(18) << valor.rightJustified(16) << Qt::endl;
+    if (!canal) return;
+    const TPrecoNoCanal& p = canal->Preco;
+    out << QStringLiteral("Canal").leftJustified(18) << canal->Canal.rightJustified(16) << Qt::endl;
+    out << QStringLiteral("Tarifa").leftJustified(18) << FormatarMoeda(p.Resultado.Tarifa).rightJustified(16)
+        << Qt::endl;
+    out << QStringLiteral("Você recebe").leftJustified(18) << FormatarMoeda(p.Recebe).rightJustified(16)
+        << Qt::endl;
+    if (p.DesviouZonaMorta)
+        out << QStringLiteral("Zona morta: no passo de R$ 0,50 seria %1; %2 rende mais")
+                   .arg(FormatarMoeda(p.PrecoNoPasso), FormatarMoeda(p.Resultado.PrecoUnit))
+            << Qt::endl;
+    if (!canal->Aviso.isEmpty()) out << canal->Aviso << Qt::endl;
+}
+
+// O canal pedido por nome, com as regras da data; nome que não existe é uso inválido (com a lista).
+std::optional<TSaidaCanal> PrecoPeloCanal(TContextoCli& ctx, const TPedidoPreco& pedido,
+                                          const TParamsCusto& p) {
+    if (!pedido.Canal) return std::nullopt;
+    TBanco& banco = ctx.Banco();
+    const int id = CanalPorNome(banco, *pedido.Canal);
+    if (id <= 0) {
+        QStringList nomes;
+        for (const TCanal& c : ListarCanais(banco, false))
+            nomes << c.Nome;
+        throw EUsoInvalido(QStringLiteral("Canal desconhecido: %1. Os canais: %2.")
+                               .arg(pedido.Canal->left(80), nomes.join(QStringLiteral(", "))));
+    }
+    const TTabelaCanal t = TabelaDoCanal(banco, id, pedido.Data.value_or(Hoje()));
+    TSaidaCanal s{t.Canal, PrecoNoCanal(p, t, pedido.Padroes ? banco.Config().PrecoMinimo : 0), {}};
+    if (!s.Preco.Possivel)
+        throw EFilavanto(
+            QStringLiteral("Pelo canal %1 nenhum preço guarda a margem: a tarifa e os impostos passam "
+                           "de 100%.")
+                .arg(t.Canal));
+    if (s.Preco.SemRegras && id != CanalVendaDireta)
+        s.Aviso = QStringLiteral("O canal %1 não tem tarifa em %2: preço da venda direta.")
+                      .arg(t.Canal, FormatarData(t.Data));
+    else if (!s.Preco.SemFaixaPeso.isEmpty())
+        s.Aviso = QStringLiteral("Sem faixa de peso para a peça em %1: %2 não entra.")
+                      .arg(t.Canal, s.Preco.SemFaixaPeso.join(QStringLiteral(", ")));
+    return s;
 }
 
 int ComandoPrecificar(TContextoCli& ctx) {
     const TPedidoPreco pedido = LerOpcoes(ctx.Args);
-    const TResultadoCusto r = Calcular(MontarParams(ctx, pedido));
+    const TParamsCusto p = MontarParams(ctx, pedido);
+    const std::optional<TSaidaCanal> canal = PrecoPeloCanal(ctx, pedido, p);
+    const TResultadoCusto r = canal ? canal->Preco.Resultado : Calcular(p);
     if (pedido.Json)
-        EscreverJson(ctx.Out, r);
+        EscreverJson(ctx.Out, r, canal);
     else
-        EscreverTabela(ctx.Out, r);
+        EscreverTabela(ctx.Out, r, canal);
     return 0;
 }
 
@@ -186,6 +265,11 @@ opções:
   --arquivo ARQUIVO      peso e tempo lidos do arquivo do fatiador (todas as placas somadas;
                          arquivo só com o tempo deixa o peso de --peso ou dos padrões)
   --placa N              com --arquivo, só a placa N
+  --canal NOME           o preço pelo canal de venda: o menor que guarda a margem depois da tarifa
+                         (o JSON ganha "canal", "tarifa" e "recebe" por peça, "zona_morta" com o
+                         preço do passo de R$ 0,50 e o melhor, quando o topo da faixa rende mais,
+                         e "aviso")
+  --data AAAA-MM-DD      com --canal, as regras que valem nessa data (hoje, sem ela)
   --quantidade N         peças
   --peso G               gramas de filamento por peça
   --tempo H              horas de impressão por peça

@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "platform/erro.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -27,7 +28,8 @@ public:
     std::optional<QString> PosicionalOpcional();
     double Numero(const QString& nome, double padrao); // --nome em pt-BR ou com ponto
     std::optional<int> Inteiro(const QString& nome);
-    void Terminar() const; // sobrou algo não reconhecido: uso inválido
+    std::optional<QDate> Data(const QString& nome); // --nome AAAA-MM-DD
+    void Terminar() const;                          // sobrou algo não reconhecido: uso inválido
 
 private:
     QStringList FArgs;

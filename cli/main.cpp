@@ -103,6 +103,15 @@ std::optional<int> TArgs::Inteiro(const QString& nome) {
     return n;
 }
 
+std::optional<QDate> TArgs::Data(const QString& nome) {
+    auto v = Opcao(nome);
+    if (!v) return std::nullopt;
+    const QDate d = QDate::fromString(*v, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw EUsoInvalido(QStringLiteral("Data inválida em %1: %2 (use AAAA-MM-DD)").arg(nome, *v));
+    return d;
+}
+
 void TArgs::Terminar() const {
     if (FArgs.isEmpty()) return;
     // Só repete o que tem cara de nome de opção: um argumento qualquer pode ser um segredo

@@ -1,5 +1,6 @@
 #include "core/demonstracao.h"
 
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/clientes.h"
 #include "core/cpf_cnpj.h"
@@ -328,17 +329,34 @@ void SortearAndamentoPedido(TSorteio& s, TDocumento& d, const TConfig& cfg, cons
         d.ValorPago = s.Chance(0.4) ? ArredondarCentavos(total * 0.5) : (s.Chance(0.2) ? total : 0);
 }
 
-void InserirDocumentos(TBanco& banco, TSorteio& s, const std::vector<int>& diasAtras,
+void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::vector<int>& diasAtras,
                        const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos,
                        TResumoDemonstracao& resumo) {
     const QDate hoje = Hoje();
     const TConfig cfg = banco.Config();
+    // Uma parte das vendas pelos marketplaces, com as tarifas das regras na data de cada documento. Um
+    // sorteio à parte: os documentos saem iguais aos de sempre, só com o canal e o preço dele.
+    TSorteio canais(semente ^ 0x5EED0CA11ULL);
+    struct TCanalDemo {
+        int Id;
+        QString Nome;
+        std::vector<TRegraTarifa> Regras;
+    };
+    std::vector<TCanalDemo> marketplaces;
+    for (const TCanal& c : ListarCanais(banco, true))
+        if (c.Id != CanalVendaDireta) marketplaces.push_back({c.Id, c.Nome, RegrasDoCanal(banco, c.Id)});
+    const auto sortearCanal = [&](TDocumento& d) {
+        if (marketplaces.empty() || !canais.Chance(0.35)) return;
+        const TCanalDemo& c = marketplaces[canais.Proximo() % marketplaces.size()];
+        AplicarCanalDocumento(d, RegrasNaData(c.Id, c.Nome, c.Regras, d.DataEmissao));
+    };
     // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
     // para que o total seja o pedido e as datas mais recentes também sejam usadas.
     for (size_t k = 0; k < diasAtras.size(); ++k) {
         const QDate emissao = hoje.addDays(-diasAtras[k]);
         const bool orcamento = s.Chance(0.45);
         TDocumento d = SortearDocumento(banco, s, orcamento, emissao, clientes, modelos);
+        sortearCanal(d);
         if (orcamento) {
             d.DataValidade = emissao.addDays(cfg.ValidadeDias);
             d.Status = SortearStatusOrcamento(s, d, hoje);
@@ -397,6 +415,7 @@ TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& 
     const std::vector<int> clientes = InserirClientes(banco, s, op.Clientes);
     resumo.Clientes = static_cast<int>(clientes.size());
     if (clientes.empty() || op.Documentos <= 0) return resumo;
-    InserirDocumentos(banco, s, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes, modelos, resumo);
+    InserirDocumentos(banco, s, op.Semente, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes,
+                      modelos, resumo);
     return resumo;
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -148,29 +149,54 @@ TPedidoPreco PedidoDoItem(const TItemDoc& item, const TResultadoCusto& r, double
 
 } // namespace
 
-void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+// O mesmo que AplicarCanalItem, devolvendo o preço resolvido (quando houve) para quem mostra os avisos.
+std::optional<TPrecoCanal> AplicarCanal(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
     const TResultadoCusto r = Calcular(item.P);
     item.PrecoCanalUnit = 0;
     item.TarifaUnit = 0;
     if (item.PrecoManual) {
         if (!tabela.SemTarifa())
             item.TarifaUnit = CalcularTarifa(tabela, item.PrecoUnitManual, item.P.PesoG).Total;
-        return;
+        return std::nullopt;
     }
     if (tabela.SemTarifa()) {
         // Sem tarifa, o preço é o do motor de sempre; só o mínimo mexe nele.
         if (precoMinimo > r.PrecoUnit) item.PrecoCanalUnit = ArredondarCentavos(precoMinimo);
-        return;
+        return std::nullopt;
     }
     const TPrecoCanal p = ResolverPreco(tabela, PedidoDoItem(item, r, precoMinimo));
     // Sem preço que guarde a margem, a peça fica com o preço do motor e a tarifa dele (a tela avisa).
     item.PrecoCanalUnit = p.Possivel ? p.Preco : std::max(r.PrecoUnit, precoMinimo);
     item.TarifaUnit = p.Possivel ? p.Tarifa : CalcularTarifa(tabela, item.PrecoCanalUnit, item.P.PesoG).Total;
+    return p;
+}
+
+void AplicarCanalItem(TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
+    AplicarCanal(item, tabela, precoMinimo);
 }
 
 bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo) {
     if (item.PrecoManual || tabela.SemTarifa()) return false;
     return !ResolverPreco(tabela, PedidoDoItem(item, Calcular(item.P), precoMinimo)).Possivel;
+}
+
+TPrecoNoCanal PrecoNoCanal(const TParamsCusto& p, const TTabelaCanal& tabela, double precoMinimo) {
+    TItemDoc item;
+    item.P = p;
+    if (item.P.Quantidade <= 0) item.P.Quantidade = 1;
+    const std::optional<TPrecoCanal> c = AplicarCanal(item, tabela, precoMinimo);
+    TPrecoNoCanal r;
+    r.Resultado = CalcularItem(item);
+    r.Recebe = ArredondarCentavos(r.Resultado.PrecoUnit - r.Resultado.Tarifa);
+    r.SemRegras = tabela.SemTarifa();
+    if (c) {
+        r.Possivel = c->Possivel;
+        r.SemFaixaPeso = c->Possivel ? c->SemFaixaPeso
+                                     : CalcularTarifa(tabela, r.Resultado.PrecoUnit, p.PesoG).SemFaixaPeso;
+        r.DesviouZonaMorta = c->DesviouZonaMorta;
+        r.PrecoNoPasso = c->PrecoNoPasso;
+    }
+    return r;
 }
 
 void AplicarCanalDocumento(TDocumento& doc, const TTabelaCanal& tabela) {

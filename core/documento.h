@@ -90,6 +90,19 @@ void AplicarCanalDocumento(TDocumento& doc, const TTabelaCanal& tabela);
 // O item no canal não tem preço que guarde a margem (percentual + impostos de 100 % ou mais).
 bool ItemSemPrecoNoCanal(const TItemDoc& item, const TTabelaCanal& tabela, double precoMinimo);
 
+// Uma peça (os parâmetros da calculadora ou do item) vendida por um canal: o custo e o preço como
+// CalcularItem daria, com a tarifa, e o que a tela precisa dizer dele.
+struct TPrecoNoCanal {
+    TResultadoCusto Resultado; // PrecoUnit pelo canal, Tarifa, e o Lucro já sem ela
+    double Recebe = 0;         // o que o canal repassa por peça: preço − tarifa
+    bool Possivel = true;      // falso: nenhum preço guarda a margem (o preço mostrado é o do motor)
+    bool SemRegras = false;    // o canal não tem regra na data: vale como venda direta
+    QStringList SemFaixaPeso;  // componentes sem faixa para o peso da peça
+    bool DesviouZonaMorta = false;
+    double PrecoNoPasso = 0; // com o desvio, o preço de R$ 0,50 que ficaria
+};
+TPrecoNoCanal PrecoNoCanal(const TParamsCusto& p, const TTabelaCanal& tabela, double precoMinimo);
+
 class TBanco;
 
 // Dono das tabelas "documento" e "documento_item" e da numeração: todo comando que lê ou grava um

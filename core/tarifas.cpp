@@ -168,6 +168,7 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& p) {
     }
     // No passo de R$ 0,50 o preço pode cair logo acima de uma faixa: o topo dela (R$ 79,99), se ainda
     // guarda a margem, é mais barato para o cliente e rende mais para a loja.
+    const TCentavos noPasso = achado;
     if (p.Arredondar)
         for (const TRegraTarifa& regra : t.Regras)
             if (regra.PrecoAte) {
@@ -178,6 +179,7 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& p) {
                     r.DesviouZonaMorta = true;
                 }
             }
+    if (r.DesviouZonaMorta) r.PrecoNoPasso = Reais(noPasso);
     r.Preco = Reais(achado);
     const TTarifaCalculada tarifa = CalcularTarifa(t, r.Preco, p.PesoG);
     r.Tarifa = tarifa.Total;
@@ -208,4 +210,24 @@ std::optional<double> PrecoMelhorAbaixo(const TTabelaCanal& t, double preco, dou
 QString AvisoZonaMorta(double melhor, double digitado) {
     return QStringLiteral("A %1 você recebe mais do que a %2")
         .arg(FormatarMoeda(melhor), FormatarMoeda(digitado));
+}
+
+QString DescreverRegra(const TRegraTarifa& r) {
+    QStringList conta;
+    if (r.Percentual > 0) conta << FormatarPercentual(r.Percentual);
+    if (r.Fixo > 0) conta << FormatarMoeda(r.Fixo);
+    QString texto = r.Componente + QStringLiteral(": ");
+    texto += r.PrecoAte
+                 ? QStringLiteral("de %1 a %2").arg(FormatarMoeda(r.PrecoDe), FormatarMoeda(*r.PrecoAte))
+                 : QStringLiteral("a partir de %1").arg(FormatarMoeda(r.PrecoDe));
+    if (r.PesoAteG) texto += QStringLiteral(", até %1 g").arg(FormatarNumero(*r.PesoAteG, 0));
+    texto += QStringLiteral(", ") +
+             (conta.isEmpty() ? QStringLiteral("sem tarifa") : conta.join(QStringLiteral(" + ")));
+    if (r.TetoPercentual)
+        texto += QStringLiteral(", percentual até %1").arg(FormatarMoeda(*r.TetoPercentual));
+    if (r.Minimo) texto += QStringLiteral(", mínimo de %1").arg(FormatarMoeda(*r.Minimo));
+    if (r.MetadeAbaixoDe)
+        texto +=
+            QStringLiteral(", fixo até metade do preço abaixo de %1").arg(FormatarMoeda(*r.MetadeAbaixoDe));
+    return texto;
 }

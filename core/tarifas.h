@@ -76,6 +76,7 @@ struct TPrecoCanal {
     // O preço arredondado cairia logo acima de uma faixa, onde preço maior rende menos; o topo da
     // faixa de baixo ainda guarda a margem e ficou no lugar dele.
     bool DesviouZonaMorta = false;
+    double PrecoNoPasso = 0; // com o desvio, o preço do passo de R$ 0,50 que ficaria
 };
 
 TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& pedido);
@@ -84,6 +85,9 @@ TPrecoCanal ResolverPreco(const TTabelaCanal& t, const TPedidoPreco& pedido);
 // que sobra depois da tarifa e dos impostos); vazio quando não há.
 std::optional<double> PrecoMelhorAbaixo(const TTabelaCanal& t, double preco, double pesoG,
                                         double impostosPct);
+
+// "Comissão: de R$ 0,00 a R$ 79,99, 20% + R$ 4,50, fixo até metade do preço abaixo de R$ 9,00".
+QString DescreverRegra(const TRegraTarifa& r);
 
 // "A R$ 79,99 você recebe mais do que a R$ 84,00".
 QString AvisoZonaMorta(double melhor, double digitado);

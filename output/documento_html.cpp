@@ -392,6 +392,10 @@ void EscreverTotais(TSaidaHtml& h, const TDocumento& doc) {
           << "</span></div>";
     if (doc.Frete > 0)
         h << "<div class=\"kv\"><span>Frete</span><span>" << FormatarMoeda(doc.Frete) << "</span></div>";
+    // A taxa de preparação como o cliente paga; as tarifas do canal nunca aparecem para ele.
+    if (const double preparacao = PreparacaoDocumento(doc); preparacao > 0)
+        h << "<div class=\"kv\"><span>Taxa de preparação</span><span>" << FormatarMoeda(preparacao)
+          << "</span></div>";
     h << "<div class=\"total\"><span>Total</span><b>" << FormatarMoeda(total) << "</b></div>";
     if (doc.Tipo == TipoPedido && doc.ValorPago > 0)
         h << "<div class=\"kv\"><span>Valor recebido</span><span>" << FormatarMoeda(doc.ValorPago)

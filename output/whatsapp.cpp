@@ -67,6 +67,8 @@ QString MensagemWhatsApp(TBanco& banco, int documentoId) {
     if (doc.Desconto > 0) l << QStringLiteral("Desconto: - ") + FormatarMoeda(doc.Desconto);
     if (doc.Frete > 0) l << QStringLiteral("Frete: ") + FormatarMoeda(doc.Frete);
     if (doc.Embalagem > 0) l << QStringLiteral("Embalagem: ") + FormatarMoeda(doc.Embalagem);
+    if (const double preparacao = PreparacaoDocumento(doc); preparacao > 0)
+        l << QStringLiteral("Taxa de preparação: ") + FormatarMoeda(preparacao);
     l << QStringLiteral("*Total: ") + FormatarMoeda(total) + QLatin1Char('*');
     l << QStringLiteral("Pagamento: ") + doc.FormaPagamento;
     if (pedido) {

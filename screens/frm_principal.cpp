@@ -95,7 +95,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     setPalette(pal);
     setFont(CriarFonte(10, false));
     resize(EscalaDpi(1360), EscalaDpi(860));
-    setMinimumSize(EscalaDpi(1180), EscalaDpi(720));
+    setMinimumSize(EscalaDpi(kLarguraMinimaJanela), EscalaDpi(kAlturaMinimaJanela));
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 

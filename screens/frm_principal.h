@@ -23,6 +23,11 @@ struct TIntervalosFundo {
 };
 TIntervalosFundo& IntervalosFundo();
 
+// O menor tamanho da janela principal (unidades de 96 DPI): a tela de um notebook de 1366 × 768
+// maximizada, com a barra do sistema.
+constexpr int kLarguraMinimaJanela = 1180;
+constexpr int kAlturaMinimaJanela = 720;
+
 // A única janela do programa: menu lateral escuro com o logo, as seções, os contadores e o rodapé
 // com o nome da loja, e a área de conteúdo que mostra uma página por vez. As páginas nascem na
 // primeira visita e ficam até o fim.

@@ -8,6 +8,7 @@
 #include "ui/tema.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,13 +30,22 @@ const TTipoCaptura kTipos[] = {
 
 } // namespace
 
-int CapturarJanela(const QString& chave, const QString& arquivo) {
+QSize LerTamanhoCaptura(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{3,5})x([0-9]{3,5})$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch()) return {};
+    const QSize t(m.captured(1).toInt(), m.captured(2).toInt());
+    return t.width() >= kLarguraMinimaJanela && t.height() >= kAlturaMinimaJanela ? t : QSize();
+}
+
+int CapturarJanela(const QString& chave, const QString& arquivo, const QSize& tamanho) {
     // Sem caixas de mensagem: uma captura roda sem ninguém para clicar; erros vão para o stderr.
     InstalarFormatacao();
     TPartida partida;
     if (!partida.Montar()) return 1;
     TFrmPrincipal& janela = *partida.Janela;
-    janela.resize(EscalaDpi(1360), EscalaDpi(860));
+    const QSize t = tamanho.isValid() ? tamanho : QSize(1360, 860);
+    janela.resize(EscalaDpi(t.width()), EscalaDpi(t.height()));
     janela.show();
     for (const TTipoCaptura& tipo : kTipos)
         if (tipo.Aceita(chave)) return tipo.Capturar(janela, chave, arquivo);

@@ -14,6 +14,7 @@
 #include "screens/documentos/dlg_item.h"
 #include "screens/frm_principal.h"
 #include "screens/pagamentos/dlg_pix.h"
+#include "ui/dlg_mensagem.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -34,6 +35,30 @@ int LerId(const QString& texto) {
     bool ok = false;
     const int n = texto.toInt(&ok);
     return ok && n >= 0 ? n : -1;
+}
+
+// A caixa de mensagem de cada tipo, com um texto que o programa mostra de verdade.
+std::unique_ptr<TDlgBase> CaixaDeExemplo(const QString& tipo) {
+    struct TExemplo {
+        const char* Chave;
+        TTipoCaixaMensagem Tipo;
+        const char16_t* Texto;
+    };
+    static const TExemplo exemplos[] = {
+        {"informacao", TTipoCaixaMensagem::cmInformacao,
+         u"Código Pix copiado. Cole no WhatsApp ou envie ao cliente (Ctrl+V)."},
+        {"aviso", TTipoCaixaMensagem::cmAviso,
+         u"Cadastre e ative sua chave Pix (ou conecte o Mercado Pago) em Configurações › Recebimentos para "
+         u"gerar o QR Code de cobrança."},
+        {"erro", TTipoCaixaMensagem::cmErro,
+         u"Não foi possível salvar.\n\nO arquivo do banco de dados está somente para leitura: "
+         u"C:\\Users\\Oficina\\AppData\\Local\\DBFilavanto\\banco.db"},
+        {"pergunta", TTipoCaixaMensagem::cmPergunta, u"Gerar um pedido a partir deste orçamento?"},
+    };
+    for (const TExemplo& e : exemplos)
+        if (tipo == QLatin1String(e.Chave))
+            return std::make_unique<TDlgMensagem>(e.Tipo, QString::fromUtf16(e.Texto));
+    return nullptr;
 }
 
 bool Existe(const QString& tipo, int id) {
@@ -66,7 +91,8 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     const QString uso =
         QStringLiteral(
             "Chave de diálogo desconhecida: \"%1\". Use cliente:ID, material:ID, "
-            "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo ou pedido:novo.")
+            "impressora:ID, produto:ID, item:DOC:N, pix:DOC, documento:ID, orcamento:novo, pedido:novo ou "
+            "mensagem:informacao, mensagem:aviso, mensagem:erro, mensagem:pergunta.")
             .arg(chave);
     const QStringList cadastros = {QStringLiteral("cliente"), QStringLiteral("material"),
                                    QStringLiteral("impressora"), QStringLiteral("produto")};
@@ -135,6 +161,8 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
             d->Preparar(0, tipo == QLatin1String("pedido") ? TipoPedido : TipoOrcamento, nullptr);
         }
         dlg = std::move(d);
+    } else if (tipo == QLatin1String("mensagem")) {
+        if (partes.size() != 2 || !(dlg = CaixaDeExemplo(partes[1]))) return Falhar(2, uso);
     } else {
         return Falhar(2, uso);
     }
@@ -160,9 +188,10 @@ bool EhChaveAba(const QString& chave) {
 int CapturarAba(TFrmPrincipal& janela, const QString& chave, const QString& arquivo) {
     const QString& pagina = kPaginaComAbas;
     const int aba = LerId(chave.mid(pagina.size() + 1));
-    if (aba < 0 || aba > 3)
-        return Falhar(
-            2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:3.").arg(chave));
+    if (aba < 0 || aba >= TPagConfiguracoes::kQuantidadeAbas)
+        return Falhar(2, QStringLiteral("Aba desconhecida: \"%1\". Use configuracoes:0 a configuracoes:%2.")
+                             .arg(chave)
+                             .arg(TPagConfiguracoes::kQuantidadeAbas - 1));
     janela.AbrirPagina(pagina);
     static_cast<TPagConfiguracoes*>(janela.Pagina(pagina))->AbrirAba(aba);
     QApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "platform/erro.h"
 #include "platform/sistema.h"
+#include "ui/estilo.h"
 
 #include <exception>
 
@@ -11,6 +12,8 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     // O nome do atalho da área de trabalho (o app_id no Wayland); no X a classe da janela é o nome da
     // aplicação, que o atalho repete em StartupWMClass. Assim a janela aberta fica com o ícone dele.
     setDesktopFileName(QString::fromLatin1(IdAreaDeTrabalho));
+    // Um estilo para o programa inteiro: barras de rolagem e listas suspensas com a cara dos controles.
+    setStyle(new TEstiloPrograma);
 }
 
 QString TextoErroInesperado(const QString& mensagem) {

@@ -53,6 +53,10 @@ void TBotao::DefinirCaption(const QString& texto) {
     update();
 }
 
+QKeySequence TBotao::Atalho() const {
+    return QKeySequence::mnemonic(FCaption);
+}
+
 void TBotao::DefinirIcone(const QString& glifo) {
     FIcone = glifo;
     update();
@@ -64,7 +68,7 @@ void TBotao::DefinirEstilo(TEstiloBotao estilo) {
 }
 
 void TBotao::AjustarLargura() {
-    int w = LarguraTexto(font(), FCaption) + EscalaDpi(32);
+    int w = LarguraTexto(font(), TextoSemAtalho(FCaption)) + EscalaDpi(32);
     if (!FIcone.isEmpty()) w = FCaption.isEmpty() ? height() : w + EscalaDpi(24);
     resize(w, height());
 }
@@ -78,7 +82,7 @@ void TBotao::paintEvent(QPaintEvent*) {
 
     p.setFont(font());
     p.setPen(ParaQColor(c.Texto));
-    const int w = LarguraTexto(font(), FCaption);
+    const int w = LarguraTexto(font(), TextoSemAtalho(FCaption));
     int conteudo = w;
     if (!FIcone.isEmpty()) conteudo = FCaption.isEmpty() ? EscalaDpi(16) : w + EscalaDpi(24);
     int x = (width() - conteudo) / 2;
@@ -87,7 +91,8 @@ void TBotao::paintEvent(QPaintEvent*) {
         x += EscalaDpi(24);
     }
     if (!FCaption.isEmpty())
-        DesenharTexto(p, Ret(x, 0, x + w + 2, height()), FCaption, dtLinhaUnica | dtCentroV | dtEsquerda);
+        DesenharTexto(p, Ret(x, 0, x + w + 2, height()), FCaption,
+                      dtLinhaUnica | dtCentroV | dtEsquerda | dtAtalho);
 }
 
 void TBotao::enterEvent(QEnterEvent*) {

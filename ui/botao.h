@@ -2,6 +2,7 @@
 
 #include "ui/tema.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 enum class TEstiloBotao { ebPrimario, ebSecundario, ebPerigo, ebSucesso, ebFantasma, ebSuave };
@@ -21,8 +22,11 @@ class TBotao : public QWidget {
 public:
     explicit TBotao(QWidget* pai = nullptr);
 
+    // "&" marca a letra de atalho, desenhada sublinhada ("&Sim"); "&&" é um "&". Quem usa o atalho é a
+    // janela (as caixas de mensagem): o botão não recebe teclas.
     QString Caption() const { return FCaption; }
     void DefinirCaption(const QString& texto); // repinta, não muda a largura
+    QKeySequence Atalho() const;               // Alt + a letra marcada; vazia sem atalho
     QString Icone() const { return FIcone; }
     void DefinirIcone(const QString& glifo);
     TEstiloBotao Estilo() const { return FEstilo; }

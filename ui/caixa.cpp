@@ -56,11 +56,18 @@ void TCaixa::DefinirSomenteLeitura(bool valor) {
     update();
 }
 
+bool TCaixa::Desligada() const {
+    const QWidget* campo = Campo();
+    return !isEnabled() || (campo && !campo->isEnabled());
+}
+
 void TCaixa::AplicarCorNoCampo() {
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)) continue;
         QPalette p = w->palette();
-        p.setColor(QPalette::Base, ParaQColor(Cor()));
+        p.setColor(QPalette::Active, QPalette::Base, ParaQColor(Cor()));
+        p.setColor(QPalette::Inactive, QPalette::Base, ParaQColor(Cor()));
+        AplicarCoresDesligado(p);
         w->setPalette(p);
     }
 }
@@ -82,15 +89,17 @@ void TCaixa::Posicionar() {
 void TCaixa::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
-    TCor borda = CorBordaCampo;
-    if ((FFoco || FFocoMostrado) && !FSomenteLeitura) {
+    const bool desligada = Desligada();
+    TCor borda = desligada ? CorBordaDesabilitada : CorBordaCampo;
+    if ((FFoco || FFocoMostrado) && !FSomenteLeitura && !desligada) {
         DesenharRetArredondado(p, rect(), EscalaDpi(9), CorPrimariaClara, CorNenhuma);
         borda = CorPrimaria;
     }
     const int m = EscalaDpi(2);
-    DesenharRetArredondado(p, rect().adjusted(m, m, -m, -m), EscalaDpi(7), Cor(), borda, 1);
+    DesenharRetArredondado(p, rect().adjusted(m, m, -m, -m), EscalaDpi(7),
+                           desligada ? CorFundoDesabilitado : Cor(), borda, 1);
 
-    AplicarFonte(p, 10, CorTextoFraco, false);
+    AplicarFonte(p, 10, desligada ? CorTextoDesabilitado : CorTextoFraco, false);
     const unsigned flags = dtLinhaUnica | dtCentroV;
     if (!FPrefixo.isEmpty())
         DesenharTexto(p, Ret(EscalaDpi(12), 0, width(), height()), FPrefixo,

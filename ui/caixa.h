@@ -21,6 +21,8 @@ public:
     void DefinirSomenteLeitura(bool valor); // recolore a caixa e os campos dentro dela
     TCor Cor() const { return FSomenteLeitura ? CorNeutraSuave : CorSuperficie; }
     bool Foco() const { return FFoco; }
+    // A caixa ou o campo dentro dela desligados: fundo, borda e texto apagados, sem anel de foco.
+    bool Desligada() const;
     // Desenha o anel de foco sem o foco do teclado: para a galeria e as capturas mostrarem o estado.
     void MostrarFoco(bool valor);
 

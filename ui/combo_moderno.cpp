@@ -6,32 +6,23 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Cores e texto de um item (ou da face fechada) na caixa dada.
+// Cores e texto de um item (ou da face fechada) na caixa dada. O foco não ganha retângulo pontilhado:
+// na face fechada ele é a borda índigo, na lista aberta o destaque do item.
 void PintarItem(QPainter& p, const QRect& caixa, const QString& texto, bool destacado, bool habilitado,
-                bool foco, const QFont& fonte) {
-    const TCor fundo = destacado ? CorPrimariaSuave : CorSuperficie;
+                const QFont& fonte) {
+    const TCor fundo = destacado ? CorPrimariaSuave : habilitado ? CorSuperficie : CorFundoDesabilitado;
     TCor cor = destacado ? CorPrimaria : CorTexto;
-    if (!habilitado) cor = CorTextoFraco;
+    if (!habilitado) cor = CorTextoDesabilitado;
     p.fillRect(caixa, ParaQColor(fundo));
     p.setFont(fonte);
     p.setPen(ParaQColor(cor));
     DesenharTexto(p, caixa.adjusted(EscalaDpi(8), 0, 0, 0), texto,
                   dtLinhaUnica | dtCentroV | dtEsquerda | dtReticencias);
-    if (foco) {
-        // o retângulo pontilhado padrão em volta do item
-        p.save();
-        QPen caneta(ParaQColor(cor), 1, Qt::DotLine);
-        p.setPen(caneta);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(caixa).adjusted(0.5, 0.5, -0.5, -0.5));
-        p.restore();
-    }
 }
 
 class TDelegadoCombo : public QStyledItemDelegate {
@@ -41,7 +32,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
         const bool destacado = opcao.state & QStyle::State_Selected;
         PintarItem(*p, opcao.rect, indice.data(Qt::DisplayRole).toString(), destacado, FCombo->isEnabled(),
-                   destacado && (opcao.state & QStyle::State_HasFocus), FCombo->font());
+                   FCombo->font());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex&) const override {
@@ -52,27 +43,10 @@ private:
     TComboModerno* FCombo;
 };
 
-// Lista aberta como lista (até 12 itens visíveis), não como menu sobre o item atual.
-class TEstiloCombo : public QProxyStyle {
-public:
-    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* w,
-                  QStyleHintReturn* retorno) const override {
-        if (dica == SH_ComboBox_Popup) return 0;
-        if (dica == SH_ComboBox_ListMouseTracking) return 1;
-        return QProxyStyle::styleHint(dica, opcao, w, retorno);
-    }
-};
-
-QStyle* EstiloCombo() {
-    static TEstiloCombo* estilo = new TEstiloCombo;
-    return estilo;
-}
-
 } // namespace
 
 TComboModerno::TComboModerno(QWidget* pai) : QComboBox(pai) {
     setEditable(false);
-    setStyle(EstiloCombo());
     setAttribute(Qt::WA_OpaquePaintEvent);
     AplicarFonte(this, 10, CorTexto, false);
     setMaxVisibleItems(12);
@@ -130,12 +104,16 @@ void TComboModerno::paintEvent(QPaintEvent*) {
     // A moldura da caixa de texto, recuada 2 dos lados como a dela (lá o recuo é do anel):
     // numa coluna de campos as bordas ficam alinhadas.
     const int recuo = EscalaDpi(2);
-    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7), CorSuperficie,
-                           hasFocus() ? CorPrimaria : CorBordaCampo, 1);
+    const bool ligado = isEnabled();
+    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7),
+                           ligado ? CorSuperficie : CorFundoDesabilitado,
+                           !ligado      ? CorBordaDesabilitada
+                           : hasFocus() ? CorPrimaria
+                                        : CorBordaCampo,
+                           1);
     const int seta = EscalaDpi(28);
     const int m = EscalaDpi(4);
-    PintarItem(p, Ret(m, m, width() - seta, height() - m), currentText(), false, isEnabled(), hasFocus(),
-               font());
+    PintarItem(p, Ret(m, m, width() - seta, height() - m), currentText(), false, ligado, font());
     DesenharIcone(p, Ret(width() - seta, 0, width() - EscalaDpi(8), height()), Glifo(0xE70D),
-                  isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
+                  ligado ? CorTextoSuave : CorTextoDesabilitado, 12);
 }

@@ -15,6 +15,9 @@ TDataModerna::TDataModerna(QWidget* pai) : QDateEdit(pai) {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setFrame(false);
     AplicarFonte(this, 10, CorTexto, false);
+    QPalette paleta = palette();
+    AplicarCoresDesligado(paleta);
+    setPalette(paleta);
     setDate(Hoje());
     resize(EscalaDpi(150), EscalaDpi(36));
 }
@@ -64,13 +67,13 @@ void TDataModerna::mousePressEvent(QMouseEvent* e) {
 void TDataModerna::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(CorFundoPai(this)));
-    const bool foco = hasFocus();
+    const bool ligado = isEnabled();
+    const TCor fundo = !ligado ? CorFundoDesabilitado : isReadOnly() ? CorNeutraSuave : CorSuperficie;
+    const TCor borda = !ligado ? CorBordaDesabilitada : hasFocus() ? CorPrimaria : CorBordaCampo;
     // moldura recuada 2 dos lados, alinhada com a das caixas de texto
     const int recuo = EscalaDpi(2);
-    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7),
-                           isReadOnly() ? CorNeutraSuave : CorSuperficie, foco ? CorPrimaria : CorBordaCampo,
-                           1);
+    DesenharRetArredondado(p, rect().adjusted(recuo, 0, -recuo, 0), EscalaDpi(7), fundo, borda, 1);
     const QRect seta = AreaSeta();
     DesenharIcone(p, Ret(seta.left(), 0, Direita(seta) - EscalaDpi(8), height()), Glifo(0xE70D),
-                  isEnabled() ? CorTextoSuave : CorTextoFraco, 12);
+                  ligado ? CorTextoSuave : CorTextoDesabilitado, 12);
 }

@@ -40,6 +40,7 @@ int FlagsQt(unsigned flags) {
     else
         f |= Qt::AlignTop;
     f |= umaLinha ? Qt::TextSingleLine : Qt::TextWordWrap;
+    if (flags & dtAtalho) f |= Qt::TextShowMnemonic;
     return f;
 }
 
@@ -108,11 +109,23 @@ int DesenharTexto(QPainter& canvas, const QRect& ret, const QString& texto, unsi
     QString t = texto;
     const bool umaLinha = flags & dtLinhaUnica;
     if (umaLinha && (flags & dtReticencias))
-        t = canvas.fontMetrics().elidedText(t, Qt::ElideRight, ret.width(), Qt::TextSingleLine);
-    // Sem Qt::TextShowMnemonic o "&" é desenhado como qualquer outro caractere.
+        t = canvas.fontMetrics().elidedText(t, Qt::ElideRight, ret.width(),
+                                            Qt::TextSingleLine | (FlagsQt(flags) & Qt::TextShowMnemonic));
+    // Sem Qt::TextShowMnemonic (dtAtalho) o "&" é desenhado como qualquer outro caractere.
     QRect usado;
     canvas.drawText(ret, FlagsQt(flags), t, &usado);
     return usado.height();
+}
+
+QString TextoSemAtalho(const QString& texto) {
+    QString s;
+    s.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        // "&x" vira "x" e "&&" vira "&"; um "&" no fim some
+        if (texto.at(i) == QLatin1Char('&') && ++i >= texto.size()) break;
+        s += texto.at(i);
+    }
+    return s;
 }
 
 void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCor cor, double pontos) {

@@ -39,6 +39,7 @@ enum TFlagTexto : unsigned {
     dtBase = 0x08,
     dtLinhaUnica = 0x10,
     dtReticencias = 0x20,
+    dtAtalho = 0x40, // "&" marca a letra de atalho, desenhada sublinhada; "&&" é um "&"
 };
 
 void AdicionarRetArredondado(QPainterPath& caminho, float x, float y, float w, float h, float r);
@@ -48,8 +49,11 @@ QRectF RetNaGradeDePixels(const QPainter& canvas, const QRectF& ret);
 void DesenharRetArredondado(QPainter& canvas, const QRect& ret, int raio, TCor corFundo, TCor corBorda,
                             float espessura = 1.0f);
 void PreencherCirculo(QPainter& canvas, const QRect& ret, TCor cor);
-// Fundo transparente e "&" sempre literal. Devolve a altura do texto desenhado.
+// Fundo transparente e "&" literal (com dtAtalho, o "&" marca a letra sublinhada). Devolve a altura
+// do texto desenhado.
 int DesenharTexto(QPainter& canvas, const QRect& ret, const QString& texto, unsigned flags);
+// O texto como aparece com dtAtalho: sem o "&" de cada atalho, e "&&" vira "&".
+QString TextoSemAtalho(const QString& texto);
 void DesenharIcone(QPainter& canvas, const QRect& ret, const QString& glifo, TCor cor, double pontos);
 // Uma face do cubo do logotipo: a cor e os quatro cantos.
 struct TFaceLogo {

@@ -10,6 +10,7 @@
 
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -108,7 +109,9 @@ QPlainTextEdit* CriarMemo(QWidget* pai, int x, int y, int largura, int altura, c
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setTabChangesFocus(true); // Tab sai do campo; Enter quebra a linha
+    // A letra dos campos de texto, também no documento do memo (é ele que desenha o texto).
     AplicarFonte(m, 10, CorTexto, false);
+    m->document()->setDefaultFont(m->font());
     caixa->Posicionar();
     return m;
 }

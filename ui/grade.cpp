@@ -381,6 +381,18 @@ void TGrade::mouseMoveEvent(QMouseEvent* e) {
     MudarHover(LinhaEm(e->position().toPoint()));
 }
 
+bool TGrade::event(QEvent* e) {
+    // A barra de rolagem tem o trilho transparente: atrás dela, a faixa do cabeçalho continua até a
+    // borda, e o resto fica branco como as linhas.
+    if (e->type() == QEvent::Paint) {
+        QPainter p(this);
+        p.fillRect(rect(), ParaQColor(CorSuperficie));
+        p.fillRect(Ret(0, 0, width(), AlturaCabecalho()), ParaQColor(CorCabecalho));
+        LinhaFina(p, 0, width(), AlturaCabecalho(), CorLinha);
+    }
+    return QAbstractScrollArea::event(e);
+}
+
 bool TGrade::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Leave) MudarHover(-1);
     return QAbstractScrollArea::viewportEvent(e);

@@ -106,6 +106,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     bool viewportEvent(QEvent*) override;
+    bool event(QEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

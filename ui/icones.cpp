@@ -9,6 +9,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE710, 0xE145, "add"},           // Novo, Adicionar item
     {0xE711, 0xE5CD, "close"},         // Fechar avisos
     {0xE713, 0xE8B8, "settings"},      // Configurações
+    {0xE719, 0xE8D1, "store"},         // Canais de venda
     {0xE716, 0xE7FB, "people"},        // Clientes
     {0xE721, 0xE8B6, "search"},        // lupa da grade vazia
     {0xE724, 0xE89E, "open_in_new"},   // abrir o painel do Mercado Pago no navegador
@@ -19,13 +20,17 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE74D, 0xE872, "delete"},        // Excluir, Remover
     {0xE74E, 0xE161, "save"},          // Salvar alterações, Fazer backup agora
     {0xE77B, 0xE7FD, "person"},        // Cliente, Novo cliente
+    {0xE783, 0xE001, "error_outline"}, // caixa de mensagem de erro
+    {0xE787, 0xE878, "event"},         // Nova tabela datada
     {0xE790, 0xE40A, "palette"},       // Materiais
     {0xE7B8, 0xE1A1, "inventory_2"},   // Produtos
+    {0xE7BA, 0xF083, "warning_amber"}, // caixa de mensagem de aviso
     {0xE7BF, 0xE8CC, "shopping_cart"}, // Pedidos
     {0xE80F, 0xE88A, "home"},          // Painel
     {0xE823, 0xE8B5, "schedule"},      // A receber
     {0xE825, 0xE0AF, "business"},      // Empresa
     {0xE896, 0xF090, "download"},      // Atualizar agora, Dados e backup
+    {0xE897, 0xE8FD, "help_outline"},  // caixa de pergunta
     {0xE8A5, 0xE873, "description"},   // Orçamentos, Criar orçamento
     {0xE8B7, 0xE2C7, "folder"},        // Selecionar..., pastas
     {0xE8BD, 0xE0B7, "chat"},          // WhatsApp
@@ -36,6 +41,7 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE90F, 0xE869, "build"},         // Pedidos em andamento (produção)
     {0xE946, 0xE001, "error_outline"}, // aviso de erro no download, Pix estornado
     {0xED14, 0xEF6B, "qr_code"},       // Pix
+    {0xF167, 0xE88F, "info_outline"},  // caixa de mensagem de informação
 };
 
 } // namespace

@@ -1,39 +1,20 @@
 #include "ui/sistema_widgets.h"
 
+#include "ui/dlg_mensagem.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 
-namespace {
-
-QString Titulo() {
-    return QString::fromLatin1(TituloAplicacao);
-}
-
-} // namespace
-
 void TInterfaceWidgets::Mensagem(TTipoMensagem tipo, const QString& texto) {
-    QMessageBox caixa(tipo == TTipoMensagem::tmErro    ? QMessageBox::Critical
-                      : tipo == TTipoMensagem::tmAviso ? QMessageBox::Warning
-                                                       : QMessageBox::Information,
-                      Titulo(), texto, QMessageBox::Ok, QApplication::activeWindow());
-    caixa.setTextFormat(Qt::PlainText); // o texto é mostrado como está, nunca como HTML
-    caixa.exec();
+    MostrarCaixaMensagem(tipo, texto);
 }
 
 bool TInterfaceWidgets::Perguntar(const QString& texto) {
-    QMessageBox caixa(QMessageBox::Question, Titulo(), texto, QMessageBox::Yes | QMessageBox::No,
-                      QApplication::activeWindow());
-    caixa.setTextFormat(Qt::PlainText);
-    caixa.setDefaultButton(QMessageBox::No);
-    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
-    caixa.button(QMessageBox::No)->setText(QStringLiteral("Não"));
-    return caixa.exec() == QMessageBox::Yes;
+    return PerguntarNaCaixa(texto);
 }
 
 void TInterfaceWidgets::Abrir(const QString& caminho) {

@@ -2,7 +2,7 @@
 
 #include "platform/sistema.h"
 
-// Caixas de mensagem, o "abrir" do sistema, a área de transferência, o cursor de espera e o
+// Caixas de mensagem (TDlgMensagem), o "abrir" do sistema, a área de transferência, o cursor de espera e o
 // aviso sonoro de verdade, com widgets. A janela a instala na partida.
 class TInterfaceWidgets final : public TInterfaceSistema {
 public:

@@ -107,6 +107,14 @@ int LarguraTexto(const QFont& fonte, const QString& texto) {
     return QFontMetrics(fonte).horizontalAdvance(texto);
 }
 
+void AplicarCoresDesligado(QPalette& paleta) {
+    const QColor texto = ParaQColor(CorTextoDesabilitado);
+    for (QPalette::ColorRole papel :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::PlaceholderText})
+        paleta.setColor(QPalette::Disabled, papel, texto);
+    paleta.setColor(QPalette::Disabled, QPalette::Base, ParaQColor(CorFundoDesabilitado));
+}
+
 TCoresStatus CoresStatus(const QString& status) {
     struct TGrupo {
         std::initializer_list<const char16_t*> Palavras;
@@ -118,7 +126,7 @@ TCoresStatus CoresStatus(const QString& status) {
         {{u"aprovado", u"entregue", u"pago", u"ativo"}, {CorSucessoSuave, CorSucesso}},
         {{u"pronto"}, {0xF0FDFA, 0x0D8D88}},
         {{u"recusado", u"cancelado", u"atrasado"}, {CorPerigoSuave, CorPerigo}},
-        {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {0xFFFAEB, CorAlerta}},
+        {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {CorAlertaSuave, CorAlerta}},
         {{u"convertido", u"pós-processamento"}, {0xF4F3FF, 0x6B41D9}},
     };
     const QString s = status.toLower();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QFont;
+class QPalette;
 class QPainter;
 class QWidget;
 
@@ -35,6 +36,7 @@ inline constexpr TCor CorPerigoSuave = 0xFEF3F2;
 inline constexpr TCor CorPerigoBorda = 0xFECDCA;
 inline constexpr TCor CorSucesso = 0x039A4E;
 inline constexpr TCor CorAlerta = 0xDC6C0C; // saldo a receber, vencendo, expirado
+inline constexpr TCor CorAlertaSuave = 0xFFFAEB;
 inline constexpr TCor CorSucessoSuave = 0xECFDF3;
 inline constexpr TCor CorInfo = 0x176FD4; // enviado, em produção, orçamentos em aberto
 inline constexpr TCor CorInfoSuave = 0xEFF8FF;
@@ -45,6 +47,13 @@ inline constexpr TCor CorMenuSecao = 0x64748B;  // títulos de seção e textos 
 inline constexpr TCor CorMenuDivisa = 0x1E293B; // linha fina sobre fundo do menu
 inline constexpr TCor CorDestaque = 0xF97316;
 inline constexpr TCor CorDestaqueSuave = 0xFFF7ED;
+// Campo desligado: fundo um pouco cinza, borda e texto apagados (o somente leitura fica com o texto normal).
+inline constexpr TCor CorFundoDesabilitado = 0xF9FAFB;
+inline constexpr TCor CorBordaDesabilitada = CorLinha;
+inline constexpr TCor CorTextoDesabilitado = CorTextoFraco;
+// Barra de rolagem: só o cursor aparece, na cor da borda dos campos; mais escuro sob o mouse e ao arrastar.
+inline constexpr TCor CorRolagem = CorBordaCampo;
+inline constexpr TCor CorRolagemAtiva = CorTextoFraco;
 inline constexpr TCor CorBranco = 0xFFFFFF;
 inline constexpr TCor CorPreto = 0x000000;
 
@@ -71,6 +80,9 @@ void AplicarFonte(QFont& fonte, double pontos, bool negrito);
 void AplicarFonte(QPainter& canvas, double pontos, TCor cor, bool negrito); // fonte e cor do texto
 void AplicarFonte(QWidget* controle, double pontos, TCor cor, bool negrito);
 int LarguraTexto(const QFont& fonte, const QString& texto);
+// O grupo "desligado" da paleta de um campo: texto apagado sobre o fundo de campo desligado (o
+// AplicarFonte pinta o texto igual em todos os grupos, e o campo desligado parecia ligado).
+void AplicarCoresDesligado(QPalette& paleta);
 
 // Pílula de status: fundo e cor do texto/ponto para uma palavra de status.
 struct TCoresStatus {

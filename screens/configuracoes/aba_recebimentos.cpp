@@ -129,9 +129,9 @@ void TAbaRecebimentos::ConstruirMercadoPago(QWidget* area) {
     connect(RbPixAuto, &QRadioButton::clicked, this, &TAbaRecebimentos::EscolherConfirmacao);
 
     EdMpToken = CriarEdit(c, 46, 222, 430, QStringLiteral("Access Token de produção (começa com APP_USR-)"));
-    // O token nunca aparece: pontos no lugar das letras, sem copiar nem arrastar.
+    // O token nunca aparece: pontos no lugar das letras (o estilo do programa escolhe o ponto), sem
+    // copiar nem arrastar.
     EdMpToken->setEchoMode(QLineEdit::Password);
-    EdMpToken->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
     // Mexer no campo de um token guardado que não abre aqui é trocá-lo (ou apagá-lo, deixando vazio).
     connect(EdMpToken, &QLineEdit::textEdited, this, [this] { FTokenIlegivel = false; });
     EdMpTaxa = CriarEdit(c, 46, 296, 120, QStringLiteral("Taxa por Pix"), true, QStringLiteral("%"));

@@ -11,6 +11,7 @@
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/bloco_endereco.h"
+#include "screens/configuracoes/aba_canais.h"
 #include "screens/configuracoes/aba_recebimentos.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
@@ -43,10 +44,13 @@ struct TAba {
     char16_t Glifo;
 };
 
+// Na ordem dos índices (AbrirAba); a barra mostra os canais logo depois da precificação.
 const TAba kAbas[] = {{u"Precificação e documentos", 0xE8EF},
                       {u"Empresa", 0xE825},
                       {u"Recebimentos", 0xE8C7},
-                      {u"Dados e backup", 0xE896}};
+                      {u"Dados e backup", 0xE896},
+                      {u"Canais de venda", 0xE719}};
+const int kOrdemNaBarra[] = {0, 4, 1, 2, 3};
 
 constexpr int kLarguraConteudo = 1020;
 constexpr int kMargemFinal = 24; // painel em branco abaixo do último card
@@ -88,7 +92,7 @@ void TPagConfiguracoes::Construir() {
 
     QWidget* barra = CriarPainel(FCorpo, TAlinhamento::alTopo, CorFundoApp, 56);
     int x = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (const int i : kOrdemNaBarra) {
         TBotao* b = CriarBotao(barra, QString::fromUtf16(kAbas[i].Caption), Glifo(kAbas[i].Glifo),
                                TEstiloBotao::ebFantasma, [this, i] { AbrirAba(i); });
         b->setGeometry(x, EscalaDpi(2), b->width(), EscalaDpi(40));
@@ -102,6 +106,7 @@ void TPagConfiguracoes::Construir() {
         [this](const QString& mensagem, QWidget* controle) { AvisarCampo(2, mensagem, controle); },
         [this] { return SalvarConfiguracoes(false); });
     ConstruirDados(CriarArea(3, 296));
+    FCanais = new TAbaCanais(CriarArea(4, 868));
     AbrirAba(0);
 }
 
@@ -130,9 +135,9 @@ QWidget* TPagConfiguracoes::CriarArea(int aba, int fimDosCards) {
 }
 
 void TPagConfiguracoes::AbrirAba(int aba) {
-    if (aba < 0 || aba > 3) return;
+    if (aba < 0 || aba >= kQuantidadeAbas) return;
     FAbaAtual = aba;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kQuantidadeAbas; ++i) {
         FAbas[i]->DefinirEstilo(i == aba ? TEstiloBotao::ebSuave : TEstiloBotao::ebFantasma);
         if (i != aba) FAreas[i]->hide();
     }
@@ -173,7 +178,12 @@ void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
     CbPagamento = CriarCombo(d, 336, 80, 140, QStringLiteral("Pagamento padrão"));
     for (const QString& f : FormasPagamento())
         CbPagamento->AdicionarId(f, 0);
-    MmTermos = CriarMemo(d, 24, 154, 452, 170, QStringLiteral("Termos e condições (rodapé do PDF)"));
+    MmTermos = CriarMemo(d, 24, 154, 452, 126, QStringLiteral("Termos e condições (rodapé do PDF)"));
+    EdPrecoMinimo = CriarEdit(d, 24, 318, 214, QStringLiteral("Preço mínimo por peça"), true, {}, real);
+    EdPrecoMinimo->DefinirCasas(2);
+    EdTaxaPreparacao =
+        CriarEdit(d, 254, 318, 222, QStringLiteral("Taxa de preparação por documento"), true, {}, real);
+    EdTaxaPreparacao->DefinirCasas(2);
 }
 
 void TPagConfiguracoes::ConstruirEmpresa(QWidget* area) {
@@ -239,6 +249,7 @@ void TPagConfiguracoes::Atualizar() {
     CarregarConfig();
     CarregarEmpresa();
     FRecebimentos->Carregar(CarregarRecebimento(*Banco));
+    FCanais->Carregar();
     LbBanco->setText(TextoBanco());
 }
 
@@ -255,6 +266,8 @@ void TPagConfiguracoes::CarregarConfig() {
     EdPrazo->DefinirValor(c.PrazoDias);
     CbPagamento->SelecionarTexto(c.FormaPagamento);
     MmTermos->setPlainText(c.Termos);
+    EdPrecoMinimo->DefinirValor(c.PrecoMinimo);
+    EdTaxaPreparacao->DefinirValor(c.TaxaPreparacao);
 }
 
 void TPagConfiguracoes::CarregarEmpresa() {
@@ -339,6 +352,8 @@ TConfig TPagConfiguracoes::ConfigDosCampos() const {
     c.FormaPagamento = CbPagamento->currentText();
     c.Termos = MmTermos->toPlainText();
     c.Arredondar = CkArredondar->isChecked();
+    c.PrecoMinimo = EdPrecoMinimo->Valor();
+    c.TaxaPreparacao = EdTaxaPreparacao->Valor();
     return c;
 }
 

@@ -12,6 +12,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
+class TAbaCanais;
 class TAbaRecebimentos;
 class TBlocoEndereco;
 struct TConfig;
@@ -33,7 +34,7 @@ public:
     ~TPagConfiguracoes() override;
 
     void Atualizar() override;
-    void AbrirAba(int aba); // 0 a 3; outro valor não faz nada
+    void AbrirAba(int aba); // 0 a 4 (4: canais de venda); outro valor não faz nada
     int AbaAtual() const { return FAbaAtual; }
     QScrollArea* Area(int aba) const { return FAreas.at(aba); }
     // Confere e grava as quatro abas; verdadeiro quando gravou.
@@ -50,7 +51,8 @@ public:
     // A verificação manual achou versão nova: a janela mostra o aviso de atualização.
     std::function<void(const TInfoVersao&)> OnAtualizacaoDisponivel;
 
-    std::array<TBotao*, 4> FAbas{};
+    static constexpr int kQuantidadeAbas = 5;
+    std::array<TBotao*, kQuantidadeAbas> FAbas{};
 
     // Precificação e documentos
     TEditModerno* EdKwh = nullptr;
@@ -64,6 +66,8 @@ public:
     TEditModerno* EdPrazo = nullptr;
     TComboModerno* CbPagamento = nullptr;
     QPlainTextEdit* MmTermos = nullptr;
+    TEditModerno* EdPrecoMinimo = nullptr;
+    TEditModerno* EdTaxaPreparacao = nullptr;
 
     // Empresa
     TEditModerno* EdNome = nullptr;
@@ -80,6 +84,8 @@ public:
 
     // Recebimentos
     TAbaRecebimentos* FRecebimentos = nullptr;
+    // Canais de venda
+    TAbaCanais* FCanais = nullptr;
 
     // Dados e backup
     TRotulo* LbBanco = nullptr;
@@ -104,7 +110,7 @@ private:
     void AtualizarLogo();
     void ConcluirVerificacao(TResultadoVerificacao resultado, const TInfoVersao& info, const QString& erro);
 
-    std::array<QScrollArea*, 4> FAreas{};
+    std::array<QScrollArea*, kQuantidadeAbas> FAreas{};
     std::unique_ptr<TBlocoEndereco> FEndereco;
     int FAbaAtual = 0;
     QString FLogo; // caminho do logotipo escolhido; vai para empresa.logo ao salvar

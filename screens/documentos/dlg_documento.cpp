@@ -1,5 +1,6 @@
 #include "screens/documentos/dlg_documento.h"
 
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/clientes.h"
 #include "core/custo.h"
@@ -65,12 +66,12 @@ TDlgDocumento::TDlgDocumento(QWidget* pai) : TDlgBase(pai) {
     DefinirTamanho(1100, 704);
 }
 
-bool TDlgDocumento::Executar(int id, const QString& tipo, PItemDoc itemInicial) {
+bool TDlgDocumento::Executar(int id, const QString& tipo, PItemDoc itemInicial, int canalId) {
     bool resultado = false;
     int abrir = 0;
     {
         TDlgDocumento d;
-        d.Preparar(id, tipo, itemInicial);
+        d.Preparar(id, tipo, itemInicial, canalId);
         resultado = d.exec() == QDialog::Accepted || d.FDoc.Id > 0;
         abrir = d.FAbrirId;
     }
@@ -79,15 +80,20 @@ bool TDlgDocumento::Executar(int id, const QString& tipo, PItemDoc itemInicial) 
     return resultado;
 }
 
-void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemInicial) {
+void TDlgDocumento::Preparar(int id, const QString& tipo, const TItemDoc* itemInicial, int canalId) {
     FRec = CarregarRecebimento(*Banco);
     if (id > 0) {
         FDoc = CarregarDocumento(*Banco, id);
+        FTabela = TabelaDoCanal(*Banco, FDoc.CanalId, Hoje());
     } else {
         FDoc = NovoDocumento(*Banco, tipo);
+        if (canalId > 0) FDoc.CanalId = canalId;
         if (itemInicial) FDoc.Itens = {*itemInicial};
+        FTabela = TabelaDoCanal(*Banco, FDoc.CanalId, Hoje());
+        AplicarCanalDocumento(FDoc, FTabela);
     }
     Construir();
+    CarregarCanais();
     CarregarClientes();
     ExibirDocumento();
     // Um documento novo que já chega com um item (da calculadora, de um produto) tem o que perder.
@@ -120,11 +126,19 @@ void TDlgDocumento::ConstruirCabecalho() {
 }
 
 void TDlgDocumento::ConstruirItens() {
-    // Card dos itens: cabeçalho com o título e os quatro botões, a grade no resto.
+    // Card dos itens: cabeçalho com o título, o canal de venda, o preço mínimo por peça e os quatro
+    // botões, a grade no resto.
     CardItens = CriarCard(FCorpo, 28, 90, 1044, 262);
     DefinirMargemInterna(CardItens, 1, 1, 1, 8);
     auto* cabecalho = new TPainel(CardItens, TAlinhamento::alTopo, CorNenhuma, 54);
     CriarRotulo(cabecalho, 18, 16, QStringLiteral("Itens"), 12, CorTexto, true);
+    CriarRotulo(cabecalho, 80, 19, QStringLiteral("vendido por"), 9, CorTextoSuave, false);
+    CbCanal = new TComboModerno(cabecalho);
+    CbCanal->setGeometry(EscalaDpi(158), EscalaDpi(9), EscalaDpi(180), EscalaDpi(36));
+    CbCanal->setToolTip(QStringLiteral("Canal de venda: as tarifas dele entram no preço de cada item"));
+    CriarRotulo(cabecalho, 352, 19, QStringLiteral("mínimo/peça"), 9, CorTextoSuave, false);
+    EdPrecoMinimo = CriarValor(cabecalho, 428, 7, 100, QString());
+    EdPrecoMinimo->setToolTip(QStringLiteral("Preço mínimo de cada peça neste documento"));
     auto* botoes = new TGrupoBotoes(cabecalho, TAlinhamento::alDireita, 8, 9, false);
     // O grupo já termina com um espaço de 8; mais 2 dão os 10 de folga à direita.
     DefinirMargemExterna(botoes, 0, 0, 2, 0);
@@ -163,15 +177,20 @@ void TDlgDocumento::ConstruirTotais() {
         LbSaldo = CriarRotulo(FCorpo, 474, 456, QString(), 12, CorAlerta, true);
     }
 
-    TCard* totais = CriarCard(FCorpo, 648, 366, 424, 134);
+    TCard* totais = CriarCard(FCorpo, 648, 366, 424, 174);
     totais->DefinirCorFundo(CorCabecalho);
-    EdDesconto = CriarValor(totais, 16, 10, 122, QStringLiteral("Desconto"));
-    EdFrete = CriarValor(totais, 150, 10, 122, QStringLiteral("Frete"));
-    EdEmbalagem = CriarValor(totais, 284, 10, 124, QStringLiteral("Embalagem"));
+    EdDesconto = CriarValor(totais, 16, 10, 92, QStringLiteral("Desconto"));
+    EdFrete = CriarValor(totais, 116, 10, 92, QStringLiteral("Frete"));
+    EdEmbalagem = CriarValor(totais, 216, 10, 92, QStringLiteral("Embalagem"));
+    EdPreparacao = CriarValor(totais, 316, 10, 92, QStringLiteral("Preparação"));
+    EdPreparacao->setToolTip(
+        QStringLiteral("Taxa de preparação do documento (vendida pelo canal com a tarifa dele)"));
     LbSubtotal = CriarRotulo(totais, 16, 84, QString(), 9, CorTextoSuave, false);
+    LbTarifas = CriarRotulo(totais, 16, 104, QString(), 9, CorTextoSuave, false);
     LbLucro = CriarRotulo(totais, 16, 104, QString(), 9, CorSucesso, true);
-    CriarRotuloDireita(totais, QRect(200, 78, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
-    LbTotal = CriarRotuloDireita(totais, QRect(180, 92, 228, 36), QString(), 18, CorPrimaria);
+    CriarRotuloDireita(totais, QRect(200, 90, 208, 16), QStringLiteral("TOTAL"), 8, CorTextoSuave);
+    LbTotal = CriarRotuloDireita(totais, QRect(180, 104, 228, 36), QString(), 18, CorPrimaria);
+    LbRecebe = CriarRotuloDireita(totais, QRect(160, 142, 248, 18), QString(), 9, CorTextoSuave);
 }
 
 void TDlgDocumento::ConstruirAcoes() {
@@ -187,6 +206,10 @@ void TDlgDocumento::ConstruirAcoes() {
         BtConverter = AdicionarBotao(
             QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
             [this] { AcaoConverter(); }, true);
+    BtRecalcular = AdicionarBotao(
+        QStringLiteral("Recalcular tarifas"), Glifo(0xE72C), TEstiloBotao::ebFantasma,
+        [this] { RecalcularTarifas(); }, true);
+    BtRecalcular->setToolTip(QStringLiteral("Refaz os preços e as tarifas pelas regras de hoje do canal"));
 
     // Sem mouse: as ações do rodapé, o cliente novo e a cópia do item também têm teclas (na dica).
     const auto atalho = [this](TBotao* botao, const QKeySequence& tecla, std::function<void()> acao) {
@@ -218,6 +241,9 @@ void TDlgDocumento::LigarAlteracoes() {
     connect(MmObs, &QPlainTextEdit::textChanged, this, alterado);
     for (TEditModerno* e : {EdDesconto, EdFrete, EdEmbalagem, EdRecebido})
         if (e) connect(e, &QLineEdit::textChanged, this, alterado);
+    connect(CbCanal, &QComboBox::currentIndexChanged, this, [this] { CanalAlterado(); });
+    for (TEditModerno* e : {EdPrecoMinimo, EdPreparacao})
+        connect(e, &QLineEdit::textChanged, this, [this] { CanalAlterado(); });
 }
 
 void TDlgDocumento::CarregarClientes() {
@@ -262,6 +288,9 @@ void TDlgDocumento::ExibirDocumento() {
     EdDesconto->DefinirValor(FDoc.Desconto);
     EdFrete->DefinirValor(FDoc.Frete);
     EdEmbalagem->DefinirValor(FDoc.Embalagem);
+    EdPreparacao->DefinirValor(FDoc.TaxaPreparacao);
+    EdPrecoMinimo->DefinirValor(FDoc.PrecoMinimo);
+    CbCanal->SelecionarId(FDoc.CanalId);
     if (EdRecebido) EdRecebido->DefinirValor(FDoc.ValorPago);
     FPagoLido = FDoc.ValorPago;
     AtualizarItens();
@@ -281,6 +310,8 @@ void TDlgDocumento::LerCampos() {
     FDoc.Desconto = EdDesconto->Valor();
     FDoc.Frete = EdFrete->Valor();
     FDoc.Embalagem = EdEmbalagem->Valor();
+    FDoc.TaxaPreparacao = EdPreparacao->Valor();
+    FDoc.PrecoMinimo = EdPrecoMinimo->Valor();
     if (EdRecebido) FDoc.ValorPago = EdRecebido->Valor();
 }
 
@@ -314,6 +345,18 @@ void TDlgDocumento::AtualizarTotais() {
     const double pct = total > 0 ? lucro / total * 100 : 0;
     LbLucro->setText(
         QStringLiteral("Lucro estimado: %1 (%2)").arg(FormatarMoeda(lucro), FormatarPercentual(pct)));
+    // Vendido por um canal com tarifa: quanto ele fica e quanto a loja recebe.
+    const double tarifas = TarifasDocumento(FDoc);
+    // Um canal sem regra para hoje vende como a venda direta, e a tela diz.
+    const bool semRegras = FTabela.SemTarifa() && FDoc.CanalId != CanalVendaDireta && tarifas <= 0;
+    LbTarifas->setVisible(tarifas > 0 || semRegras);
+    LbRecebe->setVisible(tarifas > 0);
+    LbTarifas->setText(semRegras ? QStringLiteral("%1 sem tarifa em %2: preço da venda direta")
+                                       .arg(CbCanal->currentText(), FormatarData(Hoje()))
+                                 : QStringLiteral("Tarifas do canal: ") + FormatarMoeda(tarifas));
+    LbRecebe->setText(QStringLiteral("Você recebe ") + FormatarMoeda(RecebeDocumento(FDoc)));
+    LbLucro->move(LbLucro->x(), EscalaDpi(LbTarifas->isVisibleTo(this) ? 124 : 104));
+    BtRecalcular->setVisible(!FTabela.SemTarifa() || tarifas > 0);
     AplicarFonte(LbLucro, 9, lucro < 0 ? CorPerigo : CorSucesso, true);
     LbTotal->setText(FormatarMoeda(total));
     if (EhPedido()) {
@@ -341,7 +384,8 @@ void TDlgDocumento::ItensMudaram(bool selecionarUltimo) {
 void TDlgDocumento::AdicionarItem() {
     TItemDoc item;
     item.P.Quantidade = 1;
-    if (!TDlgItem::Executar(item, true)) return;
+    LerCampos();
+    if (!TDlgItem::Executar(item, true, &FTabela, FDoc.PrecoMinimo)) return;
     FDoc.Itens.push_back(item);
     ItensMudaram(true);
 }
@@ -353,7 +397,8 @@ void TDlgDocumento::EditarItem() {
         return;
     }
     TItemDoc item = FDoc.Itens[i];
-    if (!TDlgItem::Executar(item, false)) return;
+    LerCampos();
+    if (!TDlgItem::Executar(item, false, &FTabela, FDoc.PrecoMinimo)) return;
     FDoc.Itens[i] = item;
     ItensMudaram(false);
 }
@@ -390,6 +435,38 @@ void TDlgDocumento::NovoCliente() {
     CarregarClientes();
     CbCliente->SelecionarId(id);
     CampoAlterado();
+}
+
+void TDlgDocumento::CarregarCanais() {
+    QScopedValueRollback<bool> carregando(FCarregando, true);
+    CbCanal->clear();
+    bool temOCanal = false;
+    // Os ativos, e o do documento mesmo que desativado depois (ele continua mostrando o seu).
+    for (const TCanal& c : ListarCanais(*Banco, false))
+        if (c.Ativo || c.Id == FDoc.CanalId) {
+            CbCanal->AdicionarId(c.Nome, c.Id);
+            temOCanal = temOCanal || c.Id == FDoc.CanalId;
+        }
+    CbCanal->SelecionarId(temOCanal ? FDoc.CanalId : CanalVendaDireta);
+}
+
+void TDlgDocumento::CanalAlterado() {
+    if (FCarregando) return;
+    LerCampos();
+    const int canal = CbCanal->IdSelecionado() > 0 ? CbCanal->IdSelecionado() : CanalVendaDireta;
+    if (canal != FTabela.CanalId || canal != FDoc.CanalId) FTabela = TabelaDoCanal(*Banco, canal, Hoje());
+    FDoc.CanalId = canal;
+    AplicarCanalDocumento(FDoc, FTabela);
+    FModificado = true;
+    AtualizarItens();
+}
+
+void TDlgDocumento::RecalcularTarifas() {
+    LerCampos();
+    FTabela = TabelaDoCanal(*Banco, FDoc.CanalId, Hoje());
+    AplicarCanalDocumento(FDoc, FTabela);
+    FModificado = true;
+    AtualizarItens();
 }
 
 bool TDlgDocumento::Validar() {

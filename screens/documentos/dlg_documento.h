@@ -26,10 +26,11 @@ public:
 
     // Abre o documento id, ou (id ≤ 0) um novo do tipo dado, com uma cópia de itemInicial quando
     // houver. Verdadeiro quando fechou com OK ou quando o documento foi gravado em algum momento.
-    // Depois de uma conversão abre o pedido novo.
-    static bool Executar(int id, const QString& tipo, PItemDoc itemInicial);
+    // Depois de uma conversão abre o pedido novo. Um documento novo é do canal dado (senão, da venda
+    // direta), com o item inicial já com o preço dele.
+    static bool Executar(int id, const QString& tipo, PItemDoc itemInicial, int canalId = 0);
     // Carrega, monta e preenche, sem mostrar (Executar, testes e capturas).
-    void Preparar(int id, const QString& tipo, const TItemDoc* itemInicial);
+    void Preparar(int id, const QString& tipo, const TItemDoc* itemInicial, int canalId = 0);
 
     const TDocumento& Documento() const { return FDoc; }
     bool Modificado() const { return FModificado; }
@@ -46,6 +47,9 @@ public:
     void DuplicarItem();
     void RemoverItem();
     void NovoCliente();
+    // As tarifas e os preços de todos os itens e da taxa de preparação refeitos pelas regras de hoje
+    // do canal do documento (as gravadas ficam como estavam até aqui).
+    void RecalcularTarifas();
     // Valida e grava o que mudou (ou o documento novo) sem fechar; falso quando não gravou.
     bool SalvarSeNecessario();
 
@@ -56,14 +60,19 @@ public:
     TRotulo* LbPrazo = nullptr;
     TComboModerno* CbStatus = nullptr;
     TComboModerno* CbPagamento = nullptr;
+    TComboModerno* CbCanal = nullptr;
+    TEditModerno* EdPrecoMinimo = nullptr;
     TCard* CardItens = nullptr;
     TGrade* FGrade = nullptr;
     QPlainTextEdit* MmObs = nullptr;
     TEditModerno* EdDesconto = nullptr;
     TEditModerno* EdFrete = nullptr;
     TEditModerno* EdEmbalagem = nullptr;
+    TEditModerno* EdPreparacao = nullptr;
     TEditModerno* EdRecebido = nullptr; // só no pedido
     TRotulo* LbSubtotal = nullptr;
+    TRotulo* LbTarifas = nullptr;
+    TRotulo* LbRecebe = nullptr;
     TRotulo* LbLucro = nullptr;
     TRotulo* LbTotal = nullptr;
     TRotulo* LbRecebido = nullptr; // só no pedido
@@ -76,6 +85,8 @@ public:
     TBotao* BtWhats = nullptr;
     TBotao* BtPix = nullptr;
     TBotao* BtConverter = nullptr; // só no orçamento
+    TBotao* BtRecalcular = nullptr;
+    const TTabelaCanal& TabelaCanal() const { return FTabela; }
 
     // Esc, "Cancelar" e o botão de fechar: com alterações, só fecha se o usuário descartar.
     void reject() override;
@@ -100,9 +111,13 @@ private:
     // Depois de acrescentar, editar ou remover um item: marca a alteração e refaz a grade.
     void ItensMudaram(bool selecionarUltimo);
     void AoTeclarNaGrade(int tecla);
+    void CarregarCanais();
+    // O canal, o preço mínimo ou a taxa de preparação mudaram: refaz os preços pelo canal.
+    void CanalAlterado();
 
     TDocumento FDoc;
     TRecebimento FRec;
+    TTabelaCanal FTabela; // as regras de hoje do canal do documento, para os itens novos ou editados
     bool FCarregando = false;
     bool FModificado = false;
     int FAbrirId = 0;

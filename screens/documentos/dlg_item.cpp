@@ -13,6 +13,7 @@
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
 #include "ui/icones.h"
+#include "ui/rotulo.h"
 
 #include <QScopedValueRollback>
 
@@ -38,31 +39,35 @@ TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
     FParams = FPaineis->Params;
     FResumo = FPaineis->Resumo;
     FPaineis->DefinirCalculo([this] {
-        const TParamsCusto p = FParams->Params();
-        const TResultadoCusto r = Calcular(p);
-        return CkManual->isChecked() ? AplicarPrecoManual(r, EdPrecoManual->Valor(), p.ImpostosPct) : r;
+        TItemDoc item = ItemDosCampos();
+        AplicarCanalItem(item, FCanal, FPrecoMinimo);
+        AtualizarNotaCanal(item);
+        return CalcularItem(item);
     });
     CkManual = CriarCheck(FCorpo, 28, 482, 250, QStringLiteral("Definir preço unitário manualmente"));
     connect(CkManual, &QCheckBox::clicked, this, &TDlgItem::AoMarcarManual);
     EdPrecoManual = CriarEdit(FCorpo, 300, 474, 200, {}, true, {}, QStringLiteral("R$"));
     EdPrecoManual->DefinirCasas(2);
     connect(EdPrecoManual, &QLineEdit::textChanged, this, &TDlgItem::Recalcular);
+    LbCanal = CriarRotulo(FCorpo, 28, 528, QString(), 9, CorTextoSuave, false);
     FImportador = FPaineis->LigarFatiador(this, EdDescricao);
     BtFatiador = FImportador->AdicionarAoRodape(this);
 }
 
 TDlgItem::~TDlgItem() = default;
 
-bool TDlgItem::Executar(TItemDoc& item, bool novo) {
+bool TDlgItem::Executar(TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo) {
     TDlgItem d;
-    d.Preparar(item, novo);
+    d.Preparar(item, novo, canal, precoMinimo);
     if (d.exec() != QDialog::Accepted) return false;
     item = d.FItem;
     return true;
 }
 
-void TDlgItem::Preparar(const TItemDoc& item, bool novo) {
+void TDlgItem::Preparar(const TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo) {
     FItem = item;
+    FCanal = canal ? *canal : TTabelaCanal{};
+    FPrecoMinimo = precoMinimo;
     if (novo) {
         DefinirCabecalho(QStringLiteral("Adicionar item"), kSubtitulo, Glifo(0xE710));
         FParams->AplicarPadroes();
@@ -136,4 +141,34 @@ bool TDlgItem::Validar() {
 
 void TDlgItem::Salvar() {
     FItem = ItemDosCampos();
+    AplicarCanalItem(FItem, FCanal, FPrecoMinimo);
+}
+
+void TDlgItem::AtualizarNotaCanal(const TItemDoc& item) {
+    if (!LbCanal) return;
+    QString nota;
+    TCor cor = CorTextoSuave;
+    if (!FCanal.SemTarifa()) {
+        const TResultadoCusto r = CalcularItem(item);
+        nota = QStringLiteral("%1: tarifa %2 · você recebe %3 por peça")
+                   .arg(FCanal.Canal, FormatarMoeda(r.Tarifa), FormatarMoeda(r.PrecoUnit - r.Tarifa));
+        if (item.PrecoManual) {
+            if (const auto melhor = PrecoMelhorAbaixo(FCanal, item.PrecoUnitManual, item.P.PesoG,
+                                                      ImpostosLimitados(item.P.ImpostosPct))) {
+                nota = AvisoZonaMorta(*melhor, item.PrecoUnitManual);
+                cor = CorAlerta;
+            }
+        } else if (ItemSemPrecoNoCanal(item, FCanal, FPrecoMinimo)) {
+            nota = QStringLiteral("%1: nenhum preço guarda a margem (tarifa e impostos passam de 100%)")
+                       .arg(FCanal.Canal);
+            cor = CorPerigo;
+        }
+        if (const QStringList sem = CalcularTarifa(FCanal, r.PrecoUnit, item.P.PesoG).SemFaixaPeso;
+            !sem.isEmpty()) {
+            nota += QStringLiteral(" · sem faixa de peso: ") + sem.join(QStringLiteral(", "));
+            cor = CorAlerta;
+        }
+    }
+    LbCanal->setText(nota);
+    AplicarFonte(LbCanal, 9, cor, cor != CorTextoSuave);
 }

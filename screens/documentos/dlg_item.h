@@ -13,6 +13,7 @@ class TEditModerno;
 class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
+class TRotulo;
 struct TPaineisCusto;
 
 // Uma linha de orçamento ou pedido: um produto do catálogo (que traz descrição e parâmetros com
@@ -25,15 +26,20 @@ public:
     explicit TDlgItem(QWidget* pai = nullptr);
     ~TDlgItem() override;
 
-    // Com OK, o item editado volta em item e o resultado é true; senão item fica como estava.
-    static bool Executar(TItemDoc& item, bool novo);
-    void Preparar(const TItemDoc& item, bool novo);
+    // Com OK, o item editado volta em item e o resultado é true; senão item fica como estava. Com o
+    // canal do documento (e o preço mínimo por peça dele), o preço é o que guarda a margem depois da
+    // tarifa, e o item volta com ela.
+    static bool Executar(TItemDoc& item, bool novo, const TTabelaCanal* canal = nullptr,
+                         double precoMinimo = 0);
+    void Preparar(const TItemDoc& item, bool novo, const TTabelaCanal* canal = nullptr,
+                  double precoMinimo = 0);
     const TItemDoc& Item() const { return FItem; }
 
     TComboModerno* CbProduto;
     TEditModerno* EdDescricao;
     TPainelParametros* FParams;
     TCheckModerno* CkManual;
+    TRotulo* LbCanal = nullptr; // tarifa e o que a loja recebe, pelo canal; avisos de zona morta
     TEditModerno* EdPrecoManual;
     TPainelResumo* FResumo;
     TBotao* BtFatiador;
@@ -48,9 +54,12 @@ private:
     void AoMarcarManual();
     void Recalcular();
     TItemDoc ItemDosCampos() const;
+    void AtualizarNotaCanal(const TItemDoc& item);
 
     TItemDoc FItem;
     std::vector<TProdutoInfo> FProdutos;
     std::unique_ptr<TPaineisCusto> FPaineis;
+    TTabelaCanal FCanal;
+    double FPrecoMinimo = 0;
     bool FCarregando = false;
 };

@@ -1,18 +1,32 @@
 #include "screens/precificacao/pag_calculadora.h"
 
+#include "core/canais.h"
 #include "core/custo.h"
 #include "core/documento.h"
+#include "data/banco.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_produto.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/precificacao/card_canais.h"
 #include "screens/precificacao/importar_fatiador.h"
 #include "screens/precificacao/paineis_custo.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
+#include "ui/area_rolavel.h"
 #include "ui/card.h"
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
 #include "ui/icones.h"
+
+namespace {
+
+// O conteúdo da página, em unidades de 96 DPI: as duas colunas (552 + 20 + 400) e o card dos canais
+// embaixo delas.
+constexpr int kLargura = 972;
+constexpr int kAltura = 616 + 376;
+
+} // namespace
 
 TPagCalculadora::TPagCalculadora(QWidget* pai) : TPagina(pai) {}
 
@@ -21,7 +35,9 @@ void TPagCalculadora::Construir() {
                   QStringLiteral("Descubra quanto cobrar por uma peça em segundos"));
     AdicionarAcao(QStringLiteral("Limpar"), Glifo(0xE72C), TEstiloBotao::ebSecundario, [this] { Limpar(); });
 
-    FCard = CriarCard(FCorpo, 32, 0, 552, 600);
+    // As duas colunas e, embaixo, o preço por canal: numa janela mais baixa, a página rola.
+    QWidget* conteudo = CriarAreaRolavel(FCorpo, kLargura, kAltura, &FArea);
+    FCard = CriarCard(conteudo, 0, 0, 552, 600);
     CriarRotulo(FCard, 24, 20, QStringLiteral("Dados da peça"), 12, CorTexto, true);
     CriarRotulo(
         FCard, 24, 46,
@@ -30,9 +46,18 @@ void TPagCalculadora::Construir() {
     // Mais estreita que a linha: o botão do fatiador fica ao lado, na altura da caixa.
     FDescricao = CriarEdit(FCard, 24, 76, 312, QStringLiteral("Descrição (opcional)"));
     FDescricao->setPlaceholderText(QStringLiteral("Ex.: Suporte de headset articulado"));
-    FPaineis = std::make_unique<TPaineisCusto>(this, FCard, 24, 150, FCorpo, QRect(604, 0, 400, 520));
+    FPaineis = std::make_unique<TPaineisCusto>(this, FCard, 24, 150, conteudo, QRect(572, 0, 400, 520));
     FParams = FPaineis->Params;
     FResumo = FPaineis->Resumo;
+    FCanais = new TCardCanais(conteudo, kLargura);
+    FCanais->setGeometry(0, EscalaDpi(616), EscalaDpi(kLargura), EscalaDpi(kAltura - 616));
+    connect(FCanais, &TCardCanais::CanalMudou, this, [this] { Recalcular(); });
+    // A cada tecla nos parâmetros, também os preços por canal (o resumo os painéis já refazem).
+    connect(FParams, &TPainelParametros::Mudou, this, [this] { FCanais->Exibir(FParams->Params()); });
+    // O resumo mostra a peça vendida pelo canal escolhido (a venda direta: o preço de sempre).
+    FPaineis->DefinirCalculo([this] {
+        return PrecoNoCanal(FParams->Params(), FCanais->TabelaEscolhida(), FCanais->PrecoMinimo()).Resultado;
+    });
 
     BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5),
                              TEstiloBotao::ebPrimario, [this] { CriarOrcamento(); });
@@ -56,6 +81,7 @@ TPagCalculadora::~TPagCalculadora() = default;
 
 void TPagCalculadora::Recalcular() {
     FPaineis->Recalcular();
+    FCanais->Exibir(FParams->Params());
 }
 
 void TPagCalculadora::Atualizar() {
@@ -65,6 +91,7 @@ void TPagCalculadora::Atualizar() {
     const int impressora = FParams->ImpressoraId();
     FParams->CarregarListas();
     FParams->DefinirParams(p, material, impressora);
+    FCanais->DefinirTabelas(TabelasDosCanais(*Banco, Hoje()), Banco->Config().PrecoMinimo);
     Recalcular();
 }
 
@@ -83,7 +110,7 @@ void TPagCalculadora::CriarOrcamento() {
     item.MaterialNome = FParams->MaterialNome();
     item.ImpressoraId = FParams->ImpressoraId();
     item.P = FParams->Params();
-    TDlgDocumento::Executar(0, TipoOrcamento, &item);
+    TDlgDocumento::Executar(0, TipoOrcamento, &item, FCanais->CanalId());
 }
 
 void TPagCalculadora::SalvarComoProduto() {

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class QScrollArea;
 class TCard;
+class TCardCanais;
 class TEditModerno;
 class TImportadorFatiador;
 class TPainelParametros;
@@ -34,6 +36,8 @@ public:
     TBotao* BtProduto = nullptr;
     TBotao* BtFatiador = nullptr;
     TImportadorFatiador* FImportador = nullptr;
+    TCardCanais* FCanais = nullptr;
+    QScrollArea* FArea = nullptr;
 
 protected:
     void Construir() override;

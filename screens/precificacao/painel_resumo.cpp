@@ -115,8 +115,10 @@ void TPainelResumo::Construir() {
 }
 
 void TPainelResumo::Exibir(const TResultadoCusto& r) {
-    const double valores[kLinhas] = {r.Material, r.Energia,   CustoMaquina(r), r.Falhas,  r.MaoObra,
-                                     r.Extras,   r.CustoUnit, r.Lucro,         r.Impostos};
+    // "Impostos e taxas": os impostos e, vendendo por um canal, a tarifa dele.
+    const double impostosETaxas = r.Impostos + r.Tarifa;
+    const double valores[kLinhas] = {r.Material, r.Energia,   CustoMaquina(r), r.Falhas,      r.MaoObra,
+                                     r.Extras,   r.CustoUnit, r.Lucro,         impostosETaxas};
     for (int i = 0; i < kLinhas; ++i)
         FValores[i]->setText(FormatarMoeda(valores[i]));
     const TCor corLucro = r.Lucro < 0 ? CorPerigo : CorSucesso;
@@ -142,7 +144,7 @@ void TPainelResumo::Exibir(const TResultadoCusto& r) {
                      {r.MaoObra, CoresComposicao[pcMaoObra]},
                      {r.Extras, CoresComposicao[pcExtras]},
                      {r.Lucro > 0 ? r.Lucro : 0, CoresComposicao[pcLucro]},
-                     {r.Impostos, CoresComposicao[pcImpostos]}});
+                     {impostosETaxas, CoresComposicao[pcImpostos]}});
 }
 
 void TPainelResumo::paintEvent(QPaintEvent* e) {

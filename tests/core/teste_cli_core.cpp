@@ -3,6 +3,7 @@
 #include "core/custo.h"
 #include "tests/suporte/ambiente.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -103,6 +104,88 @@ private slots:
         QCOMPARE(r.Codigo, codigo);
         QVERIFY2(r.Erro.contains(mensagem), qPrintable(r.Erro));
         QVERIFY(r.Saida.isEmpty());
+    }
+
+    // Pelo canal: o menor preço que deixa depois da tarifa e dos impostos o que a venda direta deixa
+    // (36,03 de 18,02 com 100 % e 6 %), com canal, tarifa e recebe no JSON; no passo de R$ 0,50 o topo
+    // da faixa do Mercado Livre (18,99) rende mais que o 20,50 do passo, e a zona morta diz os dois.
+    void precificar_canal() {
+        TAmbienteTeste amb;
+        const QStringList data = {QStringLiteral("--data"), QStringLiteral("2026-11-15")};
+        const TResultadoCli r = RodarCli(QStringList{QStringLiteral("precificar"), QStringLiteral("--json"),
+                                                     QStringLiteral("--canal"), QStringLiteral("shopee")} +
+                                             data + kExemplo,
+                                         amb.Pasta());
+        QCOMPARE(r.Codigo, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.Saida.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("canal")).toString(), QStringLiteral("Shopee"));
+        QCOMPARE(o.value(QStringLiteral("PrecoUnit")).toDouble(), 54.77);
+        QCOMPARE(o.value(QStringLiteral("tarifa")).toDouble(), 15.45);
+        QCOMPARE(o.value(QStringLiteral("recebe")).toDouble(), 39.32);
+        QVERIFY(o.value(QStringLiteral("zona_morta")).isNull());
+        QVERIFY(o.value(QStringLiteral("aviso")).isNull());
+        QCOMPARE(o.value(QStringLiteral("Lucro")).toDouble(), 54.77 - 0.06 * 54.77 - 18.01525 - 15.45);
+
+        const TResultadoCli m = RodarCli(
+            QStringList{QStringLiteral("precificar"), QStringLiteral("--json"), QStringLiteral("--peso"),
+                        QStringLiteral("50"), QStringLiteral("--preco-kg"), QStringLiteral("110"),
+                        QStringLiteral("--margem"), QStringLiteral("100"), QStringLiteral("--arredondar"),
+                        QStringLiteral("--canal"), QStringLiteral("Mercado Livre Clássico")} +
+                data,
+            amb.Pasta());
+        QCOMPARE(m.Codigo, 0);
+        const QJsonObject ml = QJsonDocument::fromJson(m.Saida.toUtf8()).object();
+        QCOMPARE(ml.value(QStringLiteral("PrecoUnit")).toDouble(), 18.99);
+        QCOMPARE(
+            ml.value(QStringLiteral("zona_morta")).toObject().value(QStringLiteral("no_passo")).toDouble(),
+            20.5);
+        QCOMPARE(ml.value(QStringLiteral("zona_morta")).toObject().value(QStringLiteral("melhor")).toDouble(),
+                 18.99);
+
+        const TResultadoCli t = RodarCli(
+            QStringList{QStringLiteral("precificar"), QStringLiteral("--canal"), QStringLiteral("Elo7")} +
+                data + kExemplo,
+            amb.Pasta());
+        QVERIFY2(t.Saida.contains(QStringLiteral("Canal                         Elo7")) &&
+                     t.Saida.contains(QStringLiteral("Você recebe")),
+                 qPrintable(t.Saida));
+
+        const TResultadoCli desconhecido =
+            RodarCli({QStringLiteral("precificar"), QStringLiteral("--canal"), QStringLiteral("Feira"),
+                      QStringLiteral("--peso"), QStringLiteral("1")},
+                     amb.Pasta());
+        QCOMPARE(desconhecido.Codigo, 2);
+        QVERIFY(desconhecido.Erro.startsWith(
+            QStringLiteral("Canal desconhecido: Feira. Os canais: Venda direta, ")));
+        QCOMPARE(RodarCli(QStringList{QStringLiteral("precificar")} + data, amb.Pasta()).Codigo, 2);
+    }
+
+    // As regras de cada canal na data, em texto e em JSON.
+    void canais() {
+        TAmbienteTeste amb;
+        const TResultadoCli t = RodarCli(
+            {QStringLiteral("canais"), QStringLiteral("--data"), QStringLiteral("2026-09-01")}, amb.Pasta());
+        QCOMPARE(t.Codigo, 0);
+        QVERIFY(t.Saida.startsWith(QStringLiteral("Venda direta: sem tarifa\nShopee (tabela de 01/03/2026)\n"
+                                                  "  Comissão: de R$ 0,00 a R$ 79,99, 20% + R$ 4,00\n")));
+        QVERIFY(t.Saida.contains(
+            QStringLiteral("  Frete: de R$ 0,00 a R$ 18,99, até 300 g, R$ 5,65, fixo até metade "
+                           "do preço abaixo de R$ 19,00\n")));
+        const TResultadoCli j = RodarCli({QStringLiteral("canais"), QStringLiteral("--json")}, amb.Pasta());
+        QCOMPARE(j.Codigo, 0);
+        const QJsonArray lista = QJsonDocument::fromJson(j.Saida.toUtf8()).array();
+        QCOMPARE(lista.size(), 7);
+        QVERIFY(lista.at(0).toObject().value(QStringLiteral("regras")).toArray().isEmpty());
+        const QJsonObject elo7 = lista.at(4).toObject();
+        QCOMPARE(elo7.value(QStringLiteral("canal")).toString(), QStringLiteral("Elo7"));
+        QCOMPARE(elo7.value(QStringLiteral("vigencia")).toString(), QStringLiteral("2025-01-23"));
+        QCOMPARE(elo7.value(QStringLiteral("regras"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("percentual"))
+                     .toDouble(),
+                 18.0);
     }
 
     void precificar_padroes() {

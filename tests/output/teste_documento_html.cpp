@@ -1,5 +1,6 @@
 // A página HTML do orçamento/pedido: escape, dados da empresa e do cliente, logo, textos de
 // cartão e boleto, o bloco "Como pagar", a página inteira, o arquivo e a falha do Mercado Pago.
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "output/documento_html.h"
@@ -628,6 +629,19 @@ private slots:
                    "<div class=\"brand\"><div><h1></h1><div class=\"muted small\"></div>"
                    "<div class=\"muted small\"></div></div></div><div class=\"doc\">")}
             << QStringList{QStringLiteral("<img"), QStringLiteral("CNPJ")};
+        // Vendido pela Shopee: o cliente vê o preço e a taxa de preparação, nunca o canal nem a tarifa.
+        QTest::newRow("vendido por um canal")
+            << TipoPedido << semMudanca << TAjusteDocumento([](TDocumento& d) {
+                   d.CanalId = CanalPorNome(*Banco, QStringLiteral("Shopee"));
+                   d.TaxaPreparacao = 4;
+                   d.PreparacaoPreco = 6.5;
+                   d.PreparacaoTarifa = 2.5;
+                   d.Itens[0].TarifaUnit = 24;
+               })
+            << QStringList{QStringLiteral("<div class=\"kv\"><span>Taxa de preparação</span><span>R$ 6,50"
+                                          "</span></div><div class=\"total\"><span>Total</span><b>R$ 106,50</b>")}
+            << QStringList{QStringLiteral("Shopee"), QStringLiteral("Tarifa"), QStringLiteral("tarifa"),
+                           QStringLiteral("R$ 24,00"), QStringLiteral("R$ 26,50"), QStringLiteral("recebe")};
         QTest::newRow("observação só de brancos, termos vazios")
             << TipoPedido << semMudanca
             << TAjusteDocumento([](TDocumento& d) { d.Observacao = QStringLiteral("  \r\n "); })

@@ -1,5 +1,6 @@
 // A mensagem de WhatsApp: o texto inteiro, o primeiro nome, as linhas de pagamento, o telefone,
 // a codificação do endereço e o envio (área de transferência, endereço ou aviso).
+#include "core/canais.h"
 #include "output/documento_html.h"
 #include "output/whatsapp.h"
 #include "payments/cobranca.h"
@@ -154,6 +155,17 @@ private slots:
             << TAjusteDocumento([](TDocumento& d) { d.DataEntrega = QDate(); })
             << QStringList{QStringLiteral("Pagamento: PIX\r\nEntrada de 30%")}
             << QStringList{QStringLiteral("Previsão"), QStringLiteral("Recebido")};
+        QTest::newRow("vendido por um canal")
+            << TipoPedido << QStringLiteral("Ana") << TAjusteDocumento([](TDocumento& d) {
+                   d.CanalId = CanalPorNome(*Banco, QStringLiteral("Mercado Livre Clássico"));
+                   d.TaxaPreparacao = 4;
+                   d.PreparacaoPreco = 6.5;
+                   d.PreparacaoTarifa = 2.5;
+                   d.Itens[0].TarifaUnit = 24;
+               })
+            << QStringList{QStringLiteral("\r\nTaxa de preparação: R$ 6,50\r\n*Total: R$ 106,50*\r\n")}
+            << QStringList{QStringLiteral("Mercado"), QStringLiteral("arifa"), QStringLiteral("R$ 24,00"),
+                           QStringLiteral("R$ 26,50")};
         QTest::newRow("forma vazia") << TipoPedido << QStringLiteral("Ana")
                                      << TAjusteDocumento([](TDocumento& d) { d.FormaPagamento.clear(); })
                                      << QStringList{QStringLiteral("\r\nPagamento: \r\n")} << QStringList();

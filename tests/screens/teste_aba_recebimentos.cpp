@@ -96,6 +96,12 @@ private slots:
         QVERIFY(a.RbPixManual->isChecked());
         QVERIFY(!a.EdMpToken->isEnabled() && !a.EdMpTaxa->isEnabled() && !a.BtMpTestar->isEnabled());
         QVERIFY(!a.LbMpConta->isVisible());
+        // Desligados na tela também: o fundo de desligado inclusive embaixo do campo (o do token, com
+        // os pontos no lugar das letras, ficava branco).
+        for (TEditModerno* e : {a.EdMpToken, a.EdMpTaxa}) {
+            const QImage caixa = e->Caixa()->grab().toImage();
+            QCOMPARE(DeQColor(caixa.pixelColor(e->x() + 4, e->y() + e->height() / 2)), CorFundoDesabilitado);
+        }
         QTest::mouseClick(a.RbPixAuto, Qt::LeftButton);
         QVERIFY(a.RbPixAuto->isChecked());
         QVERIFY(a.CkPix->isChecked());

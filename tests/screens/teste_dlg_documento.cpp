@@ -1,5 +1,6 @@
 // Editor de orçamento e pedido: totais e taxa, saldo do pedido, validação, gravação antes de cada
 // ação, WhatsApp e status, Pix e o valor recebido, conversão, alterações não salvas e os itens.
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
@@ -624,6 +625,72 @@ private slots:
                                          "documento_id = %1")
                               .arg(id)),
                  QStringLiteral("A|Suporte"));
+    }
+
+    // O canal de venda no editor: a Shopee leva o preço ao menor que deixa o mesmo líquido depois da
+    // tarifa, e o total mostra as tarifas e o que a loja recebe; o documento gravado guarda as tarifas
+    // (a Shopee mudar a tabela depois não o altera) até "Recalcular tarifas"; de volta à venda direta,
+    // o preço é o do motor.
+    void canal_de_venda() {
+        TLoja loja;
+        TItemDoc peca;
+        peca.Descricao = QStringLiteral("Vaso");
+        peca.P = NovoParams();
+        peca.P.Extras = 20;
+        peca.P.MargemPct = 100; // 40,00 na venda direta
+        const int id = loja.Documento(TipoPedido, QStringLiteral("Aguardando"), {peca});
+        const int shopee = CanalPorNome(*Banco, QStringLiteral("Shopee"));
+        {
+            TDlgDocumento d;
+            d.Preparar(id, {}, nullptr);
+            QVERIFY(!d.LbTarifas->isVisibleTo(&d));
+            QVERIFY(!d.BtRecalcular->isVisibleTo(&d));
+            d.CbCanal->SelecionarId(shopee);
+            // tabela de março: 0,8 P − 4,00 ≥ 40 → 55,00, com 15,00 de tarifa
+            QCOMPARE(ValorParaNumero(d.FGrade->Valor(0, 5)), 55.00);
+            QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 55,00"));
+            QVERIFY(d.LbTarifas->isVisibleTo(&d));
+            QCOMPARE(d.LbTarifas->text(), QStringLiteral("Tarifas do canal: R$ 15,00"));
+            QCOMPARE(d.LbRecebe->text(), QStringLiteral("Você recebe R$ 40,00"));
+            QVERIFY(d.Modificado());
+            // a taxa de preparação de 10,00 vendida pela Shopee: 0,8 P − 4 ≥ 10 → 17,50
+            Digitar(d.EdPreparacao, QStringLiteral("10"));
+            QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 72,50"));
+            QCOMPARE(d.LbRecebe->text(), QStringLiteral("Você recebe R$ 50,00"));
+            d.ExecutarSalvar();
+        }
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT canal_id || '|' || total || '|' || tarifa_total || '|' || "
+                                         "preparacao_preco FROM documento WHERE id = %1")
+                              .arg(id)),
+                 QStringLiteral("%1|72.5|22.5|17.5").arg(shopee));
+        // A Shopee sobe a comissão: o documento gravado fica com o que tinha.
+        std::vector<TRegraTarifa> regras = TabelaDoCanal(*Banco, shopee, kHoje).Regras;
+        for (TRegraTarifa& r : regras)
+            r.Percentual += 5;
+        SalvarTabela(*Banco, shopee, regras.front().Vigencia, regras);
+        TDlgDocumento d;
+        d.Preparar(id, {}, nullptr);
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 72,50"));
+        QVERIFY(!d.Modificado());
+        QVERIFY(d.BtRecalcular->isVisibleTo(&d));
+        d.RecalcularTarifas();
+        // 25 % + 4,00: 0,75 P − 4 ≥ 40 pede 58,667, mas a 58,66 a tarifa (18,665) arredonda para 18,66
+        // e sobram os 40,00; a preparação, pelo mesmo motivo, 18,66.
+        QCOMPARE(ValorParaNumero(d.FGrade->Valor(0, 5)), 58.66);
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 77,32"));
+        QVERIFY(d.Modificado());
+        d.CbCanal->SelecionarId(CanalVendaDireta);
+        QCOMPARE(ValorParaNumero(d.FGrade->Valor(0, 5)), 40.00);
+        QCOMPARE(d.LbTotal->text(), QStringLiteral("R$ 50,00"));
+        QVERIFY(!d.LbTarifas->isVisibleTo(&d));
+        // Um canal sem regra em vigor (um novo, sem tabela): o preço é o da venda direta, e o total diz.
+        TCanal feira{0, QStringLiteral("Feira"), true, {}};
+        SalvarCanal(*Banco, feira);
+        TDlgDocumento outro;
+        outro.Preparar(id, {}, nullptr);
+        outro.CbCanal->SelecionarId(feira.Id);
+        QCOMPARE(ValorParaNumero(outro.FGrade->Valor(0, 5)), 40.00);
+        QCOMPARE(outro.LbTarifas->text(), QStringLiteral("Feira sem tarifa em 10/03/2026: preço da venda direta"));
     }
 
     // Cliente novo pelo botão ao lado da lista: entra na lista e fica escolhido.

@@ -1,4 +1,5 @@
 // Diálogo do item: escolha do produto, peça personalizada, preço manual, validação e a cópia do item.
+#include "core/canais.h"
 #include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "screens/documentos/dlg_item.h"
@@ -10,6 +11,7 @@
 #include "ui/check_moderno.h"
 #include "ui/combo_moderno.h"
 #include "ui/rotulo.h"
+#include "ui/tema.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -267,6 +269,45 @@ private slots:
         // Nada se sobrepõe: o total fica acima da margem e o preço acima do total.
         QVERIFY(d.FResumo->Total()->geometry().bottom() < linha.top());
         QVERIFY(d.FResumo->Preco()->geometry().bottom() < d.FResumo->Total()->geometry().top());
+    }
+
+    // Pelo canal do documento: a nota mostra a tarifa e o que a loja recebe; um preço manual logo acima
+    // de uma faixa (zona morta) avisa o topo da faixa que rende mais; o item volta com a tarifa.
+    void preco_pelo_canal_data() {
+        QTest::addColumn<double>("manual");
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<double>("tarifa");
+        QTest::newRow("70,00") << 70.0
+                               << QStringLiteral("Shopee: tarifa R$ 18,00 · você recebe R$ 52,00 por peça")
+                               << 18.00;
+        QTest::newRow("84,00 na zona morta")
+            << 84.0 << QStringLiteral("A R$ 79,99 você recebe mais do que a R$ 84,00") << 27.76;
+        QTest::newRow("120,00") << 120.0
+                                << QStringLiteral("Shopee: tarifa R$ 36,80 · você recebe R$ 83,20 por peça")
+                                << 36.80;
+    }
+    void preco_pelo_canal() {
+        QFETCH(double, manual);
+        QFETCH(QString, nota);
+        QFETCH(double, tarifa);
+        TCatalogo c;
+        const TTabelaCanal shopee =
+            TabelaDoCanal(*Banco, CanalPorNome(*Banco, QStringLiteral("Shopee")), QDate(2026, 9, 1));
+        TDlgItem d;
+        TItemDoc item = ItemNovo();
+        item.Descricao = QStringLiteral("Vaso");
+        item.P.Extras = 10;
+        d.Preparar(item, false, &shopee, 0);
+        d.CkManual->setChecked(true);
+        d.EdPrecoManual->DefinirValor(manual);
+        QCOMPARE(d.LbCanal->text(), nota);
+        QCOMPARE(d.LbCanal->palette().color(QPalette::WindowText) == ParaQColor(CorAlerta),
+                 nota.startsWith(QLatin1String("A R$")));
+        TGravadorSistema g;
+        d.ExecutarSalvar();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.Item().TarifaUnit, tarifa);
+        QCOMPARE(d.Item().PrecoUnitManual, manual);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -120,6 +121,9 @@ private slots:
         QCOMPARE(d.EdValor->text(), QStringLiteral("55,00"));
         QCOMPARE(d.LbDescricao->text(), QStringLiteral("Entrada de 50% para iniciar a produção"));
         QCOMPARE(d.MmCodigo->toPlainText(), PixEstaticoDocumento(*Banco, c.Doc, c.Rec, 55));
+        // o copia e cola é o único memo em letra de largura fixa
+        QVERIFY(QFontInfo(d.MmCodigo->font()).fixedPitch());
+        QVERIFY(QFontInfo(d.MmCodigo->document()->defaultFont()).fixedPitch());
         QCOMPARE(d.LbChave->text(), QStringLiteral("Chave: loja@exemplo.com  \u00B7  Loja 3D"));
         QVERIFY(d.LbStatus->text().startsWith(QStringLiteral("Baixa manual:")));
         QCOMPARE(d.PnStatus->CorFundo(), CorNeutraSuave);

@@ -1,9 +1,13 @@
 // Calculadora: padrões da primeira visita, recálculo a cada tecla, orçamento com a peça,
 // valores que sobrevivem à volta à página e "Limpar" com os padrões novos.
+#include "core/canais.h"
 #include "core/custo.h"
+#include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/precificacao/card_canais.h"
 #include "screens/precificacao/pag_calculadora.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
@@ -12,6 +16,7 @@
 #include "tests/suporte/gravador.h"
 #include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
+#include "ui/grade.h"
 #include "ui/rotulo.h"
 
 #include <QTimer>
@@ -105,6 +110,62 @@ private slots:
         QCOMPARE(item.MaterialNome, p->FParams->MaterialNome());
         QVERIFY(!item.PrecoManual);
         QCOMPARE(p->FParams->Params().PesoG, 42.0); // a calculadora fica como estava
+    }
+
+    // O card "Preço por canal" para uma peça de 50 g e 3 h (PETG a R$ 130/kg na impressora da primeira
+    // execução: custo R$ 10,87, margem de 100 %, arredondado no passo de R$ 0,50): em cada canal o menor
+    // preço que deixa os R$ 21,73 depois da tarifa. Escolher um canal muda o resumo e o orçamento criado.
+    void preco_por_canal() {
+        TBancoTeste b;
+        TGravadorSistema g;
+        DefinirRelogio([] { return QDateTime(QDate(2026, 11, 15), QTime(10, 0)); });
+        auto p = Pagina();
+        Digitar(p->FParams->EdPeso, QStringLiteral("50"));
+        Digitar(p->FParams->EdHoras, QStringLiteral("3"));
+        const TGrade* grade = p->FCanais->FGrade;
+        QCOMPARE(grade->Quantidade(), 7);
+        struct TLinha {
+            const char* Canal;
+            double Preco, Tarifa, Recebe;
+            const char* Margem;
+        };
+        // 33,00 na Shopee: 20 % + 4,50 = 11,10 de tarifa; a 32,50 sobrariam só 21,50.
+        const TLinha esperadas[] = {{"Venda direta", 22.00, 0.00, 22.00, "50,6%"},
+                                    {"Shopee", 33.00, 11.10, 21.90, "33,4%"},
+                                    {"Mercado Livre Clássico", 32.50, 10.59, 21.91, "34%"},
+                                    {"Mercado Livre Premium", 34.50, 12.54, 21.96, "32,2%"},
+                                    {"Elo7", 27.00, 4.86, 22.14, "41,8%"},
+                                    {"Amazon (plano individual)", 27.00, 5.24, 21.76, "40,4%"},
+                                    {"TikTok Shop", 31.00, 8.96, 22.04, "36%"}};
+        for (int i = 0; i < 7; ++i) {
+            const TLinha& e = esperadas[i];
+            QCOMPARE(grade->Valor(i, 0).Texto(), QString::fromUtf8(e.Canal));
+            QCOMPARE(ValorParaNumero(grade->Valor(i, 1)), e.Preco);
+            QCOMPARE(ValorParaNumero(grade->Valor(i, 2)), e.Tarifa);
+            QCOMPARE(ValorParaNumero(grade->Valor(i, 3)), e.Recebe);
+            QCOMPARE(grade->Valor(i, 4).Texto(), QString::fromUtf8(e.Margem));
+            QCOMPARE(grade->Valor(i, 5).Texto(), QString());
+        }
+        QCOMPARE(p->FResumo->Preco()->text(), QStringLiteral("R$ 22,00"));
+        p->FCanais->CbCanal->SelecionarTexto(QStringLiteral("Shopee"));
+        QCOMPARE(p->FResumo->Preco()->text(), QStringLiteral("R$ 33,00"));
+        // O orçamento criado dali é da Shopee, com o preço e a tarifa guardados no item.
+        TDocumento doc;
+        QTimer::singleShot(50, [&] {
+            auto* d = qobject_cast<TDlgDocumento*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            doc = d->Documento();
+            g.Respostas = {true};
+            d->reject();
+        });
+        p->CriarOrcamento();
+        QCOMPARE(doc.CanalId, CanalPorNome(*Banco, QStringLiteral("Shopee")));
+        QCOMPARE(doc.Itens.at(0).PrecoCanalUnit, 33.00);
+        QCOMPARE(doc.Itens.at(0).TarifaUnit, 11.10);
+        // Uma peça de 400 g no Mercado Livre não tem faixa de frete: o aviso diz, e a tarifa é só a comissão.
+        Digitar(p->FParams->EdPeso, QStringLiteral("400"));
+        QCOMPARE(grade->Valor(2, 5).Texto(), QStringLiteral("Sem faixa de peso para a peça: Frete"));
+        DefinirRelogio({});
     }
 };
 

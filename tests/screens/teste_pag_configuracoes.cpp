@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -245,6 +246,21 @@ private slots:
                  QStringLiteral("CNPJ inválido: confira os caracteres e os dígitos verificadores."));
         QCOMPARE(SqlShell(b.Arquivo(), QStringLiteral("SELECT ted_documento FROM recebimento")),
                  QStringLiteral("123.456.789-09"));
+    }
+
+    // Os memos da página (termos, instruções do boleto) na letra dos campos, do tamanho dos edits.
+    void memos_na_letra_dos_campos() {
+        TBancoTeste b;
+        auto p = PaginaAtiva<TPagConfiguracoes>();
+        QVERIFY(p);
+        const auto memos = p->findChildren<QPlainTextEdit*>();
+        QVERIFY(memos.contains(p->MmTermos));
+        QVERIFY(memos.size() >= 2);
+        for (QPlainTextEdit* m : memos)
+            for (const QFont& f : {m->font(), m->document()->defaultFont()}) {
+                QCOMPARE(QFontInfo(f).family(), FonteTexto());
+                QCOMPARE(f.pointSizeF(), p->EdKwh->font().pointSizeF());
+            }
     }
 
     // O número da empresa passa pela mesma regra do cliente: recusado, nada é gravado e o aviso diz por quê.

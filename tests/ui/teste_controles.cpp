@@ -187,6 +187,39 @@ private slots:
         QVERIFY(tinta.width() <= 16);
     }
 
+    // "&" marca a letra de atalho: some do texto, a letra ganha o sublinhado e vira Alt + letra;
+    // "&&" é um "&" comum, sem atalho.
+    void atalhoNaLegenda() {
+        auto pintar = [](const QString& legenda, TBotao& b) {
+            b.resize(120, 38);
+            b.DefinirCaption(legenda);
+            b.AjustarLargura();
+            return b.grab().toImage();
+        };
+        TBotao comAtalho, semAtalho, eComercial;
+        const QImage a = pintar(QStringLiteral("&Sim"), comAtalho);
+        const QImage s = pintar(QStringLiteral("Sim"), semAtalho);
+        pintar(QStringLiteral("P&&D"), eComercial);
+        QCOMPARE(comAtalho.width(), semAtalho.width());
+        QCOMPARE(comAtalho.Atalho(), QKeySequence(Qt::ALT | Qt::Key_S));
+        QVERIFY(semAtalho.Atalho().isEmpty());
+        QVERIFY(eComercial.Atalho().isEmpty());
+        QCOMPARE(eComercial.width(), LarguraTexto(eComercial.font(), QStringLiteral("P&D")) + 32);
+        QCOMPARE(TextoSemAtalho(QStringLiteral("&Não && &OK&")), QStringLiteral("Não & OK"));
+        // A única diferença é o traço sob o "S", abaixo das letras.
+        QRect diferenca;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != s.pixel(x, y)) diferenca |= QRect(x, y, 1, 1);
+        const QFontMetrics fm(comAtalho.font());
+        const int inicio = (comAtalho.width() - fm.horizontalAdvance(QStringLiteral("Sim"))) / 2;
+        QVERIFY(!diferenca.isEmpty());
+        QVERIFY(diferenca.height() <= 2);
+        QVERIFY(diferenca.top() > (comAtalho.height() - fm.height()) / 2 + fm.ascent() - 2);
+        QVERIFY(diferenca.left() >= inicio - 1);
+        QVERIFY(diferenca.right() <= inicio + fm.horizontalAdvance(QLatin1Char('S')) + 1);
+    }
+
     // Contador: sem pílula em 0; 22 px para 5; para 1234 a largura do texto + 12.
     void itemMenuContador() {
         TItemMenu m;

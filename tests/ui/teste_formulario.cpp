@@ -10,9 +10,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -35,6 +37,15 @@ struct TJanela {
         return QTest::qWaitForWindowActive(&Dialogo);
     }
 };
+
+// Tom mais escuro (0 a 255) entre os pixels da imagem: o texto é o que há de mais escuro num campo.
+int TomMaisEscuro(const QImage& img) {
+    int menor = 255;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            menor = std::min(menor, qGray(img.pixel(x, y)));
+    return menor;
+}
 
 } // namespace
 
@@ -307,6 +318,108 @@ private slots:
                  12 + LarguraTexto(caixa->font(), QStringLiteral("g")) + 6);
         QCOMPARE(a->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(a->y(), (caixa->height() - a->height()) / 2);
+    }
+
+    // Campo desligado (edit, memo, lista, data): fundo e borda de desligado e o texto apagado, também
+    // quando só o campo é desligado e a caixa em volta continua ligada.
+    void desligados_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("soCampo");
+        QTest::newRow("edit e caixa") << QStringLiteral("edit") << false;
+        QTest::newRow("só o edit") << QStringLiteral("edit") << true;
+        QTest::newRow("memo") << QStringLiteral("memo") << true;
+        QTest::newRow("lista") << QStringLiteral("combo") << true;
+        QTest::newRow("data") << QStringLiteral("data") << true;
+    }
+    void desligados() {
+        QFETCH(QString, tipo);
+        QFETCH(bool, soCampo);
+        TJanela j;
+        QWidget* campo = nullptr;
+        QWidget* moldura = nullptr; // o que desenha fundo e borda
+        int borda = 0;              // linha da borda de cima na moldura
+        if (tipo == QLatin1String("edit")) {
+            TEditModerno* e = CriarEdit(j.Card, 10, 10, 240, QString());
+            e->setText(QStringLiteral("Texto de exemplo"));
+            campo = e;
+            moldura = e->Caixa();
+            borda = 2;
+        } else if (tipo == QLatin1String("memo")) {
+            QPlainTextEdit* m = CriarMemo(j.Card, 10, 10, 240, 80, QString());
+            m->setPlainText(QStringLiteral("Texto de exemplo"));
+            campo = m;
+            moldura = m->parentWidget();
+            borda = 2;
+        } else if (tipo == QLatin1String("combo")) {
+            TComboModerno* c = CriarCombo(j.Card, 10, 10, 240, QString());
+            c->AdicionarId(QStringLiteral("Texto de exemplo"), 1);
+            c->SelecionarId(1);
+            campo = moldura = c;
+        } else {
+            TDataModerna* d = CriarData(j.Card, 10, 10, 240, QString());
+            d->setDate(QDate(2026, 3, 5));
+            campo = moldura = d;
+        }
+        TEditModerno* outro = CriarEdit(j.Card, 300, 10, 100, QString()); // fica com o foco
+        QVERIFY(j.Mostrar());
+        outro->setFocus();
+        QTRY_VERIFY(outro->hasFocus());
+        const int meio = moldura->width() / 2;
+        // Ligado, o texto é escuro: a medida enxerga o texto.
+        QVERIFY(TomMaisEscuro(moldura->grab().toImage()) < 80);
+        QCOMPARE(Pixel(moldura, meio, borda), CorBordaCampo);
+
+        campo->setEnabled(false);
+        if (!soCampo) moldura->setEnabled(false);
+        const QImage img = moldura->grab().toImage();
+        QCOMPARE(DeQColor(img.pixelColor(meio, borda)), CorBordaDesabilitada);
+        QCOMPARE(DeQColor(img.pixelColor(meio, borda + 1)), CorFundoDesabilitado);
+        QCOMPARE(DeQColor(img.pixelColor(moldura->width() - 30, moldura->height() / 2)) == CorSuperficie,
+                 false);
+        // O texto continua lá, mas apagado: nada mais escuro que o texto de desligado.
+        const int escuro = TomMaisEscuro(img);
+        QVERIFY2(escuro >= qGray(ParaQColor(CorTextoDesabilitado).rgb()) - 8,
+                 qPrintable(QString::number(escuro)));
+        QVERIFY(escuro < 230);
+        // Ligado de novo, volta ao normal (a caixa acompanha o campo).
+        campo->setEnabled(true);
+        moldura->setEnabled(true);
+        QCOMPARE(Pixel(moldura, meio, borda), CorBordaCampo);
+        QVERIFY(TomMaisEscuro(moldura->grab().toImage()) < 80);
+    }
+
+    // A lista com foco não ganha o retângulo pontilhado dentro da borda índigo.
+    void comboComFocoSemPontilhado() {
+        TJanela j;
+        TComboModerno* c = CriarCombo(j.Card, 10, 10, 240, QString());
+        c->AdicionarId(QStringLiteral("PLA Preto"), 1);
+        c->SelecionarId(1);
+        QVERIFY(j.Mostrar());
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        const QImage img = c->grab().toImage();
+        QCOMPARE(DeQColor(img.pixelColor(c->width() / 2, 0)), CorPrimaria);
+        // Dentro da borda, as beiradas da caixa do texto (4 a partir da borda) ficam lisas.
+        for (int x = 4; x < c->width() - 28; ++x)
+            for (int y : {4, c->height() - 5})
+                QCOMPARE(DeQColor(img.pixelColor(x, y)), CorSuperficie);
+        for (int y = 4; y < c->height() - 4; ++y)
+            QCOMPARE(DeQColor(img.pixelColor(4, y)), CorSuperficie);
+    }
+
+    // Todo memo na letra dos campos (Inter, do tamanho dos edits), também no documento que desenha o texto.
+    void fonteDoMemo() {
+        QWidget pai;
+        QFont outra = QFontDatabase::systemFont(QFontDatabase::FixedFont); // o memo não herda a do pai
+        outra.setPointSizeF(13);
+        pai.setFont(outra);
+        TEditModerno* e = CriarEdit(&pai, 0, 0, 200, QString());
+        QPlainTextEdit* m = CriarMemo(&pai, 0, 80, 300, 100, QString());
+        for (const QFont& f : {m->font(), m->document()->defaultFont()}) {
+            QCOMPARE(QFontInfo(f).family(), FonteTexto());
+            QCOMPARE(f.pointSizeF(), e->font().pointSizeF());
+            QCOMPARE(f.weight(), e->font().weight());
+        }
     }
 
     void geometriaDosConstrutores() {
