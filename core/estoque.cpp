@@ -142,13 +142,25 @@ TResultadoEntrada RegistrarEntrada(TBanco& banco, const TEntradaFilamento& e) {
 // ---- Bobinas e pesagem
 
 std::vector<TBobina> BobinasEmUso(TBanco& banco, int materialId) {
+    double estoque = EstoqueDoMaterial(banco, materialId);
     std::vector<TBobina> lista;
+    // Da mais nova para trás, até o estoque acabar; as de antes já foram gastas (um banco de anos tem
+    // milhares delas, e a leitura para logo).
     for (TConsulta q =
              banco.Abrir(QStringLiteral("SELECT * FROM bobina WHERE material_id = :m AND acabada = 0 "
-                                        "ORDER BY comprada_em, id"),
+                                        "ORDER BY comprada_em DESC, id DESC LIMIT 500"),
                          {materialId});
-         !q.Fim(); q.Proximo())
-        lista.push_back(LerBobina(q));
+         !q.Fim(); q.Proximo()) {
+        TBobina b = LerBobina(q);
+        if (estoque <= 0) {
+            if (lista.empty()) lista.push_back(std::move(b)); // a mais nova, vazia
+            break;
+        }
+        b.RestanteG = ArredondarCentavos(std::min(b.PesoInicialG, estoque));
+        estoque -= b.PesoInicialG;
+        lista.push_back(std::move(b));
+    }
+    std::reverse(lista.begin(), lista.end());
     return lista;
 }
 
@@ -170,8 +182,11 @@ TResultadoPesagem PreverPesagem(TBanco& banco, const TPesagem& p) {
             throw EFilavanto(QStringLiteral("O material não tem essa bobina em uso."));
         r.BobinaId = pesada->Id;
         r.TaraG = pesada->TaraG;
+        // O estoque solto positivo não está nesta bobina; o negativo (gasto sem compra lançada), sim.
+        double nasBobinas = 0;
         for (const TBobina& b : bobinas)
-            if (b.Id != pesada->Id) esperado -= b.PesoInicialG;
+            nasBobinas += b.RestanteG;
+        esperado = pesada->RestanteG + std::min(0.0, m.EstoqueG - nasBobinas);
     }
     r.LiquidoG = ArredondarCentavos(p.NaBalancaG - r.TaraG);
     r.EsperadoG = ArredondarCentavos(esperado);

@@ -92,13 +92,18 @@ struct TBobina {
     QString Fornecedor;
     QString CorLote;
     bool Acabada = false;
+    double RestanteG = 0; // pela conta do estoque (BobinasEmUso)
 };
-// As bobinas do material que ainda não acabaram, da mais antiga (a que está em uso) à mais nova.
+// As bobinas do material que ainda têm filamento pela conta do estoque, da mais antiga (a que está em
+// uso) à mais nova. A produção gasta da mais antiga: o estoque ocupa as bobinas da mais nova para trás,
+// cheias, e o que sobra fica na mais antiga delas; o que passa das bobinas é estoque solto (o de antes
+// do livro, ajustes). Sem estoque, a mais nova que não foi dada como acabada, vazia. As que a pesagem
+// deu como acabadas ficam de fora.
 std::vector<TBobina> BobinasEmUso(TBanco& banco, int materialId);
 
 // O dono põe a bobina na balança: o carretel vazio sai do peso, e a diferença para o que o programa
-// esperava dela vira uma linha de pesagem. Sem bobina (0), a mais antiga em uso; sem bobina nenhuma
-// cadastrada, vale `TaraG` e o estoque inteiro do material.
+// esperava dela vira uma linha de pesagem. Sem bobina (0), a mais antiga em uso; sem bobina nenhuma,
+// vale `TaraG` e o estoque inteiro do material.
 struct TPesagem {
     int MaterialId = 0;
     int BobinaId = 0;
@@ -109,8 +114,8 @@ struct TResultadoPesagem {
     int BobinaId = 0;    // 0: sem bobina cadastrada
     double TaraG = 0;    // o carretel que saiu do peso
     double LiquidoG = 0; // o filamento que está na bobina
-    // O que o programa esperava dela: o estoque menos as outras bobinas em uso, que contam cheias
-    // (a produção gasta da mais antiga).
+    // O que o programa esperava dela: o restante dela pela conta do estoque; um estoque negativo (a
+    // loja gastou mais do que lançou) também é dela.
     double EsperadoG = 0;
     double DiferencaG = 0; // o que a pesagem lança (0: nada)
     bool Acabou = false;   // menos de 1 g: a bobina passa a acabada

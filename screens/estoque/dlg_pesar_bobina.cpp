@@ -15,7 +15,7 @@ namespace {
 
 QString NomeBobina(const TBobina& b) {
     return JuntarTextos({QStringLiteral("Bobina nº %1").arg(b.Id), FormatarData(b.CompradaEm), b.Fornecedor,
-                         b.CorLote, FormatarPeso(b.PesoInicialG)},
+                         b.CorLote, QStringLiteral("restam %1").arg(FormatarPeso(b.RestanteG))},
                         QStringLiteral("  \u00B7  "));
 }
 
@@ -80,7 +80,10 @@ void TDlgPesarBobina::AtualizarPrevia() {
                            .arg(FormatarPeso(std::max(0.0, r.LiquidoG)), FormatarPeso(r.EsperadoG)));
     TCor cor = CorTexto;
     QString texto;
-    if (!problema.Ok()) {
+    if (EdBalanca->text().trimmed().isEmpty()) {
+        texto = QStringLiteral("Ponha a bobina na balança e digite o peso que ela mostra.");
+        cor = CorTextoSuave;
+    } else if (!problema.Ok()) {
         texto = problema.Mensagem;
         cor = CorPerigo;
     } else if (r.DiferencaG == 0) {
@@ -91,7 +94,8 @@ void TDlgPesarBobina::AtualizarPrevia() {
                     .arg(ComSinal(r.DiferencaG), FormatarPeso(FMaterial.EstoqueG + r.DiferencaG));
         cor = r.DiferencaG < 0 ? CorAlerta : CorTexto;
     }
-    if (problema.Ok() && r.Acabou) texto += QStringLiteral("   \u00B7   a bobina fica como acabada");
+    if (problema.Ok() && r.Acabou && !EdBalanca->text().trimmed().isEmpty())
+        texto += QStringLiteral("   \u00B7   a bobina fica como acabada");
     LbDiferenca->setText(texto);
     AplicarFonte(LbDiferenca, 10, cor, true);
 }

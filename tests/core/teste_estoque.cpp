@@ -181,8 +181,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EFilavanto, RegistrarEntrada(*loja.Banco, {99, 1000, 90, 250, {}, {}, {}}));
     }
 
-    // A bobina na balança: o carretel sai do peso; as outras bobinas em uso contam cheias (a produção
-    // gasta da mais antiga); a diferença vira a pesagem, e a bobina vazia passa a acabada.
+    // A bobina na balança: o carretel sai do peso; a produção gasta primeiro o estoque solto (o de
+    // antes do livro) e depois a bobina mais antiga, e as mais novas estão cheias; a diferença vira a
+    // pesagem, e a bobina vazia passa a acabada.
     void pesagem_data() {
         QTest::addColumn<int>("bobinas");  // de 1000 g com carretel de 250 g, além do estoque de 1000 g
         QTest::addColumn<double>("gasto"); // depois das entradas
@@ -213,10 +214,14 @@ private slots:
             << 2 << 1210.0 << 0 << 250.0
             << QStringLiteral("compra 1000.0 1, compra 1000.0 2, falha -1210.0 -, pesagem -790.0 1")
             << QStringLiteral("1000.0") << QStringLiteral("1");
-        QTest::newRow("escolhida a segunda")
+        QTest::newRow("escolhida a mais nova, cheia")
             << 2 << 210.0 << 2 << 1200.0
-            << QStringLiteral("compra 1000.0 1, compra 1000.0 2, falha -210.0 -, pesagem -840.0 2")
-            << QStringLiteral("1950.0") << QString();
+            << QStringLiteral("compra 1000.0 1, compra 1000.0 2, falha -210.0 -, pesagem -50.0 2")
+            << QStringLiteral("2740.0") << QString();
+        QTest::newRow("estoque negativo: a bobina diz o que há")
+            << 1 << 2400.0 << 0 << 850.0
+            << QStringLiteral("compra 1000.0 1, falha -2400.0 -, pesagem 1000.0 1") << QStringLiteral("600.0")
+            << QString();
     }
     void pesagem() {
         QFETCH(int, bobinas);
@@ -238,6 +243,21 @@ private slots:
         QCOMPARE(loja.Estoque(), estoque);
         QCOMPARE(loja.Sql(QStringLiteral("SELECT group_concat(id) FROM bobina WHERE acabada = 1")), acabadas);
         loja.ConferirSomas();
+    }
+
+    // Num banco de anos, as bobinas gastas não contam: só as que o estoque ainda ocupa, com o restante.
+    void bobinas_em_uso() {
+        TLoja loja;
+        for (int k = 0; k < 4; ++k)
+            loja.Bobina(1000, 250, kHoje.addDays(k - 10));
+        loja.Gastar(2300); // o solto e a primeira inteiros, e 300 g da segunda
+        QStringList bobinas;
+        for (const TBobina& b : BobinasEmUso(*loja.Banco, kPla))
+            bobinas << QStringLiteral("%1:%2").arg(b.Id).arg(b.RestanteG);
+        QCOMPARE(bobinas.join(QLatin1Char(' ')), QStringLiteral("2:700 3:1000 4:1000"));
+        loja.Gastar(3000);
+        QCOMPARE(BobinasEmUso(*loja.Banco, kPla).size(), size_t(1)); // sem estoque: a mais nova, vazia
+        QCOMPARE(BobinasEmUso(*loja.Banco, kPla).front().Id, 4);
     }
 
     void pesagem_recusada_data() {
