@@ -9,11 +9,6 @@
 
 namespace {
 
-bool VaiSerProduzido(const TDocumento& doc) {
-    if (doc.Tipo == TipoPedido) return StatusPedidoEmAndamento().contains(doc.Status);
-    return StatusOrcamentoEmAberto().contains(doc.Status);
-}
-
 void Somar(std::vector<TNecessidade>& lista, const TItemDoc& item) {
     if (item.MaterialId <= 0) return;
     const double g = GramasDoItem(item.P.PesoG, item.P.Quantidade, item.P.TaxaFalhaPct);
@@ -29,7 +24,6 @@ void Somar(std::vector<TNecessidade>& lista, const TItemDoc& item) {
 // Os itens do documento, com `item` (quando há) no lugar do de `indice`, ou acrescentado (−1).
 std::vector<TNecessidade> Juntar(const TDocumento& doc, int indice, const TItemDoc* item) {
     std::vector<TNecessidade> lista;
-    if (!VaiSerProduzido(doc)) return lista;
     for (size_t k = 0; k < doc.Itens.size(); ++k)
         Somar(lista, item && static_cast<int>(k) == indice ? *item : doc.Itens[k]);
     if (item && (indice < 0 || indice >= static_cast<int>(doc.Itens.size()))) Somar(lista, *item);
@@ -37,6 +31,11 @@ std::vector<TNecessidade> Juntar(const TDocumento& doc, int indice, const TItemD
 }
 
 } // namespace
+
+bool DocumentoVaiSerProduzido(const TDocumento& doc) {
+    if (doc.Tipo == TipoPedido) return StatusPedidoEmAndamento().contains(doc.Status);
+    return StatusOrcamentoEmAberto().contains(doc.Status);
+}
 
 std::vector<TNecessidade> NecessidadesDoDocumento(const TDocumento& doc) {
     return Juntar(doc, -1, nullptr);
@@ -47,7 +46,8 @@ std::vector<TNecessidade> NecessidadesComItem(const TDocumento& doc, int indice,
 }
 
 std::vector<TSituacaoNecessidade> ConferirNecessidades(TBanco& banco, int documentoId,
-                                                       const std::vector<TNecessidade>& necessidades) {
+                                                       const std::vector<TNecessidade>& necessidades,
+                                                       bool podeFaltar) {
     std::vector<TSituacaoNecessidade> lista;
     if (necessidades.empty()) return lista;
     const std::map<int, double> reservas = ReservasPorMaterial(banco, documentoId);
@@ -66,7 +66,7 @@ std::vector<TSituacaoNecessidade> ConferirNecessidades(TBanco& banco, int docume
         // O que o documento ainda vai tirar contra o que sobra depois das reservas dos outros.
         const double aTirar = s.Precisa - s.JaTirado;
         const double sobra = std::max(0.0, s.Estoque - s.Reservado);
-        s.Falta = aTirar > 0 ? std::max(0.0, ArredondarCentavos(aTirar - sobra)) : 0;
+        s.Falta = podeFaltar && aTirar > 0 ? std::max(0.0, ArredondarCentavos(aTirar - sobra)) : 0;
         lista.push_back(std::move(s));
     }
     return lista;

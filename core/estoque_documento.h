@@ -16,9 +16,11 @@ struct TNecessidade {
     int MaterialId = 0;
     double Gramas = 0;
 };
-// Por material, na ordem em que aparecem. Nada quando o documento não vai mais ser produzido: orçamento
-// recusado, expirado ou convertido; pedido entregue ou cancelado.
+// Por material, na ordem em que aparecem.
 std::vector<TNecessidade> NecessidadesDoDocumento(const TDocumento& doc);
+// Se o documento ainda vai ser produzido: orçamento em aberto ou pedido em andamento (não o recusado,
+// expirado, convertido, entregue ou cancelado). Só estes podem ter falta.
+bool DocumentoVaiSerProduzido(const TDocumento& doc);
 // O mesmo com `item` no lugar do item `indice` (−1: acrescentado), para o diálogo do item.
 std::vector<TNecessidade> NecessidadesComItem(const TDocumento& doc, int indice, const TItemDoc& item);
 
@@ -32,9 +34,11 @@ struct TSituacaoNecessidade {
     double Falta = 0;     // 0: o estoque dá
 };
 // `documentoId` é o documento gravado (0: nenhum): a reserva dele não conta contra ele mesmo, e o que
-// ele já tirou não falta. Materiais que não existem mais ficam de fora.
+// ele já tirou não falta. Sem `podeFaltar` (um documento que não vai mais ser produzido), só o estoque.
+// Materiais que não existem mais ficam de fora.
 std::vector<TSituacaoNecessidade> ConferirNecessidades(TBanco& banco, int documentoId,
-                                                       const std::vector<TNecessidade>& necessidades);
+                                                       const std::vector<TNecessidade>& necessidades,
+                                                       bool podeFaltar = true);
 
 // O que a tela mostra ao lado do peso: o estoque de cada material ou, quando falta, "Falta 180 g de
 // PLA Preto" (o nível diz a cor).

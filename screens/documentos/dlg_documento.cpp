@@ -13,6 +13,7 @@
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_item.h"
+#include "screens/estoque/rotulo_estoque.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/card.h"
@@ -177,6 +178,7 @@ void TDlgDocumento::ConstruirTotais() {
         LbSaldo = CriarRotulo(FCorpo, 474, 456, QString(), 12, CorAlerta, true);
     }
 
+    LbEstoque = new TRotuloEstoque(FCorpo, 28, 514, 600);
     TCard* totais = CriarCard(FCorpo, 648, 366, 424, 174);
     totais->DefinirCorFundo(CorCabecalho);
     EdDesconto = CriarValor(totais, 16, 10, 92, QStringLiteral("Desconto"));
@@ -331,6 +333,7 @@ void TDlgDocumento::AtualizarItens() {
 
 void TDlgDocumento::AtualizarTotais() {
     LerCampos();
+    LbEstoque->ConferirDocumento(FDoc);
     const double total = TotalDocumento(FDoc);
     const double taxa = TaxaRecebimento(FRec, FDoc.FormaPagamento, total);
     if (taxa > 0)
@@ -385,7 +388,7 @@ void TDlgDocumento::AdicionarItem() {
     TItemDoc item;
     item.P.Quantidade = 1;
     LerCampos();
-    if (!TDlgItem::Executar(item, true, &FTabela, FDoc.PrecoMinimo)) return;
+    if (!TDlgItem::Executar(item, true, &FTabela, FDoc.PrecoMinimo, &FDoc, -1)) return;
     FDoc.Itens.push_back(item);
     ItensMudaram(true);
 }
@@ -398,7 +401,7 @@ void TDlgDocumento::EditarItem() {
     }
     TItemDoc item = FDoc.Itens[i];
     LerCampos();
-    if (!TDlgItem::Executar(item, false, &FTabela, FDoc.PrecoMinimo)) return;
+    if (!TDlgItem::Executar(item, false, &FTabela, FDoc.PrecoMinimo, &FDoc, i)) return;
     FDoc.Itens[i] = item;
     ItensMudaram(false);
 }

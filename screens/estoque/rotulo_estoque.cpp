@@ -22,22 +22,24 @@ void TRotuloEstoque::Mostrar(const TAvisoEstoque& aviso) {
 }
 
 void TRotuloEstoque::ConferirMaterial(int materialId, double gramas) {
-    if (materialId <= 0 || !(gramas > 0)) {
+    // Sem peso ainda, o estoque do material já aparece.
+    if (materialId <= 0) {
         Mostrar({});
         return;
     }
-    Mostrar(AvisoDoEstoque(ConferirNecessidades(*Banco, 0, {{materialId, gramas}})));
+    Mostrar(AvisoDoEstoque(ConferirNecessidades(*Banco, 0, {{materialId, gramas > 0 ? gramas : 0}})));
 }
 
 void TRotuloEstoque::ConferirDocumento(const TDocumento& doc) {
-    Mostrar(AvisoDoEstoque(ConferirNecessidades(*Banco, doc.Id, NecessidadesDoDocumento(doc))));
+    Mostrar(AvisoDoEstoque(
+        ConferirNecessidades(*Banco, doc.Id, NecessidadesDoDocumento(doc), DocumentoVaiSerProduzido(doc))));
 }
 
 void TRotuloEstoque::ConferirItem(const TDocumento& doc, int indice, const TItemDoc& item) {
     // O documento inteiro conta (outro item do mesmo material também gasta), mas só o material deste
     // item aparece.
-    std::vector<TSituacaoNecessidade> s =
-        ConferirNecessidades(*Banco, doc.Id, NecessidadesComItem(doc, indice, item));
+    std::vector<TSituacaoNecessidade> s = ConferirNecessidades(
+        *Banco, doc.Id, NecessidadesComItem(doc, indice, item), DocumentoVaiSerProduzido(doc));
     std::erase_if(s, [&item](const TSituacaoNecessidade& x) { return x.MaterialId != item.MaterialId; });
     Mostrar(AvisoDoEstoque(s));
 }

@@ -313,12 +313,13 @@ private slots:
                                                                                   : cancelado);
             d.Itens[0].P.PesoG = precisa;
         }
-        const std::vector<TSituacaoNecessidade> s = ConferirNecessidades(b, d.Id, NecessidadesDoDocumento(d));
+        const std::vector<TSituacaoNecessidade> s =
+            ConferirNecessidades(b, d.Id, NecessidadesDoDocumento(d), DocumentoVaiSerProduzido(d));
+        QCOMPARE(s.size(), size_t(1));
         if (documento == QLatin1String("cancelado")) {
-            QVERIFY(s.empty());
+            QCOMPARE(s[0].Falta, 0.0);
             return;
         }
-        QCOMPARE(s.size(), size_t(1));
         QCOMPARE(s[0].Falta, falta);
         const TAvisoEstoque aviso = AvisoDoEstoque(s);
         QCOMPARE(aviso.Nivel, falta > 0 ? TNivelAviso::naFalta : TNivelAviso::naEstoque);
