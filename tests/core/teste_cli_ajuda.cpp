@@ -10,11 +10,11 @@
 namespace {
 
 const QStringList kComandos = {
-    QStringLiteral("atualizacao"), QStringLiteral("backup"),     QStringLiteral("banco"),
-    QStringLiteral("canais"),      QStringLiteral("cobrancas"),  QStringLiteral("demonstracao"),
-    QStringLiteral("documento"),   QStringLiteral("fatiador"),   QStringLiteral("mp"),
-    QStringLiteral("pix"),         QStringLiteral("precificar"), QStringLiteral("qr"),
-    QStringLiteral("versao")};
+    QStringLiteral("atualizacao"), QStringLiteral("backup"),    QStringLiteral("banco"),
+    QStringLiteral("canais"),      QStringLiteral("cobrancas"), QStringLiteral("demonstracao"),
+    QStringLiteral("documento"),   QStringLiteral("estoque"),   QStringLiteral("fatiador"),
+    QStringLiteral("mp"),          QStringLiteral("pix"),       QStringLiteral("precificar"),
+    QStringLiteral("qr"),          QStringLiteral("versao")};
 
 } // namespace
 
