@@ -7,6 +7,7 @@
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/card_acabando.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"
@@ -70,6 +71,10 @@ void TPagDashboard::Construir() {
                 true);
     FLbGrafico = CriarRotulo(FCardGrafico, 20, 42, QString(), 9, CorTextoSuave, false);
     FGrafico = new TGraficoBarras(FCardGrafico);
+
+    FCardAcabando = new TCardAcabando(FCorpo);
+    FCardAcabando->OnVerTodos = [this] { AbrirPagina(QStringLiteral("materiais")); };
+    FCardAcabando->OnMudou = [this] { Atualizar(); };
 
     FCardAcoes = new TCard(FCorpo);
     CriarRotulo(FCardAcoes, 20, 18, QStringLiteral("Ações rápidas"), 11, CorTexto, true);
@@ -174,6 +179,7 @@ void TPagDashboard::Atualizar() {
 
     FGradeEntregas->CarregarDataSet(ProximasEntregas(*Banco));
     FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
+    FCardAcabando->Atualizar();
     Dispor();
 }
 
@@ -194,11 +200,14 @@ void TPagDashboard::Dispor() {
 
     const int y = EscalaDpi(kAlturaKpi) + g;
     const int alturaMeio = EscalaDpi(kAlturaMeio);
-    const int c = (a - g) * 66 / 100;
+    // O gráfico, o filamento acabando e as ações rápidas.
+    const int c = (a - 2 * g) * 45 / 100;
     Posicionar(FCardGrafico, esq, y, c, alturaMeio);
     Posicionar(FGrafico, EscalaDpi(20), EscalaDpi(72), c - EscalaDpi(40), EscalaDpi(174));
-    const int larguraAcoes = (a - g) - c;
-    Posicionar(FCardAcoes, esq + c + g, y, larguraAcoes, alturaMeio);
+    const int larguraAcabando = (a - 2 * g) * 34 / 100;
+    Posicionar(FCardAcabando, esq + c + g, y, larguraAcabando, alturaMeio);
+    const int larguraAcoes = (a - 2 * g) - c - larguraAcabando;
+    Posicionar(FCardAcoes, esq + c + larguraAcabando + 2 * g, y, larguraAcoes, alturaMeio);
     for (size_t k = 0; k < AcoesRapidas.size(); ++k)
         Posicionar(AcoesRapidas[k], EscalaDpi(20), EscalaDpi(56 + 50 * int(k)), larguraAcoes - EscalaDpi(40),
                    EscalaDpi(44));

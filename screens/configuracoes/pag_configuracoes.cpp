@@ -99,7 +99,7 @@ void TPagConfiguracoes::Construir() {
         x = b->geometry().right() + 1 + EscalaDpi(8);
         FAbas[i] = b;
     }
-    ConstruirPrecificacao(CriarArea(0, 404));
+    ConstruirPrecificacao(CriarArea(0, 404 + 20 + 150));
     ConstruirEmpresa(CriarArea(1, 470));
     FRecebimentos = new TAbaRecebimentos(
         CriarArea(2, 1618),
@@ -167,6 +167,13 @@ void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
                 CorTextoSuave, false);
     CriarRotulo(c, 24, 362, QStringLiteral("margem. Taxas de cartão e boleto ficam na aba Recebimentos."), 9,
                 CorTextoSuave, false);
+
+    TCard* e =
+        CriarCardTitulo(area, 0, 424, 500, 150, QStringLiteral("Estoque de filamento"),
+                        QStringLiteral("O que a entrada de uma bobina faz com o preço do kg do material."));
+    CbPrecoCompra = CriarCombo(e, 24, 72, 452, QStringLiteral("Preço do kg depois de uma compra"));
+    CbPrecoCompra->AdicionarId(QStringLiteral("O da última compra"), 0);
+    CbPrecoCompra->AdicionarId(QStringLiteral("A média do que fica em estoque (pelo peso)"), 1);
 
     TCard* d = CriarCardTitulo(area, 520, 0, 500, 404, QStringLiteral("Orçamentos e pedidos"),
                                QStringLiteral("Padrões aplicados em novos documentos."));
@@ -268,6 +275,7 @@ void TPagConfiguracoes::CarregarConfig() {
     MmTermos->setPlainText(c.Termos);
     EdPrecoMinimo->DefinirValor(c.PrecoMinimo);
     EdTaxaPreparacao->DefinirValor(c.TaxaPreparacao);
+    CbPrecoCompra->SelecionarId(c.PrecoMedioEstoque ? 1 : 0);
 }
 
 void TPagConfiguracoes::CarregarEmpresa() {
@@ -354,6 +362,7 @@ TConfig TPagConfiguracoes::ConfigDosCampos() const {
     c.Arredondar = CkArredondar->isChecked();
     c.PrecoMinimo = EdPrecoMinimo->Valor();
     c.TaxaPreparacao = EdTaxaPreparacao->Valor();
+    c.PrecoMedioEstoque = CbPrecoCompra->IdSelecionado() == 1;
     return c;
 }
 

@@ -7,10 +7,11 @@
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
 #include "ui/icones.h"
+#include "ui/rotulo.h"
 
 TDlgAjusteEstoque::TDlgAjusteEstoque(int materialId, QWidget* pai) : TDlgBase(pai) {
     CarregarMaterial(*Banco, materialId, FMaterial);
-    DefinirTamanho(560, 390);
+    DefinirTamanho(560, 370);
     DefinirCabecalho(
         QStringLiteral("Ajustar estoque"),
         QStringLiteral("%1  \u00B7  %2 em estoque").arg(FMaterial.Nome, FormatarPeso(FMaterial.EstoqueG)),
@@ -22,6 +23,7 @@ TDlgAjusteEstoque::TDlgAjusteEstoque(int materialId, QWidget* pai) : TDlgBase(pa
     EdGramas = CriarEdit(FCorpo, 314, 20, 218, QStringLiteral("Gramas *"), true, QStringLiteral("g"));
     EdGramas->DefinirCasas(-1);
     EdMotivo = CriarEdit(FCorpo, 28, 94, 504, QStringLiteral("Motivo"));
+    FNota = CriarRotulo(FCorpo, 28, 168, QString(), 9, CorTextoSuave, false);
     connect(CbTipo, &QComboBox::currentIndexChanged, this, &TDlgAjusteEstoque::AoMudarTipo);
     AoMudarTipo();
 }
@@ -35,8 +37,8 @@ void TDlgAjusteEstoque::AoMudarTipo() {
     const bool falha = CbTipo->IdSelecionado() == 1;
     EdMotivo->setPlaceholderText(falha ? QStringLiteral("Opcional: qual peça, o que houve")
                                        : QStringLiteral("Obrigatório: por que o estoque muda"));
-    EdGramas->setToolTip(falha ? QStringLiteral("O filamento que a impressão perdida gastou.")
-                               : QStringLiteral("Positivo entra no estoque; negativo (com \"-\") sai."));
+    FNota->setText(falha ? QStringLiteral("O filamento que a impressão perdida gastou sai do estoque.")
+                         : QStringLiteral("Positivo entra no estoque; negativo (com \"-\" na frente) sai."));
 }
 
 TAjusteEstoque TDlgAjusteEstoque::Ajuste() const {

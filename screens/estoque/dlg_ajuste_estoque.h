@@ -5,6 +5,7 @@
 
 class TComboModerno;
 class TEditModerno;
+class TRotulo;
 struct TAjusteEstoque;
 
 // "Ajustar estoque": o ajuste à mão (entra ou sai, com o motivo) ou a impressão que falhou (o que ela
@@ -20,6 +21,7 @@ public:
     TComboModerno* CbTipo;
     TEditModerno* EdGramas;
     TEditModerno* EdMotivo;
+    TRotulo* FNota;
 
 protected:
     bool Validar() override;

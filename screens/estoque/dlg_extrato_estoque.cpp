@@ -22,9 +22,9 @@ TDlgExtratoEstoque::TDlgExtratoEstoque(int materialId, QWidget* pai) : TDlgBase(
     Encaixar(FGrade, TAlinhamento::alCliente);
     FGrade->DefinirAlturaLinha(38);
     FGrade->DefinirTextoVazio(QStringLiteral("Nenhum movimento"));
-    FGrade->AddColuna(QStringLiteral("Data"), {}, TTipoColuna::tcTexto, 14);
+    FGrade->AddColuna(QStringLiteral("Data"), {}, TTipoColuna::tcTexto, 17);
     FGrade->AddColuna(QStringLiteral("Movimento"), {}, TTipoColuna::tcForte, 15);
-    FGrade->AddColuna(QStringLiteral("Origem"), {}, TTipoColuna::tcSuave, 36);
+    FGrade->AddColuna(QStringLiteral("Origem"), {}, TTipoColuna::tcSuave, 33);
     FGrade->AddColuna(QStringLiteral("Gramas"), {}, TTipoColuna::tcTexto, 11, Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Saldo"), {}, TTipoColuna::tcTexto, 11, Qt::AlignRight);
 

@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/card_acabando.h"
 #include "screens/pag_dashboard.h"
 #include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
@@ -106,8 +107,9 @@ private slots:
         QVERIFY2(!orcamentos.contains(QStringLiteral("TEMP B-TREE")), qPrintable(orcamentos));
     }
 
-    // Disposição: quatro cartões iguais com 20 entre eles, o gráfico com 66 % do meio, as listas
-    // dividindo o resto; numa janela baixa as listas ficam com 200 de altura.
+    // Disposição: quatro cartões iguais com 20 entre eles; no meio o gráfico com 45 %, o filamento
+    // acabando com 34 % e as ações no resto; as listas dividindo o de baixo; numa janela baixa as listas
+    // ficam com 200 de altura.
     void disposicao() {
         TLoja loja(QDate(2026, 3, 10));
         auto p = Pagina();
@@ -118,7 +120,11 @@ private slots:
             const int w = (a - 60) / 4;
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(32 + i * (w + 20), 0, w, 128));
-            QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
+            const int grafico = (a - 40) * 45 / 100;
+            QCOMPARE(p->FCardGrafico->width(), grafico);
+            QCOMPARE(p->FCardAcabando->geometry(),
+                     QRect(32 + grafico + 20, 128 + 20, (a - 40) * 34 / 100, 262));
+            QCOMPARE(p->FCardAcoes->x(), p->FCardAcabando->geometry().right() + 1 + 20);
             QCOMPARE(p->FCardAcoes->geometry().right(), 32 + a - 1);
             QCOMPARE(p->FCardEntregas->y(), 128 + 20 + 262 + 20);
             QVERIFY(p->FCardEntregas->height() >= 200);
