@@ -329,10 +329,12 @@ std::map<int, double> ReservasPorMaterial(TBanco& banco, int exceto) {
 
 std::map<int, double> UsoPorMaterial(TBanco& banco, const QDate& desde) {
     std::map<int, double> uso;
+    // Só as linhas dos últimos dias, lidas do índice por data. O "+" tira o índice por material do
+    // agrupamento: sem ele, o SQLite percorre o livro inteiro na ordem do material para não ordenar.
     for (TConsulta q =
              banco.Abrir(QStringLiteral("SELECT material_id, SUM(gramas) AS g FROM estoque_movimento "
                                         "WHERE data >= :desde AND tipo IN ('producao', 'estorno', "
-                                        "'falha') GROUP BY material_id"),
+                                        "'falha') GROUP BY +material_id"),
                          {DataISO(desde)});
          !q.Fim(); q.Proximo()) {
         const double g = ArredondarCentavos(-q.Numero(QStringLiteral("g")));

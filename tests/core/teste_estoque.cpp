@@ -397,6 +397,28 @@ private slots:
         QVERIFY(!s.Acabando());
     }
 
+    // A página de materiais, o painel e a mudança de status leem pelos índices: o uso dos últimos dias
+    // só pelas linhas do período, e o que um pedido tirou só pelas dele; nada percorre o livro inteiro.
+    void leituras_pelos_indices() {
+        TLoja loja;
+        TMaterialInfo m;
+        QVERIFY(CarregarMaterial(*loja.Banco, kPla, m));
+        const QStringList situacao = PlanosDasConsultas([&] { SituacaoDoEstoque(*loja.Banco, {m}, kHoje); });
+        const QString uso = PlanoCom(situacao, QStringLiteral("FROM estoque_movimento"));
+        QVERIFY2(uso.contains(QStringLiteral("USING COVERING INDEX ix_movimento_uso (data>?)")),
+                 qPrintable(uso));
+        const QString reservas = PlanoCom(situacao, QStringLiteral("JOIN documento_item"));
+        QVERIFY2(reservas.contains(QStringLiteral("SEARCH d USING INDEX")), qPrintable(reservas));
+        const QStringList retiradas =
+            PlanosDasConsultas([&] { AcertarRetiradas(*loja.Banco, 1, {}, QStringLiteral("teste")); });
+        const QString tirado = PlanoCom(retiradas, QStringLiteral("FROM estoque_movimento"));
+        QVERIFY2(
+            tirado.contains(QStringLiteral("USING COVERING INDEX ix_movimento_documento (documento_id=?)")),
+            qPrintable(tirado));
+        for (const QString& p : situacao + retiradas)
+            QVERIFY2(!p.contains(QStringLiteral("SCAN estoque_movimento")), qPrintable(p));
+    }
+
     void nivel_da_barra_data() {
         QTest::addColumn<double>("estoque");
         QTest::addColumn<double>("minimo");
