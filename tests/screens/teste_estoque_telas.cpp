@@ -36,7 +36,9 @@ const QDate kHoje(2026, 5, 4);
 constexpr int kPla = 1; // PLA Preto, 1000 g
 
 struct TRelogioParado {
-    TRelogioParado() { DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); }); }
+    TRelogioParado() {
+        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
+    }
     ~TRelogioParado() { DefinirRelogio({}); }
 };
 
@@ -99,9 +101,10 @@ private slots:
                     QVERIFY(e);
                     Digitar(e->EdGramas, QStringLiteral("1000"));
                     Digitar(e->EdPreco, QStringLiteral("90"));
-                    QCOMPARE(e->LbPrevia->text(),
-                             QStringLiteral("Estoque: 0 g \u2192 1,00 kg   \u00B7   preço do kg: R$ 120,00 \u2192 "
-                                            "R$ 90,00 (última compra)"));
+                    QCOMPARE(
+                        e->LbPrevia->text(),
+                        QStringLiteral("Estoque: 0 g \u2192 1,00 kg   \u00B7   preço do kg: R$ 120,00 \u2192 "
+                                       "R$ 90,00 (última compra)"));
                     e->ExecutarSalvar();
                 },
                 d);
@@ -115,11 +118,12 @@ private slots:
         const int id = TDlgMaterial::Executar(0);
         QVERIFY(id > 0);
         QCOMPARE(id, aberto);
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT m.nome || ' ' || m.preco_kg || ' ' || m.estoque_g || ' ' || "
-                                         "e.tipo || ' ' || e.gramas FROM material m JOIN estoque_movimento e ON "
-                                         "e.material_id = m.id WHERE m.id = %1")
-                              .arg(id)),
-                 QStringLiteral("PETG Verde 90.0 1000.0 compra 1000.0"));
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT m.nome || ' ' || m.preco_kg || ' ' || m.estoque_g || ' ' || "
+                                    "e.tipo || ' ' || e.gramas FROM material m JOIN estoque_movimento e ON "
+                                    "e.material_id = m.id WHERE m.id = %1")
+                         .arg(id)),
+            QStringLiteral("PETG Verde 90.0 1000.0 compra 1000.0"));
     }
 
     // As recusas dos diálogos do estoque põem o foco no campo que falhou e não gravam nada.
@@ -133,7 +137,8 @@ private slots:
         QCOMPARE(e.focusWidget(), e.EdGramas);
         Digitar(e.EdGramas, QStringLiteral("1000"));
         Digitar(e.EdTara, QStringLiteral("-5"));
-        QCOMPARE(TentarSalvar(e, loja.Sistema), QStringLiteral("O peso do carretel vazio não pode ser negativo."));
+        QCOMPARE(TentarSalvar(e, loja.Sistema),
+                 QStringLiteral("O peso do carretel vazio não pode ser negativo."));
         QCOMPARE(e.focusWidget(), e.EdTara);
         e.close();
 
@@ -152,9 +157,10 @@ private slots:
         Digitar(p.EdBalanca, QStringLiteral("1100"));
         QCOMPARE(p.LbDiferenca->text(), QStringLiteral("Correção de -150 g no estoque (fica 1,85 kg)"));
         QCOMPARE(TentarSalvar(p, loja.Sistema), QString());
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT tipo || ' ' || gramas FROM estoque_movimento ORDER BY id DESC "
-                                         "LIMIT 1")),
-                 QStringLiteral("pesagem -150.0"));
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT tipo || ' ' || gramas FROM estoque_movimento ORDER BY id DESC "
+                                    "LIMIT 1")),
+            QStringLiteral("pesagem -150.0"));
 
         TDlgAjusteEstoque a(kPla);
         QVERIFY(MostrarAtivo(a));
@@ -174,7 +180,7 @@ private slots:
     // pedido que vai ser cancelado não falta; a gravação em produção tira o filamento.
     void falta_no_editor() {
         TLoja loja;
-        loja.Pedido(700, StatusAguardando); // reserva 700 dos 1000
+        const int outro = loja.Pedido(700, StatusAguardando); // reserva 700 dos 1000
         const int id = loja.Pedido(480, StatusAguardando);
         TDlgDocumento d;
         d.Preparar(id, {}, nullptr);
@@ -187,9 +193,23 @@ private slots:
         QCOMPARE(CorTextoDe(d.LbEstoque), CorTextoSuave);
         d.CbStatus->SelecionarTexto(StatusEmProducao);
         QVERIFY(d.SalvarSeNecessario());
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT estoque_g FROM material WHERE id = 1")), QStringLiteral("520.0"));
-        // Já tirado, não falta mais; o estoque negativo de outro fica em vermelho.
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT estoque_g FROM material WHERE id = 1")),
+                 QStringLiteral("520.0"));
+        // Já tirado, não falta mais.
         QCOMPARE(d.LbEstoque->Nivel(), TNivelAviso::naEstoque);
+        // O outro também entra em produção: o estoque passa de zero, aparece em vermelho e nada impede
+        // a gravação.
+        MudarStatusDocumento(*loja.Banco, outro, StatusEmProducao);
+        d.CbStatus->SelecionarTexto(StatusPronto);
+        QCOMPARE(d.LbEstoque->Nivel(), TNivelAviso::naNegativo);
+        QCOMPARE(d.LbEstoque->toolTip(), QStringLiteral("PLA Preto: -180 g em estoque"));
+        QCOMPARE(CorTextoDe(d.LbEstoque), CorPerigo);
+        QVERIFY(d.SalvarSeNecessario());
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT status || ' ' || (SELECT estoque_g FROM material WHERE id = 1) "
+                                    "FROM documento WHERE id = %1")
+                         .arg(id)),
+            QStringLiteral("Pronto -180.0"));
     }
 
     // O item conta os outros itens do documento do mesmo material: 600 g de outro item e 500 g deste
@@ -247,10 +267,11 @@ private slots:
         p->MudarStatus(StatusEmProducao);
         QCOMPARE(p->Grade()->Valor(p->Grade()->LinhaSelecionada(), 4).Texto(), StatusEmProducao);
         p->MudarStatus(StatusPronto);
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT group_concat(tipo || ' ' || gramas) FROM estoque_movimento WHERE "
-                                         "documento_id = %1")
-                              .arg(id)),
-                 QStringLiteral("producao -250.0"));
+        QCOMPARE(
+            loja.Sql(QStringLiteral("SELECT group_concat(tipo || ' ' || gramas) FROM estoque_movimento WHERE "
+                                    "documento_id = %1")
+                         .arg(id)),
+            QStringLiteral("producao -250.0"));
     }
 
     // O painel lista os materiais abaixo do mínimo, com o estoque e a cobertura.
@@ -265,7 +286,8 @@ private slots:
         card.resize(400, 260);
         card.Atualizar();
         QCOMPARE(card.FGrade->Quantidade(), 1);
-        QCOMPARE(card.FGrade->Valor(0, 0).Texto(), QStringLiteral("PLA Preto \u00B7 mín. 800 g  \u00B7  dura 70 dias"));
+        QCOMPARE(card.FGrade->Valor(0, 0).Texto(),
+                 QStringLiteral("PLA Preto \u00B7 mín. 800 g  \u00B7  dura 70 dias"));
         QCOMPARE(card.FGrade->Valor(0, 1).Texto(), QStringLiteral("700 g"));
     }
 
@@ -277,7 +299,8 @@ private slots:
         QCOMPARE(p->CbPrecoCompra->IdSelecionado(), 0);
         p->CbPrecoCompra->SelecionarId(1);
         QVERIFY(p->SalvarConfiguracoes(false));
-        QCOMPARE(loja.Sql(QStringLiteral("SELECT preco_media_estoque FROM configuracao")), QStringLiteral("1"));
+        QCOMPARE(loja.Sql(QStringLiteral("SELECT preco_media_estoque FROM configuracao")),
+                 QStringLiteral("1"));
         QVERIFY(loja.Banco->Config().PrecoMedioEstoque);
     }
 };
