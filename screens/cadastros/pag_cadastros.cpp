@@ -155,19 +155,21 @@ void TPagMateriais::Construir() {
 }
 
 void TPagMateriais::DefinirColunas() {
-    FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("nome"), TTipoColuna::tcForte, 21);
+    // Na janela mínima (1180×720) os preços e os números do estoque cabem inteiros; o que encurta são
+    // a marca, a cor e o nome.
+    FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("nome"), TTipoColuna::tcForte, 16);
     FGrade->AddColuna(QStringLiteral("Tipo"), QStringLiteral("tipo"), TTipoColuna::tcTexto, 8);
-    FGrade->AddColuna(QStringLiteral("Marca"), QStringLiteral("marca"), TTipoColuna::tcSuave, 11);
-    FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 10);
-    FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 11,
+    FGrade->AddColuna(QStringLiteral("Marca"), QStringLiteral("marca"), TTipoColuna::tcSuave, 9);
+    FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 8);
+    FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 12,
                       Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 9,
+    FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 10,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Estoque"), QStringLiteral("estoque"), TTipoColuna::tcTexto, 10,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Mínimo"), QStringLiteral("minimo"), TTipoColuna::tcSuave, 9,
                       Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Nível"), QStringLiteral("nivel"), TTipoColuna::tcPercent, 10);
+    FGrade->AddColuna(QStringLiteral("Nível"), QStringLiteral("nivel"), TTipoColuna::tcPercent, 8);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
     FGrade->DefinirPintor(6, [this](QPainter& p, const QRect& r, int linha) {
         if (size_t(linha) < FLinhas.size()) PintarNumeroEstoque(p, r, FLinhas[size_t(linha)], Qt::AlignRight);

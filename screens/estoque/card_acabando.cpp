@@ -50,8 +50,8 @@ TCardAcabando::TCardAcabando(QWidget* pai) : TCard(pai) {
     FGrade->DefinirAlturaLinha(46);
     FGrade->DefinirTextoVazio(QStringLiteral("Nenhum material abaixo do mínimo"));
     // Duas colunas só (o card é estreito): o nome com o mínimo e a cobertura embaixo, e o estoque.
-    FGrade->AddColuna(QStringLiteral("Material"), {}, TTipoColuna::tcForte, 6);
-    FGrade->AddColuna(QStringLiteral("Estoque"), {}, TTipoColuna::tcTexto, 4, Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Material"), {}, TTipoColuna::tcForte, 17);
+    FGrade->AddColuna(QStringLiteral("Estoque"), {}, TTipoColuna::tcTexto, 8, Qt::AlignRight);
     FGrade->DefinirPintor(0, [this](QPainter& p, const QRect& r, int linha) {
         if (size_t(linha) >= FLinhas.size()) return;
         const TEstoqueMaterial& e = FLinhas[size_t(linha)];
