@@ -396,6 +396,11 @@ QString TextoFalta(double gramas, const QString& material) {
     return QStringLiteral("Falta %1 de %2").arg(FormatarPeso(gramas), material);
 }
 
+QString TextoCobertura(int dias) {
+    if (dias < 0) return QStringLiteral("\u2014");
+    return QStringLiteral("%1 %2").arg(dias).arg(dias == 1 ? QStringLiteral("dia") : QStringLiteral("dias"));
+}
+
 std::vector<TMovimento> ExtratoDoMaterial(TBanco& banco, int materialId, int limite) {
     std::vector<TMovimento> linhas;
     // Do mais novo para trás, a partir do estoque de agora: o saldo de cada linha sem somar o livro todo.

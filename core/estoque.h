@@ -189,6 +189,8 @@ std::vector<TEstoqueMaterial> MateriaisAcabando(TBanco& banco, const QDate& hoje
 double NivelDoEstoque(double estoque, double minimo);
 // "Falta 180 g de PLA Preto".
 QString TextoFalta(double gramas, const QString& material);
+// A cobertura: "12 dias", "1 dia", "0 dias"; "—" sem uso nos últimos 30 dias (−1).
+QString TextoCobertura(int dias);
 
 struct TMovimento {
     int Id = 0;

@@ -137,7 +137,7 @@ void TDlgMaterial::AtualizarEstoque() {
     QStringList partes;
     if (e.Reservado > 0) partes << QStringLiteral("%1 reservado").arg(FormatarPeso(e.Reservado));
     partes << QStringLiteral("%1 nos últimos 30 dias").arg(FormatarPeso(e.Uso30Dias));
-    if (e.DiasDeCobertura() >= 0) partes << QStringLiteral("dá para %1 dias").arg(e.DiasDeCobertura());
+    if (e.DiasDeCobertura() >= 0) partes << QStringLiteral("dá para ") + TextoCobertura(e.DiasDeCobertura());
     const size_t bobinas = BobinasEmUso(*Banco, m.Id).size();
     if (bobinas > 0) partes << QStringLiteral("%1 bobina(s) em uso").arg(bobinas);
     LbDetalheEstoque->setText(partes.join(QStringLiteral("  \u00B7  ")));

@@ -29,11 +29,6 @@ QString DetalheAcabando(const TEstoqueMaterial& e) {
     return partes.join(QStringLiteral("  \u00B7  "));
 }
 
-QString TextoCobertura(int dias) {
-    if (dias < 0) return QStringLiteral("\u2014");
-    return QStringLiteral("%1 %2").arg(dias).arg(dias > 1 ? QStringLiteral("dias") : QStringLiteral("dia"));
-}
-
 TCardAcabando::TCardAcabando(QWidget* pai) : TCard(pai) {
     DefinirMargemInterna(this, 1, 1, 1, 10);
     auto* faixa = new TPainel(this, TAlinhamento::alTopo, CorNenhuma, kAlturaFaixa);

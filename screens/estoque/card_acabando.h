@@ -29,7 +29,5 @@ private:
     std::vector<TEstoqueMaterial> FLinhas;
 };
 
-// "12 dias", "1 dia", "0 dia"; "—" sem uso nos últimos 30 dias.
-QString TextoCobertura(int dias);
 // "mín. 1,00 kg  ·  dura 5 dias" (ou "sem uso em 30 dias").
 QString DetalheAcabando(const TEstoqueMaterial& e);

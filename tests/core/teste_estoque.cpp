@@ -397,6 +397,21 @@ private slots:
         QVERIFY(!s.Acabando());
     }
 
+    // O que o painel e o cadastro escrevem da cobertura; o material sem estoque dura "0 dias".
+    void texto_da_cobertura_data() {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sem uso") << -1 << QStringLiteral("\u2014");
+        QTest::newRow("acabou") << 0 << QStringLiteral("0 dias");
+        QTest::newRow("um dia") << 1 << QStringLiteral("1 dia");
+        QTest::newRow("vários") << 12 << QStringLiteral("12 dias");
+    }
+    void texto_da_cobertura() {
+        QFETCH(int, dias);
+        QFETCH(QString, texto);
+        QCOMPARE(TextoCobertura(dias), texto);
+    }
+
     // A página de materiais, o painel e a mudança de status leem pelos índices: o uso dos últimos dias
     // só pelas linhas do período, e o que um pedido tirou só pelas dele; nada percorre o livro inteiro.
     void leituras_pelos_indices() {
