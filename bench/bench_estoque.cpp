@@ -4,7 +4,7 @@
 // mudança de status de um pedido de 30 itens (a chegada à produção, que tira o filamento de cada
 // item, e o cancelamento, que devolve), a mesma chegada pela gravação do editor, a recarga da
 // página de materiais com o estoque, o mínimo e a barra (com os mesmos comandos no shell do sqlite3)
-// e a lista do filamento acabando do painel.
+// a lista do filamento acabando do painel e a previsão da pesagem a cada tecla.
 #include "bench/tela_bench.h"
 #include "core/catalogo.h"
 #include "core/documento.h"
@@ -107,6 +107,21 @@ void BM_FilamentoAcabando(benchmark::State& estado) {
     estado.counters["acabando"] = static_cast<double>(n);
 }
 BENCHMARK(BM_FilamentoAcabando)->Unit(benchmark::kMillisecond);
+
+// Uma tecla no peso da pesagem: a previsão refeita com as bobinas em uso do material que mais compra
+// (num banco de anos, milhares de bobinas, quase todas já gastas).
+void BM_PreverPesagem(benchmark::State& estado) {
+    const int material = static_cast<int>(ValorParaInteiro(Banco->Escalar(QStringLiteral(
+        "SELECT material_id FROM bobina GROUP BY material_id ORDER BY COUNT(*) DESC LIMIT 1"))));
+    TPesagem p{material, 0, 1000, 0};
+    for (auto _ : estado) {
+        p.NaBalancaG += 1;
+        benchmark::DoNotOptimize(PreverPesagem(*Banco, p));
+    }
+    estado.counters["bobinas"] = static_cast<double>(ValorParaInteiro(
+        Banco->Escalar(QStringLiteral("SELECT COUNT(*) FROM bobina WHERE material_id = :m"), {material})));
+}
+BENCHMARK(BM_PreverPesagem)->Unit(benchmark::kMillisecond);
 
 // As mudanças de status por último: cada uma cria pedidos e linhas do livro de hoje, que as medidas
 // da página (o uso dos últimos 30 dias) não devem contar.

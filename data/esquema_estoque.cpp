@@ -41,7 +41,9 @@ const char* const kIndices[] = {
     "material_id, tipo, gramas) WHERE documento_id IS NOT NULL",
     // O uso dos últimos dias de todos os materiais lido só do índice, sem visitar as linhas.
     "CREATE INDEX IF NOT EXISTS ix_movimento_uso ON estoque_movimento(data, tipo, material_id, gramas)",
-    "CREATE INDEX IF NOT EXISTS ix_bobina_material ON bobina(material_id, acabada)",
+    // As bobinas em uso, da mais nova para trás, sem ordenar as de anos (a pesagem relê a cada tecla).
+    "DROP INDEX IF EXISTS ix_bobina_material",
+    "CREATE INDEX IF NOT EXISTS ix_bobina_em_uso ON bobina(material_id, acabada, comprada_em, id)",
 };
 
 struct TColuna {

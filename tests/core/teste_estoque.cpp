@@ -414,6 +414,7 @@ private slots:
 
     // A página de materiais, o painel e a mudança de status leem pelos índices: o uso dos últimos dias
     // só pelas linhas do período, e o que um pedido tirou só pelas dele; nada percorre o livro inteiro.
+    // As bobinas em uso saem do índice na ordem, sem ordenar as de anos.
     void leituras_pelos_indices() {
         TLoja loja;
         TMaterialInfo m;
@@ -430,6 +431,12 @@ private slots:
         QVERIFY2(
             tirado.contains(QStringLiteral("USING COVERING INDEX ix_movimento_documento (documento_id=?)")),
             qPrintable(tirado));
+        loja.Bobina(1000, 250);
+        const QStringList bobinas = PlanosDasConsultas([&] { BobinasEmUso(*loja.Banco, kPla); });
+        const QString emUso = PlanoCom(bobinas, QStringLiteral("FROM bobina"));
+        QVERIFY2(emUso.contains(QStringLiteral("SEARCH bobina USING INDEX ix_bobina_em_uso")) &&
+                     !emUso.contains(QStringLiteral("TEMP B-TREE")),
+                 qPrintable(emUso));
         for (const QString& p : situacao + retiradas)
             QVERIFY2(!p.contains(QStringLiteral("SCAN estoque_movimento")), qPrintable(p));
     }
