@@ -3,7 +3,7 @@
 // FILAVANTO_BENCH_BANCO usa uma cópia de um banco já gerado, como o de 300.000 documentos): a
 // mudança de status de um pedido de 30 itens (a chegada à produção, que tira o filamento de cada
 // item, e o cancelamento, que devolve), a mesma chegada pela gravação do editor, a recarga da
-// página de materiais com o estoque, o mínimo e a barra (com os mesmos comandos no shell do sqlite3)
+// página de materiais com o estoque, o mínimo e a barra (com os mesmos comandos no shell do sqlite3),
 // a lista do filamento acabando do painel e a previsão da pesagem a cada tecla.
 #include "bench/tela_bench.h"
 #include "core/catalogo.h"
