@@ -27,14 +27,14 @@ test: build-teste
 RODADAS ?= 1000
 resiliencia: build-teste
 	cd build/teste && FILAVANTO_RODADAS=$(RODADAS) ctest --output-on-failure -V \
-	  -R '^teste_(morte_na_gravacao|morte_no_pagamento|corrida_cobranca)$$'
+	  -R '^teste_(morte_na_gravacao|morte_no_pagamento|morte_no_status|corrida_cobranca|corrida_producao)$$'
 
 # ThreadSanitizer num build à parte, só com o núcleo e os testes que usam linhas de execução: a
 # conferência de cobranças, o download da atualização, as trocas HTTP, a cópia única e as corridas.
 # Usa um Qt (Core, Network, Test) compilado com o TSan, feito uma vez por scripts/qt_tsan.sh.
 # O canário é uma corrida de propósito: passa quando o TSan a acusa.
 TESTES_TSAN = teste_troca_http teste_cobranca teste_mercadopago teste_atualizacao teste_cli_atualizacao teste_documento_html \
-  teste_whatsapp teste_instancia teste_corrida_cobranca canario_tsan
+  teste_whatsapp teste_instancia teste_corrida_cobranca teste_corrida_producao canario_tsan
 vazio :=
 espaco := $(vazio) $(vazio)
 tsan:

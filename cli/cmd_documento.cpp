@@ -1,4 +1,10 @@
 #include "cli/comandos.h"
+#include "core/catalogo.h"
+#include "core/custo.h"
+#include "core/documento.h"
+#include "core/estoque.h"
+#include "core/formatacao.h"
+#include "core/producao.h"
 #include "output/documento_html.h"
 #include "output/whatsapp.h"
 #include "platform/sistema.h"
@@ -10,9 +16,37 @@ const QString kCopiada = QStringLiteral("A mensagem foi copiada \u2014 cole no W
 const QString kNaoCopiada = QStringLiteral("A mensagem não foi copiada: nenhuma área de transferência ao "
                                            "alcance (wl-copy no Wayland ou xclip no X).");
 
+// O status pelo mesmo serviço das telas, com os efeitos dele; mostra o que saiu ou voltou do estoque.
+int MudarStatus(TContextoCli& ctx, const QString& idTexto) {
+    const QString status = ctx.Args.Posicional(QStringLiteral("o status"));
+    ctx.Args.Terminar();
+    bool ok = false;
+    const int id = idTexto.toInt(&ok);
+    if (!ok) throw EUsoInvalido(QStringLiteral("Id de documento inválido: %1").arg(idTexto));
+    TBanco& banco = ctx.Banco();
+    const std::map<int, double> antes = RetiradoPeloDocumento(banco, id);
+    try {
+        MudarStatusDocumento(banco, id, status);
+    } catch (const EStatusInvalido& e) {
+        throw EUsoInvalido(e.Mensagem());
+    }
+    ctx.Out << QStringLiteral("documento: ") << CodigoDoDocumento(banco, id) << Qt::endl
+            << QStringLiteral("status: ") << StatusDoDocumento(banco, id) << Qt::endl;
+    std::map<int, double> mudou = RetiradoPeloDocumento(banco, id);
+    for (const auto& [material, gramas] : antes)
+        mudou[material] -= gramas;
+    for (const auto& [material, gramas] : mudou)
+        if (ArredondarCentavos(gramas) != 0)
+            ctx.Out << QStringLiteral("estoque: ") << NomeDoMaterial(banco, material) << QLatin1Char(' ')
+                    << (gramas < 0 ? QStringLiteral("+") : QStringLiteral("-"))
+                    << FormatarPeso(std::abs(gramas)) << Qt::endl;
+    return 0;
+}
+
 int ComandoDocumento(TContextoCli& ctx) {
-    const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (html ou whatsapp)"));
+    const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (html, whatsapp ou status)"));
     const QString idTexto = ctx.Args.Posicional(QStringLiteral("o número interno (id) do documento"));
+    if (sub == QLatin1String("status")) return MudarStatus(ctx, idTexto);
     const bool semAbrir = ctx.Args.Chave(QStringLiteral("--sem-abrir"));
     ctx.Args.Terminar();
     // Uso errado sai com 2 antes de abrir (e talvez criar) o banco.
@@ -41,6 +75,7 @@ int ComandoDocumento(TContextoCli& ctx) {
 
 const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] documento html ID [--sem-abrir]
      filavanto-cli [--banco ARQUIVO] documento whatsapp ID [--sem-abrir]
+     filavanto-cli [--banco ARQUIVO] documento status ID STATUS
 
 ID é o número interno do orçamento ou pedido.
 
@@ -50,12 +85,18 @@ whatsapp  mostra a mensagem do documento e o endereço de conversa ("link: ...",
           telefone); copia a mensagem para a área de transferência da sessão (wl-copy no Wayland,
           xclip no X), diz se copiou e abre a conversa no navegador
 
+status    muda o status do documento como as telas mudam, com os efeitos: o pedido que chega a "Em
+          produção" (ou depois) tira o filamento dos itens, uma vez só; "Cancelado" devolve. Mostra
+          "documento: CÓDIGO", "status: STATUS" e uma linha "estoque: MATERIAL -G" (ou +G) para
+          cada material que saiu ou voltou. STATUS como as telas o escrevem ("Em produção");
+          documento que não existe ou status que o tipo dele não tem saem com 2
+
 opções:
   --sem-abrir  não abre nada nem copia: só grava a página ou mostra a mensagem
 )";
 
 const TRegistroComando registro("documento",
-                                "documento html|whatsapp ID [--sem-abrir]: página ou mensagem do documento",
+                                "documento html|whatsapp|status ID: página, mensagem ou status do documento",
                                 kAjuda, ComandoDocumento);
 
 } // namespace

@@ -26,6 +26,7 @@ TMaterialInfo LerMaterial(const TConsulta& q) {
     m.Cor = q.Texto(QStringLiteral("cor"));
     m.EstoqueG = q.Numero(QStringLiteral("estoque_g"));
     m.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
+    m.EstoqueMinimoG = q.Numero(QStringLiteral("estoque_minimo_g"));
     return m;
 }
 
@@ -165,6 +166,10 @@ double PrecoKgDoMaterial(TBanco& banco, int id) {
         banco.Escalar(QStringLiteral("SELECT preco_kg FROM material WHERE id = :id"), {id}));
 }
 
+void DefinirPrecoKgDoMaterial(TBanco& banco, int id, double precoKg) {
+    banco.Exec(QStringLiteral("UPDATE material SET preco_kg = :p WHERE id = :id"), {precoKg, id});
+}
+
 bool MaterialExiste(TBanco& banco, int id) {
     return !banco.Escalar(QStringLiteral("SELECT id FROM material WHERE id = :id"), {id}).EhNulo();
 }
@@ -173,6 +178,9 @@ TProblemaCadastro ValidarMaterial(const TMaterialInfo& m) {
     if (m.Nome.trimmed().isEmpty())
         return {QStringLiteral("Informe o nome do material."), QStringLiteral("nome")};
     if (!(m.PrecoKg > 0)) return {QStringLiteral("Informe o preço pago por kg."), QStringLiteral("preco_kg")};
+    if (!(m.EstoqueMinimoG >= 0))
+        return {QStringLiteral("O estoque mínimo não pode ser negativo."),
+                QStringLiteral("estoque_minimo_g")};
     return {};
 }
 
@@ -198,16 +206,18 @@ void SalvarMaterial(TBanco& banco, TMaterialInfo& m) {
     m.Nome = m.Nome.trimmed();
     m.Marca = m.Marca.trimmed();
     m.Cor = m.Cor.trimmed();
-    TParametros p = {m.Nome, m.Tipo, m.Marca, m.Cor, m.PrecoKg, m.EstoqueG, m.Ativo ? 1 : 0};
+    TParametros p = {m.Nome, m.Tipo, m.Marca, m.Cor, m.PrecoKg, m.EstoqueMinimoG, m.Ativo ? 1 : 0};
     if (m.Id == 0) {
-        banco.Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_g, ativo) "
-                                  "VALUES (:a, :b, :c, :d, :e, :f, :g)"),
+        // Começa sem estoque: o que entrar vem por uma linha do livro.
+        banco.Exec(QStringLiteral("INSERT INTO material (nome, tipo, marca, cor, preco_kg, estoque_minimo_g, "
+                                  "ativo, estoque_g) VALUES (:a, :b, :c, :d, :e, :f, :g, 0)"),
                    p);
         m.Id = static_cast<int>(banco.UltimoId());
+        m.EstoqueG = 0;
     } else {
         p.push_back(m.Id);
         banco.Exec(QStringLiteral("UPDATE material SET nome = :a, tipo = :b, marca = :c, cor = :d, "
-                                  "preco_kg = :e, estoque_g = :f, ativo = :g WHERE id = :id"),
+                                  "preco_kg = :e, estoque_minimo_g = :f, ativo = :g WHERE id = :id"),
                    p);
     }
 }

@@ -26,8 +26,9 @@ struct TMaterialInfo {
     double PrecoKg = 0;
     QString Marca;
     QString Cor;
-    double EstoqueG = 0;
+    double EstoqueG = 0; // só leitura: a soma do livro do estoque (core/estoque), que é quem o muda
     bool Ativo = true;
+    double EstoqueMinimoG = 0; // abaixo dele, o painel avisa que o filamento está acabando
 
     friend bool operator==(const TMaterialInfo&, const TMaterialInfo&) = default;
 };
@@ -86,6 +87,8 @@ bool CarregarImpressora(TBanco& banco, int id, TImpressoraInfo& i);
 bool BuscarProduto(TBanco& banco, int id, TProdutoInfo& p);
 QString NomeDoMaterial(TBanco& banco, int id);   // vazio sem o material
 double PrecoKgDoMaterial(TBanco& banco, int id); // 0 sem o material
+// O preço do kg que a compra de filamento deixou (core/estoque).
+void DefinirPrecoKgDoMaterial(TBanco& banco, int id, double precoKg);
 bool MaterialExiste(TBanco& banco, int id);
 
 // As regras de cada cadastro; o primeiro problema, com a coluna do campo.
@@ -93,7 +96,7 @@ TProblemaCadastro ValidarMaterial(const TMaterialInfo& m);
 TProblemaCadastro ValidarImpressora(const TImpressoraInfo& i);
 TProblemaCadastro ValidarProduto(const TProdutoInfo& p);
 // Conferem, aparam os textos e gravam; um registro novo ganha o Id. Lançam EFilavanto com a mensagem
-// da regra que falhou.
+// da regra que falhou. O estoque do material não é gravado aqui: só os movimentos do livro o mudam.
 void SalvarMaterial(TBanco& banco, TMaterialInfo& m);
 void SalvarImpressora(TBanco& banco, TImpressoraInfo& i);
 void SalvarProduto(TBanco& banco, TProdutoInfo& p);

@@ -5,12 +5,15 @@
 #include "core/clientes.h"
 #include "core/cpf_cnpj.h"
 #include "core/documento.h"
+#include "core/estoque.h"
 #include "core/formatacao.h"
+#include "core/producao.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -146,21 +149,62 @@ QString SemAcento(QString t) {
     return t;
 }
 
+// O estoque mínimo da demonstração: mais dos filamentos que mais saem.
+double MinimoDemonstracao(const TMaterialInfo& m) {
+    const QStringList muito = {QStringLiteral("PLA"), QStringLiteral("PLA+"), QStringLiteral("PETG"),
+                               QStringLiteral("ABS")};
+    return muito.contains(m.Tipo) ? 1000 : 500;
+}
+
+// Bobinas do material pelo preço do kg dele (que assim não muda), na data dos movimentos.
+void ComprarBobinas(TBanco& banco, const TMaterialInfo& m, int quantas, double gramas = 1000) {
+    const bool resina = m.Tipo == QLatin1String("Resina");
+    for (int i = 0; i < std::max(quantas, 1); ++i)
+        RegistrarEntrada(banco, {m.Id, gramas, ArredondarCentavos(m.PrecoKg * gramas / 1000),
+                                 resina ? 110.0 : 250.0, MomentoDosMovimentos().date(),
+                                 m.Marca.isEmpty() ? QStringLiteral("Distribuidora 3D") : m.Marca, m.Cor});
+}
+
+// Antes de o pedido tirar o filamento: o que não dá para ele é comprado em bobinas de 1 kg, até passar
+// do mínimo. Assim o estoque fica entre zero e o mínimo mais uma bobina, e parte dos materiais termina
+// abaixo do mínimo, como numa loja de verdade.
+void Abastecer(TBanco& banco, const TDocumento& d, const std::map<int, TMaterialInfo>& catalogo) {
+    std::map<int, double> precisa;
+    for (const TItemDoc& i : d.Itens)
+        if (i.MaterialId > 0)
+            precisa[i.MaterialId] += GramasDoItem(i.P.PesoG, i.P.Quantidade, i.P.TaxaFalhaPct);
+    for (const auto& [material, gramas] : precisa) {
+        const auto m = catalogo.find(material);
+        const double estoque = EstoqueDoMaterial(banco, material);
+        if (m == catalogo.end() || estoque >= gramas) continue;
+        ComprarBobinas(banco, m->second,
+                       static_cast<int>(std::ceil((gramas - estoque + m->second.EstoqueMinimoG) / 1000)));
+    }
+}
+
 // Catálogo: o da primeira execução mais alguns materiais e impressoras.
-void InserirCatalogo(TBanco& banco) {
+void InserirCatalogo(TBanco& banco, const QDate& inicio) {
     TTransacao t(banco);
     const struct {
         const char16_t *Nome, *Tipo, *Marca, *Cor;
         double PrecoKg, Estoque;
-    } materiais[] = {{u"PLA Silk Dourado", u"PLA", u"Voolt3D", u"Dourado", 139.9, 750},
+    } materiais[] = {{u"PLA Silk Dourado", u"PLA", u"Voolt3D", u"Dourado", 139.9, 1000},
                      {u"PLA+ Cinza", u"PLA+", u"eSun", u"Cinza", 125, 1000},
                      {u"ABS Preto", u"ABS", u"3D Fila", u"Preto", 99.9, 2000},
                      {u"ASA Branco", u"ASA", u"Polymaker", u"Branco", 165, 500},
                      {u"Resina Cinza Padrão", u"Resina", u"Anycubic", u"Cinza", 219, 1000},
                      {u"Nylon Natural", u"Nylon", u"Polymaker", u"Natural", 320, 500}};
     for (const auto& m : materiais) {
-        TMaterialInfo novo{0, U(m.Nome), U(m.Tipo), m.PrecoKg, U(m.Marca), U(m.Cor), m.Estoque, true};
+        TMaterialInfo novo{0, U(m.Nome), U(m.Tipo), m.PrecoKg, U(m.Marca), U(m.Cor), 0, true};
         SalvarMaterial(banco, novo);
+        // O estoque do começo são bobinas compradas no primeiro dia.
+        const TDataDosMovimentos quando(QDateTime(inicio, QTime(9, 0)));
+        ComprarBobinas(banco, novo, static_cast<int>(m.Estoque / 1000), std::min(m.Estoque, 1000.0));
+    }
+    // O mínimo de todos, os da primeira execução também.
+    for (TMaterialInfo m : ListarMateriais(banco, false)) {
+        m.EstoqueMinimoG = MinimoDemonstracao(m);
+        SalvarMaterial(banco, m);
     }
     const struct {
         const char16_t *Nome, *Modelo;
@@ -441,6 +485,9 @@ void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::
         AplicarCanalDocumento(d, RegrasNaData(c.Id, c.Nome, c.Regras, d.DataEmissao));
     };
     TRecebimentosDemo recebimentos(banco, semente, hoje);
+    std::map<int, TMaterialInfo> catalogo;
+    for (const TMaterialInfo& m : ListarMateriais(banco, false))
+        catalogo[m.Id] = m;
     // Cada data é um documento; um orçamento convertido gasta também a data seguinte (o pedido),
     // para que o total seja o pedido e as datas mais recentes também sejam usadas.
     for (size_t k = 0; k < diasAtras.size(); ++k) {
@@ -463,6 +510,9 @@ void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::
             d = p;
         }
         SortearAndamentoPedido(s, d, cfg, hoje);
+        // O pedido produzido tira o filamento no dia seguinte ao da emissão (e compra antes o que falta).
+        const TDataDosMovimentos quando(QDateTime(std::min(d.DataEmissao.addDays(1), hoje), QTime(10, 0)));
+        if (StatusJaProduzido(d.Status)) Abastecer(banco, d, catalogo);
         recebimentos.Gravar(d);
         ++resumo.Pedidos;
     }
@@ -497,7 +547,7 @@ TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& 
     // Sem espera pelo disco a cada documento: são dados de demonstração.
     TGravacaoRapida rapida(banco);
 
-    InserirCatalogo(banco);
+    InserirCatalogo(banco, Hoje().addMonths(-std::max(op.Meses, 1)));
     const std::vector<TMaterialInfo> materiais = ListarMateriais(banco, true);
     const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(banco, true);
     resumo.Materiais = static_cast<int>(materiais.size());

@@ -4,9 +4,12 @@
 #include "core/cobrancas.h"
 #include "core/formatacao.h"
 #include "core/pagamentos.h"
+#include "core/producao.h"
 #include "data/banco.h"
 #include "platform/ao_sair.h"
 #include "platform/relogio.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -297,6 +300,8 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
     });
     {
         TTransacao t(banco);
+        // O status de antes decide o que a gravação faz no estoque (core/producao).
+        const QString statusAntes = doc.Id != 0 ? StatusDoDocumento(banco, doc.Id) : QString();
         if (doc.Id == 0) {
             doc.Numero = ProximoNumero(banco, doc.Tipo);
             banco.Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id) VALUES (:t, :n, :c)"),
@@ -336,11 +341,18 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
              doc.NotaFiscal ? 1 : 0,
              AgoraTexto(),
              doc.Id});
+        // Cada item guarda o id entre as gravações (o filamento tirado é por item); um id que não é
+        // deste documento (o item copiado de outro), ou que já foi usado nesta gravação, vira item novo.
+        QSet<int> seus;
+        for (TConsulta q = banco.Abrir(
+                 QStringLiteral("SELECT id FROM documento_item WHERE documento_id = :id"), {doc.Id});
+             !q.Fim(); q.Proximo())
+            seus.insert(static_cast<int>(q.Inteiro(QStringLiteral("id"))));
         banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {doc.Id});
-        for (const TItemDoc& item : doc.Itens) {
+        for (TItemDoc& item : doc.Itens) {
             const TResultadoCusto r = CalcularItem(item);
             const TParamsCusto& p = item.P;
-            banco.Exec(QStringLiteral("INSERT INTO documento_item (documento_id, produto_id, descricao, "
+            banco.Exec(QStringLiteral("INSERT INTO documento_item (id, documento_id, produto_id, descricao, "
                                       "material_id, material_nome, "
                                       "impressora_id, quantidade, peso_g, tempo_h, mao_obra_min, extras, "
                                       "preco_kg, potencia_w, custo_kwh, "
@@ -348,13 +360,14 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                                       "taxa_falha, margem, impostos, "
                                       "arredondar, preco_manual, custo_unit, preco_unit, total, tarifa_unit, "
                                       "preco_canal, tipo_receita) VALUES "
-                                      "(:doc, NULLIF(:prod, 0), :descr, "
+                                      "(NULLIF(:item, 0), :doc, NULLIF(:prod, 0), :descr, "
                                       "NULLIF(:mat, 0), :matnome, NULLIF(:imp, 0), :qtd, :peso, :tempo, "
                                       ":mao, :extras, :precokg, :pot, "
                                       ":kwh, :valimp, :vida, :manut, :hora, :falha, :margem, :impostos, "
                                       ":arred, :manual, :custo, :preco, "
                                       ":total, :tarifa, :canal, :receita)"),
-                       {doc.Id,
+                       {seus.remove(item.Id) ? item.Id : 0,
+                        doc.Id,
                         item.ProdutoId,
                         item.Descricao,
                         item.MaterialId,
@@ -383,6 +396,7 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                         item.TarifaUnit,
                         item.PrecoCanalUnit,
                         NormalizarReceita(item.TipoReceita)});
+            item.Id = static_cast<int>(banco.UltimoId());
         }
         // O recebido é o do livro: o que o registro traz a mais entra como pagamento de hoje.
         const double livro = SomaDosPagamentos(banco, doc.Id);
@@ -393,6 +407,7 @@ void SalvarDocumento(TBanco& banco, TDocumento& doc) {
                              Agora());
         AtualizarValorPago(banco, doc.Id);
         doc.ValorPago = SomaDosPagamentos(banco, doc.Id);
+        AplicarEfeitosDoStatus(banco, doc.Id, statusAntes);
         t.Confirmar();
     }
     restaurar.Cancelar();
@@ -443,6 +458,7 @@ int LancarPagamento(TBanco& banco, const TNovoPagamento& p) {
 
 void ExcluirDocumento(TBanco& banco, int id) {
     TTransacao t(banco);
+    DesfazerEfeitosDoDocumento(banco, id);
     banco.Exec(QStringLiteral("UPDATE documento SET origem_id = NULL WHERE origem_id = :id"), {id});
     banco.Exec(QStringLiteral("DELETE FROM documento_item WHERE documento_id = :id"), {id});
     banco.Exec(QStringLiteral("DELETE FROM documento WHERE id = :id"), {id});

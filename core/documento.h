@@ -16,7 +16,7 @@
 // custo, e os valores do documento são sempre recalculados a partir dos itens.
 
 struct TItemDoc {
-    int Id = 0; // informativo: os itens são regravados a cada salvamento
+    int Id = 0; // o item guarda o id entre as gravações (0: novo); o filamento tirado é por item
     int ProdutoId = 0;
     QString Descricao;
     int MaterialId = 0;
@@ -115,7 +115,8 @@ int ProximoNumero(TBanco& banco, const QString& tipo);
 TDocumento NovoDocumento(TBanco& banco, const QString& tipo);
 // Lança EFilavanto "Documento não encontrado." quando não existe.
 TDocumento CarregarDocumento(TBanco& banco, int id);
-// O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo.
+// O documento e todos os itens numa transação; um documento novo ganha Id e o próximo número do tipo,
+// e um item novo, o seu Id. Os efeitos do status no estoque (core/producao) vão na mesma transação.
 // O valor recebido é o do livro de pagamentos: um ValorPago acima da soma do livro entra nele como um
 // pagamento de hoje (um abaixo é recusado, só o estorno diminui o recebido).
 void SalvarDocumento(TBanco& banco, TDocumento& doc);
@@ -128,7 +129,7 @@ void SalvarDocumentoEditado(TBanco& banco, TDocumento& doc, double pagoLido);
 // soma do livro, na mesma transação. O digitado passa por ValidarPagamento; a recusa é EFilavanto com
 // o motivo. Devolve o id da linha.
 int LancarPagamento(TBanco& banco, const TNovoPagamento& p);
-void ExcluirDocumento(TBanco& banco, int id);
+void ExcluirDocumento(TBanco& banco, int id); // devolve ao estoque o que o pedido tirou
 // Um pedido novo com os itens do orçamento, que passa a "Convertido" e entrega as cobranças ao
 // pedido, tudo numa transação. Um orçamento só vira pedido uma vez: de novo, ou um pedido, lança
 // EFilavanto e nada muda.

@@ -121,7 +121,8 @@ QString FormatarHoras(double horas) {
 }
 
 QString FormatarPeso(double gramas) {
-    if (gramas >= 1000) return FormatarMascara(gramas / 1000, 2, 2, true) + QStringLiteral(" kg");
+    // Estoque negativo também: "-1,50 kg".
+    if (std::abs(gramas) >= 1000) return FormatarMascara(gramas / 1000, 2, 2, true) + QStringLiteral(" kg");
     return FormatarMascara(gramas, 0, 1, false) + QStringLiteral(" g");
 }
 

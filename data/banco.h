@@ -94,7 +94,11 @@ public:
     // gravados no documento; 11: o livro dos pagamentos (o valor recebido de antes migrado), os lembretes
     // de cobrança, o MEI com os limites datados, a data da última mudança e a nota fiscal do documento e o
     // tipo de receita do item e do produto
-    static constexpr int VersaoEsquema = 11;
+    // 10: o estoque de filamento (bobinas, o livro dos movimentos com o estoque de antes como
+    // primeira linha, o estoque mínimo e a marca da produção no pedido); 12: o resumo das listas
+    // (quantos e quanto por tipo e situação, pelos gatilhos), os índices do nome do cliente, do total
+    // e das bobinas em uso, e os dois juntos num banco que já estava no 10 ou no 11
+    static constexpr int VersaoEsquema = 12;
     int Versao();
 
 private:
@@ -119,6 +123,8 @@ private:
     void SemearCanais();
     void CriarPagamentos();
     void CriarResumoDocumentos();
+    void CriarEstoque();
+    void AbrirSaldosDeEstoque();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

@@ -20,6 +20,7 @@ TConfig TBanco::Config() {
     c.PrecoMinimo = ValorParaNumero(q.Valor(QStringLiteral("preco_minimo")));
     c.TaxaPreparacao = ValorParaNumero(q.Valor(QStringLiteral("taxa_preparacao")));
     c.ServicoCep = ValorParaTexto(q.Valor(QStringLiteral("servico_cep")));
+    c.PrecoMedioEstoque = ValorParaInteiro(q.Valor(QStringLiteral("preco_media_estoque"))) == 1;
     return c;
 }
 
@@ -28,8 +29,8 @@ void TBanco::SalvarConfig(const TConfig& c) {
              "UPDATE configuracao SET custo_kwh = :a, valor_hora_mao_obra = :b, margem_padrao = :c, "
              "taxa_falha = :d, impostos_taxas = :e, custo_embalagem = :f, validade_dias = :g, "
              "prazo_dias = :h, forma_pagamento = :i, termos = :j, arredondar = :k, preco_minimo = :l, "
-             "taxa_preparacao = :m, servico_cep = :n WHERE id = 1"),
+             "taxa_preparacao = :m, servico_cep = :n, preco_media_estoque = :o WHERE id = 1"),
          {c.CustoKwh, c.ValorHoraMaoObra, c.MargemPadrao, c.TaxaFalha, c.Impostos, c.CustoEmbalagem,
           c.ValidadeDias, c.PrazoDias, c.FormaPagamento, c.Termos, c.Arredondar ? 1 : 0, c.PrecoMinimo,
-          c.TaxaPreparacao, c.ServicoCep.trimmed()});
+          c.TaxaPreparacao, c.ServicoCep.trimmed(), c.PrecoMedioEstoque ? 1 : 0});
 }

@@ -18,6 +18,9 @@ struct TConfig {
     double PrecoMinimo = 0;    // por peça, nos documentos novos (0: sem mínimo)
     double TaxaPreparacao = 0; // por documento novo (0: sem taxa)
     QString ServicoCep;        // endereço da consulta de CEP, com "{cep}" (vazio: o padrão)
+    // A entrada de filamento leva o preço do kg do material à média do que fica em estoque; falso: ao
+    // preço da última compra.
+    bool PrecoMedioEstoque = false;
 
     friend bool operator==(const TConfig&, const TConfig&) = default;
 };

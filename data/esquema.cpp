@@ -290,6 +290,9 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE configuracao ADD COLUMN servico_cep TEXT"));
     CriarCanais();
     CriarPagamentos();
+    CriarEstoque();
+    // Os gatilhos por último: a cópia do backup (VACUUM INTO) recria os gatilhos depois das tabelas e
+    // dos índices, e o arquivo copiado sai igual ao original.
     CriarResumoDocumentos();
 }
 
@@ -310,6 +313,7 @@ void TBanco::InserirDadosIniciais() {
                                 "VALUES (:n, :t, :m, :c, :p, :e)"),
                  {QString::fromUtf16(m.nome), QString::fromUtf16(m.tipo), QString(),
                   QString::fromUtf16(m.cor), m.precoKg, m.estoqueG});
+        AbrirSaldosDeEstoque();
     }
     if (ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM impressora"))) == 0)
         Exec(QStringLiteral(

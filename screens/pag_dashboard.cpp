@@ -12,6 +12,7 @@
 #include "screens/pagamentos/card_a_receber.h"
 #include "screens/pagamentos/card_limite_mei.h"
 #include "ui/area_rolavel.h"
+#include "screens/estoque/card_acabando.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"
@@ -47,7 +48,6 @@ const TDefKpi kKpis[] = {
 constexpr int kEspaco = 20;
 constexpr int kAlturaKpi = 128;
 constexpr int kAlturaMeio = 262;
-constexpr int kAlturaMeioMinima = 200; // numa janela baixa, o gráfico e as ações encolhem até aqui
 constexpr int kAlturaFaixa = 56;       // faixa do título dos cards de lista
 constexpr int kAlturaLinhaLista = 42;
 // As listas de baixo pedem o cabeçalho e quatro linhas antes que o meio encolha; abaixo disso a
@@ -90,6 +90,10 @@ void TPagDashboard::Construir() {
                 true);
     FLbGrafico = CriarRotulo(FCardGrafico, 20, 42, QString(), 9, CorTextoSuave, false);
     FGrafico = new TGraficoBarras(FCardGrafico);
+
+    FCardAcabando = new TCardAcabando(FConteudo);
+    FCardAcabando->OnVerTodos = [this] { AbrirPagina(QStringLiteral("materiais")); };
+    FCardAcabando->OnMudou = [this] { Atualizar(); };
 
     FCardAcoes = new TCard(FConteudo);
     CriarRotulo(FCardAcoes, 20, 18, QStringLiteral("Ações rápidas"), 11, CorTexto, true);
@@ -212,6 +216,7 @@ void TPagDashboard::Atualizar() {
                         SomarACobrar(cobrar));
     FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
     if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
+    FCardAcabando->Atualizar();
     Dispor();
 }
 
@@ -263,14 +268,16 @@ void TPagDashboard::Dispor() {
 
     // Numa janela baixa o meio encolhe para as listas mostrarem algumas linhas.
     const int y = EscalaDpi(kAlturaKpi) + g;
-    const int disponivel = FArea->viewport()->height() - m.bottom() - y - g;
-    const int alturaMeio =
-        std::clamp(disponivel - EscalaDpi(kAlturaListas), EscalaDpi(kAlturaMeioMinima), EscalaDpi(kAlturaMeio));
-    const int c = (a - g) * 66 / 100;
+    // O gráfico, o filamento acabando e as ações rápidas, na altura de sempre: numa janela baixa a
+    // página rola.
+    const int alturaMeio = EscalaDpi(kAlturaMeio);
+    const int c = (a - 2 * g) * 45 / 100;
     Posicionar(FCardGrafico, esq, y, c, alturaMeio);
     Posicionar(FGrafico, EscalaDpi(20), EscalaDpi(72), c - EscalaDpi(40), alturaMeio - EscalaDpi(88));
-    const int larguraAcoes = (a - g) - c;
-    Posicionar(FCardAcoes, esq + c + g, y, larguraAcoes, alturaMeio);
+    const int larguraAcabando = (a - 2 * g) * 34 / 100;
+    Posicionar(FCardAcabando, esq + c + g, y, larguraAcabando, alturaMeio);
+    const int larguraAcoes = (a - 2 * g) - c - larguraAcabando;
+    Posicionar(FCardAcoes, esq + c + larguraAcabando + 2 * g, y, larguraAcoes, alturaMeio);
     DisporAcoes(larguraAcoes, alturaMeio);
 
     // "A receber e a responder" embaixo do gráfico e o limite do MEI embaixo das ações (sem MEI, o
@@ -278,8 +285,9 @@ void TPagDashboard::Dispor() {
     const int y3 = y + alturaMeio + g;
     const int alturaCobrar = EscalaDpi(kAlturaCobrar);
     const bool mei = !FCardMei->isHidden();
-    Posicionar(FCardCobrar, esq, y3, mei ? c : a, alturaCobrar);
-    Posicionar(FCardMei, esq + c + g, y3, larguraAcoes, alturaCobrar);
+    const int c3 = (a - g) * 66 / 100;
+    Posicionar(FCardCobrar, esq, y3, mei ? c3 : a, alturaCobrar);
+    Posicionar(FCardMei, esq + c3 + g, y3, a - c3 - g, alturaCobrar);
 
     const int y2 = y3 + alturaCobrar + g;
     const int h = std::max(EscalaDpi(kAlturaListas), FArea->viewport()->height() - m.bottom() - y2);

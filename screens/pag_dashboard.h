@@ -9,13 +9,14 @@ class QScrollArea;
 class TCard;
 class TCardAReceber;
 class TCardLimiteMei;
+class TCardAcabando;
 class TGrade;
 class TGraficoBarras;
 class TIconeCirculo;
 
 // A página inicial: faturamento do mês, pedidos em andamento, orçamentos em aberto e o que falta
-// receber; o faturamento dos últimos seis meses, ações rápidas, as próximas entregas e os últimos
-// orçamentos. Tudo relido a cada visita; "hoje" é o do relógio do programa.
+// receber; o faturamento dos últimos seis meses, o filamento acabando, ações rápidas, as próximas
+// entregas e os últimos orçamentos. Tudo relido a cada visita; "hoje" é o do relógio do programa.
 class TPagDashboard : public TPagina {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ public:
     TGraficoBarras* FGrafico = nullptr;
     TRotulo* FLbGrafico = nullptr;
     TCard* FCardAcoes = nullptr;
+    TCardAcabando* FCardAcabando = nullptr; // filamento abaixo do mínimo
     std::array<TBotao*, 4> AcoesRapidas{};
     TCard* FCardEntregas = nullptr;
     TCard* FCardOrcamentos = nullptr;

@@ -1,10 +1,11 @@
 #include "tools/captura.h"
 
-#include "tools/captura_avisos.h"
-#include "tools/captura_dialogo.h"
-#include "tools/captura_fatiador.h"
 #include "screens/frm_principal.h"
 #include "screens/partida.h"
+#include "tools/captura_avisos.h"
+#include "tools/captura_dialogo.h"
+#include "tools/captura_estoque.h"
+#include "tools/captura_fatiador.h"
 #include "ui/tema.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ const TTipoCaptura kTipos[] = {
                          const QString& arquivo) { return CapturarFatiador(janela, arquivo); }},
     {EhChaveAviso, CapturarAvisos},
     {EhChaveAba, CapturarAba},
+    {EhChaveEstoque, CapturarEstoque},
     {EhChaveDialogo, [](TFrmPrincipal&, const QString& chave,
                         const QString& arquivo) { return CapturarDialogo(chave, arquivo); }},
 };

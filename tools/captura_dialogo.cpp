@@ -142,7 +142,8 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
             auto d = std::make_unique<TDlgItem>();
             TItemDoc item;
             item.P = NovoParams();
-            d->Preparar(n == 0 ? item : doc.Itens[n - 1], n == 0);
+            // No documento, como o editor abre: o aviso de estoque conta os outros itens.
+            d->Preparar(n == 0 ? item : doc.Itens[n - 1], n == 0, nullptr, 0, &doc, n - 1);
             dlg = std::move(d);
         } else {
             const TRecebimento rec = CarregarRecebimento(*Banco);

@@ -155,6 +155,13 @@ void TTrechoGrade::Adicionar(int id, const TConsulta& linha, const std::vector<i
     FIds.push_back(id);
 }
 
+void TGrade::DefinirPintor(int coluna, TPintorCelula pintor) {
+    if (coluna < 0) return;
+    if (FPintores.size() <= size_t(coluna)) FPintores.resize(size_t(coluna) + 1);
+    FPintores[size_t(coluna)] = std::move(pintor);
+    viewport()->update();
+}
+
 void TGrade::Limpar() {
     FCelulas.clear();
     FIds.clear();
@@ -614,10 +621,16 @@ void TGrade::PintarCelula(QPainter& p, const QRect& r, int linhaGrade, int colun
 
     if (size_t(coluna) >= Largura()) return;
     const TColunaGrade& c = FColunas[size_t(coluna)];
+    const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
+    if (size_t(coluna) < FPintores.size() && FPintores[size_t(coluna)]) {
+        p.save();
+        FPintores[size_t(coluna)](p, tr, i);
+        p.restore();
+        return;
+    }
     const TValor* celulas = CelulasDaLinha(i);
     if (!celulas) return;
     const QString texto = TextoCelula(c.Tipo, celulas[coluna]);
-    const QRect tr = r.adjusted(EscalaDpi(kRecuoTexto), 0, -EscalaDpi(kRecuoTexto), 0);
     const bool centro = c.Alinhamento & Qt::AlignHCenter;
     if (c.Tipo == TTipoColuna::tcStatus) {
         if (StatusComoPonto(coluna) || !CabePilula(coluna, texto, tr.width()))

@@ -9,6 +9,7 @@ class QHelpEvent;
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -103,6 +104,10 @@ public:
                    Qt::AlignmentFlag alinhamento = Qt::AlignLeft,
                    TCorteColuna corte = TCorteColuna::ccPeloTipo);
     const std::vector<TColunaGrade>& Colunas() const { return FColunas; }
+    // Quem desenha as células de uma coluna no lugar da grade (uma barra, um número com cor própria):
+    // recebe o retângulo do texto e a linha de dados (a partir de 0), com o fundo já pintado.
+    using TPintorCelula = std::function<void(QPainter& p, const QRect& r, int linha)>;
+    void DefinirPintor(int coluna, TPintorCelula pintor);
 
     // Limpar e AddLinha não repintam; Finalizar ajusta a grade aos dados.
     void Limpar();
@@ -203,6 +208,7 @@ private:
     void PintarVazio(QPainter& p);
 
     std::vector<TColunaGrade> FColunas;
+    std::vector<TPintorCelula> FPintores; // por coluna; vazio: o texto pelo tipo
     std::vector<int> FLarguras;
     std::vector<int> FPedidas;  // por coluna: a largura do valor mais largo (0 nas livres)
     std::vector<char> FPontos;  // por coluna: situação só como ponto

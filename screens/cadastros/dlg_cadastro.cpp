@@ -1,5 +1,6 @@
 #include "screens/cadastros/dlg_cadastro.h"
 
+#include "platform/sistema.h"
 #include "ui/icones.h"
 
 #include <QLineEdit>
@@ -34,4 +35,16 @@ bool TDlgCadastro::Validar() {
 
 void TDlgCadastro::Salvar() {
     FId = GravarRegistro();
+}
+
+bool TDlgCadastro::GravarSemFechar() {
+    if (!Validar()) return false;
+    try {
+        Salvar();
+    } catch (...) {
+        MostrarErro(TextoFalhaSalvar(MensagemDaExcecao()));
+        return false;
+    }
+    DefinirCabecalho(FTituloEdicao, NomeDoRegistro(), Glifo(FGlifo));
+    return true;
 }

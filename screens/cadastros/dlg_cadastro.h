@@ -35,6 +35,9 @@ protected:
 
     // O campo que recebe o foco quando o problema é desta coluna.
     void LigarCampo(const QString& coluna, QWidget* campo);
+    // Confere e grava sem fechar (uma ação que precisa do registro já gravado), com o cabeçalho de
+    // edição; falso, com o aviso ou a falha mostrados, quando não gravou.
+    bool GravarSemFechar();
 
     int FId = 0;
 

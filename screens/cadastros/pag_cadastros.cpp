@@ -6,8 +6,10 @@
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/pintura_estoque.h"
 #include "ui/edit_moderno.h"
 #include "ui/fonte_paginas.h"
 #include "ui/icones.h"
@@ -157,27 +159,45 @@ void TPagMateriais::Construir() {
 }
 
 void TPagMateriais::DefinirColunas() {
-    FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("nome"), TTipoColuna::tcForte, 24);
-    FGrade->AddColuna(QStringLiteral("Tipo"), QStringLiteral("tipo"), TTipoColuna::tcTexto, 9,
-                      Qt::AlignLeft, TCorteColuna::ccInteira);
-    FGrade->AddColuna(QStringLiteral("Marca"), QStringLiteral("marca"), TTipoColuna::tcSuave, 13);
-    FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 11);
-    FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 11,
+    // Na janela mínima (1180×720) os preços e os números do estoque cabem inteiros; o que encurta são
+    // a marca, a cor e o nome.
+    FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("nome"), TTipoColuna::tcForte, 16);
+    FGrade->AddColuna(QStringLiteral("Tipo"), QStringLiteral("tipo"), TTipoColuna::tcTexto, 8, Qt::AlignLeft,
+                      TCorteColuna::ccInteira);
+    FGrade->AddColuna(QStringLiteral("Marca"), QStringLiteral("marca"), TTipoColuna::tcSuave, 9);
+    FGrade->AddColuna(QStringLiteral("Cor"), QStringLiteral("cor"), TTipoColuna::tcSuave, 8);
+    FGrade->AddColuna(QStringLiteral("Preço/kg"), QStringLiteral("preco_kg"), TTipoColuna::tcMoedaForte, 12,
                       Qt::AlignRight);
     FGrade->AddColuna(QStringLiteral("Custo/g"), QStringLiteral("custo_g"), TTipoColuna::tcTexto, 10,
                       Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Estoque"), QStringLiteral("estoque"), TTipoColuna::tcTexto, 10,
-                      Qt::AlignRight, TCorteColuna::ccInteira);
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Mínimo"), QStringLiteral("minimo"), TTipoColuna::tcSuave, 9,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Nível"), QStringLiteral("nivel"), TTipoColuna::tcPercent, 8);
     FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
+    FGrade->DefinirPintor(6, [this](QPainter& p, const QRect& r, int linha) {
+        if (size_t(linha) < FLinhas.size()) PintarNumeroEstoque(p, r, FLinhas[size_t(linha)], Qt::AlignRight);
+    });
+    FGrade->DefinirPintor(8, [this](QPainter& p, const QRect& r, int linha) {
+        if (size_t(linha) < FLinhas.size()) PintarBarraEstoque(p, r, FLinhas[size_t(linha)]);
+    });
 }
 
 void TPagMateriais::Carregar(const QString& filtro) {
+    // O estoque é o número mantido pelo livro, e a reserva e o uso saem de uma consulta cada: nada de
+    // somar o livro de cada material.
+    FLinhas = SituacaoDoEstoque(*Banco, BuscarMateriais(*Banco, filtro), Hoje());
     FGrade->Limpar();
-    for (const TMaterialInfo& m : BuscarMateriais(*Banco, filtro))
+    for (const TEstoqueMaterial& e : FLinhas) {
+        const TMaterialInfo& m = e.Material;
         FGrade->AddLinha(m.Id,
                          {m.Nome, m.Tipo, m.Marca, m.Cor, m.PrecoKg,
                           QString(QStringLiteral("R$ ") + FormatarMascara(m.PrecoKg / 1000, 3, 3, true)),
-                          FormatarPeso(m.EstoqueG), Situacao(m.Ativo)});
+                          FormatarPeso(m.EstoqueG),
+                          m.EstoqueMinimoG > 0 ? FormatarPeso(m.EstoqueMinimoG) : QStringLiteral("\u2014"),
+                          NivelDoEstoque(m.EstoqueG, m.EstoqueMinimoG) * 100, Situacao(m.Ativo)});
+    }
     FGrade->Finalizar();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/estoque.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/cadastros/dlg_impressora.h"
 #include "screens/cadastros/dlg_material.h"
@@ -62,11 +63,14 @@ protected:
     QString TextoContador(int quantidade) const override;
 };
 
+// Cada material com o estoque (em vermelho quando negativo), o mínimo e a barra do nível.
 class TPagMateriais : public TPaginaCadastro<TDlgMaterial> {
     Q_OBJECT
 
 public:
     using TPaginaCadastro::TPaginaCadastro;
+    // O que a grade mostra, na ordem das linhas (as barras e os números do estoque são pintados daqui).
+    const std::vector<TEstoqueMaterial>& Linhas() const { return FLinhas; }
 
 protected:
     void Construir() override;
@@ -74,6 +78,9 @@ protected:
     void Carregar(const QString& filtro) override;
     void Excluir(int id) override;
     QString TextoNovo() const override;
+
+private:
+    std::vector<TEstoqueMaterial> FLinhas;
 };
 
 class TPagImpressoras : public TPaginaCadastro<TDlgImpressora> {

@@ -100,7 +100,7 @@ void TPagConfiguracoes::Construir() {
         x = b->geometry().right() + 1 + EscalaDpi(8);
         FAbas[i] = b;
     }
-    ConstruirPrecificacao(CriarArea(0, 404));
+    ConstruirPrecificacao(CriarArea(0, 474));
     ConstruirEmpresa(CriarArea(1, 470));
     FRecebimentos = new TAbaRecebimentos(
         CriarArea(2, 1618),
@@ -147,7 +147,7 @@ void TPagConfiguracoes::AbrirAba(int aba) {
 }
 
 void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
-    TCard* c = CriarCardTitulo(area, 0, 0, 500, 404, QStringLiteral("Precificação"),
+    TCard* c = CriarCardTitulo(area, 0, 0, 500, 474, QStringLiteral("Precificação"),
                                QStringLiteral("Valores padrão usados em novos cálculos e orçamentos."));
     const QString real = QStringLiteral("R$");
     const QString pct = QStringLiteral("%");
@@ -169,7 +169,13 @@ void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
     CriarRotulo(c, 24, 362, QStringLiteral("margem. Taxas de cartão e boleto ficam na aba Recebimentos."), 9,
                 CorTextoSuave, false);
 
-    TCard* d = CriarCardTitulo(area, 520, 0, 500, 404, QStringLiteral("Orçamentos e pedidos"),
+    // A entrada de uma bobina e o preço do kg do material: no mesmo card, para a aba caber sem rolar
+    // na janela mínima.
+    CbPrecoCompra = CriarCombo(c, 24, 396, 452, QStringLiteral("Preço do kg do material depois de uma compra de filamento"));
+    CbPrecoCompra->AdicionarId(QStringLiteral("O da última compra"), 0);
+    CbPrecoCompra->AdicionarId(QStringLiteral("A média do que fica em estoque (pelo peso)"), 1);
+
+    TCard* d = CriarCardTitulo(area, 520, 0, 500, 474, QStringLiteral("Orçamentos e pedidos"),
                                QStringLiteral("Padrões aplicados em novos documentos."));
     const QString dias = QStringLiteral("dias");
     EdValidade = CriarEdit(d, 24, 80, 140, QStringLiteral("Validade do orçamento"), true, dias);
@@ -279,6 +285,7 @@ void TPagConfiguracoes::CarregarConfig() {
     MmTermos->setPlainText(c.Termos);
     EdPrecoMinimo->DefinirValor(c.PrecoMinimo);
     EdTaxaPreparacao->DefinirValor(c.TaxaPreparacao);
+    CbPrecoCompra->SelecionarId(c.PrecoMedioEstoque ? 1 : 0);
 }
 
 void TPagConfiguracoes::CarregarEmpresa() {
@@ -373,6 +380,7 @@ TConfig TPagConfiguracoes::ConfigDosCampos() const {
     c.PrecoMinimo = EdPrecoMinimo->Valor();
     c.TaxaPreparacao = EdTaxaPreparacao->Valor();
     c.ServicoCep = EdServicoCep->text().trimmed();
+    c.PrecoMedioEstoque = CbPrecoCompra->IdSelecionado() == 1;
     return c;
 }
 

@@ -65,6 +65,7 @@ public:
     TEditModerno* EdValidade = nullptr;
     TEditModerno* EdPrazo = nullptr;
     TComboModerno* CbPagamento = nullptr;
+    TComboModerno* CbPrecoCompra = nullptr; // o preço do kg depois de uma entrada de filamento
     QPlainTextEdit* MmTermos = nullptr;
     TEditModerno* EdPrecoMinimo = nullptr;
     TEditModerno* EdTaxaPreparacao = nullptr;

@@ -14,6 +14,7 @@
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_item.h"
 #include "screens/pagamentos/dlg_pagamento.h"
+#include "screens/estoque/rotulo_estoque.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/campo_busca.h"
@@ -195,6 +196,7 @@ void TDlgDocumento::ConstruirTotais() {
         ConstruirPagamentos();
     }
 
+    LbEstoque = new TRotuloEstoque(FCorpo, 28, 514, 600);
     TCard* totais = CriarCard(FCorpo, 648, 366, 424, 174);
     totais->DefinirCorFundo(CorCabecalho);
     EdDesconto = CriarValor(totais, 16, 10, 92, QStringLiteral("Desconto"));
@@ -407,6 +409,7 @@ void TDlgDocumento::AtualizarItens() {
 
 void TDlgDocumento::AtualizarTotais() {
     LerCampos();
+    LbEstoque->ConferirDocumento(FDoc);
     const double total = TotalDocumento(FDoc);
     const double taxa = TaxaRecebimento(FRec, FDoc.FormaPagamento, total);
     if (taxa > 0)
@@ -461,7 +464,7 @@ void TDlgDocumento::AdicionarItem() {
     TItemDoc item;
     item.P.Quantidade = 1;
     LerCampos();
-    if (!TDlgItem::Executar(item, true, &FTabela, FDoc.PrecoMinimo)) return;
+    if (!TDlgItem::Executar(item, true, &FTabela, FDoc.PrecoMinimo, &FDoc, -1)) return;
     FDoc.Itens.push_back(item);
     ItensMudaram(true);
 }
@@ -474,7 +477,7 @@ void TDlgDocumento::EditarItem() {
     }
     TItemDoc item = FDoc.Itens[i];
     LerCampos();
-    if (!TDlgItem::Executar(item, false, &FTabela, FDoc.PrecoMinimo)) return;
+    if (!TDlgItem::Executar(item, false, &FTabela, FDoc.PrecoMinimo, &FDoc, i)) return;
     FDoc.Itens[i] = item;
     ItensMudaram(false);
 }

@@ -14,6 +14,7 @@ class TDataModerna;
 class TEditModerno;
 class TGrade;
 class TRotulo;
+class TRotuloEstoque;
 
 // O editor de um orçamento ou pedido: cliente, datas, status, forma de pagamento, itens,
 // desconto, frete, embalagem, observações e, no pedido, o valor recebido, com os totais e o
@@ -87,8 +88,9 @@ public:
     TRotulo* LbRecebe = nullptr;
     TRotulo* LbLucro = nullptr;
     TRotulo* LbTotal = nullptr;
-    TRotulo* LbRecebido = nullptr; // só no pedido
-    TRotulo* LbSaldo = nullptr;    // só no pedido
+    TRotulo* LbRecebido = nullptr;       // só no pedido
+    TRotulo* LbSaldo = nullptr;          // só no pedido
+    TRotuloEstoque* LbEstoque = nullptr; // o filamento do documento contra o estoque e as reservas
     TBotao* BtAdicionar = nullptr;
     TBotao* BtEditarItem = nullptr;
     TBotao* BtDuplicarItem = nullptr;

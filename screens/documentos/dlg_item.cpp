@@ -3,6 +3,7 @@
 #include "core/catalogo.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "screens/estoque/rotulo_estoque.h"
 #include "screens/precificacao/importar_fatiador.h"
 #include "screens/precificacao/paineis_custo.h"
 #include "screens/precificacao/painel_parametros.h"
@@ -48,6 +49,7 @@ TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
         TItemDoc item = ItemDosCampos();
         AplicarCanalItem(item, FCanal, FPrecoMinimo);
         AtualizarNotaCanal(item);
+        LbEstoque->ConferirItem(FDocumento, FIndice, item);
         return CalcularItem(item);
     });
     CkManual = CriarCheck(FCorpo, 28, 482, 250, QStringLiteral("Definir preço unitário manualmente"));
@@ -56,22 +58,28 @@ TDlgItem::TDlgItem(QWidget* pai) : TDlgBase(pai) {
     EdPrecoManual->DefinirCasas(2);
     connect(EdPrecoManual, &QLineEdit::textChanged, this, &TDlgItem::Recalcular);
     LbCanal = CriarRotulo(FCorpo, 28, 528, QString(), 9, CorTextoSuave, false);
+    LbEstoque = new TRotuloEstoque(FCorpo, 28, 455, 500);
     FImportador = FPaineis->LigarFatiador(this, EdDescricao);
     BtFatiador = FImportador->AdicionarAoRodape(this);
 }
 
 TDlgItem::~TDlgItem() = default;
 
-bool TDlgItem::Executar(TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo) {
+bool TDlgItem::Executar(TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo,
+                        const TDocumento* documento, int indice) {
     TDlgItem d;
-    d.Preparar(item, novo, canal, precoMinimo);
+    d.Preparar(item, novo, canal, precoMinimo, documento, indice);
     if (d.exec() != QDialog::Accepted) return false;
     item = d.FItem;
     return true;
 }
 
-void TDlgItem::Preparar(const TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo) {
+void TDlgItem::Preparar(const TItemDoc& item, bool novo, const TTabelaCanal* canal, double precoMinimo,
+                        const TDocumento* documento, int indice) {
     FItem = item;
+    // Sem documento, a peça conta como um orçamento de um item só.
+    FDocumento = documento ? *documento : TDocumento{0, TipoOrcamento, 0, 0, {}, {}, {}, StatusRascunho};
+    FIndice = documento ? indice : -1;
     FCanal = canal ? *canal : TTabelaCanal{};
     FPrecoMinimo = precoMinimo;
     if (novo) {

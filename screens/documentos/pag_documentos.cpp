@@ -3,6 +3,7 @@
 #include "core/documento.h"
 #include "core/formatacao.h"
 #include "core/lista_documentos.h"
+#include "core/producao.h"
 #include "data/banco.h"
 #include "output/documento_html.h"
 #include "output/whatsapp.h"
@@ -20,6 +21,7 @@
 #include "ui/painel.h"
 
 #include <QEvent>
+#include <QMenu>
 
 TPagDocumentos::TPagDocumentos(QWidget* pai, const QString& tipo) : TPaginaLista(pai), FTipo(tipo) {}
 
@@ -263,4 +265,32 @@ TPagPedidos::TPagPedidos(QWidget* pai) : TPagDocumentos(pai, TipoPedido) {}
 void TPagPedidos::Construir() {
     TPagDocumentos::Construir();
     DefinirTitulo(QStringLiteral("Pedidos"), QStringLiteral("Acompanhe produção, entregas e recebimentos"));
+    BtStatus = AdicionarBotaoBarra(QStringLiteral("Status"), Glifo(0xE90F), TEstiloBotao::ebSecundario,
+                                   [this] { EscolherStatus(); });
+    EncolherComAperto(BtStatus);
+}
+
+void TPagPedidos::EscolherStatus() {
+    const int id = Selecionado();
+    if (id <= 0) return;
+    const QString atual = StatusDoDocumento(*Banco, id);
+    QMenu menu(this);
+    for (const QString& s : StatusPedido()) {
+        QAction* a = menu.addAction(s, this, [this, s] { MudarStatus(s); });
+        a->setCheckable(true);
+        a->setChecked(s == atual);
+    }
+    menu.exec(BtStatus->mapToGlobal(QPoint(0, BtStatus->height())));
+}
+
+void TPagPedidos::MudarStatus(const QString& status) {
+    const int id = Selecionado();
+    if (id <= 0) return;
+    try {
+        MudarStatusDocumento(*Banco, id, status);
+    } catch (...) {
+        MostrarErro(MensagemDaExcecao());
+        return;
+    }
+    Atualizar();
 }

@@ -74,6 +74,11 @@ class TPagPedidos : public TPagDocumentos {
 
 public:
     explicit TPagPedidos(QWidget* pai = nullptr);
+    // "Status": o menu dos status do pedido selecionado; a escolha passa pelo serviço de status, com os
+    // efeitos (o pedido que entra em produção tira o filamento).
+    TBotao* BtStatus = nullptr;
+    void EscolherStatus();
+    void MudarStatus(const QString& status);
 
 protected:
     void Construir() override;

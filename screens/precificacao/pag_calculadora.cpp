@@ -3,11 +3,13 @@
 #include "core/canais.h"
 #include "core/custo.h"
 #include "core/documento.h"
+#include "core/estoque.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_produto.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/rotulo_estoque.h"
 #include "screens/precificacao/card_canais.h"
 #include "screens/precificacao/importar_fatiador.h"
 #include "screens/precificacao/paineis_custo.h"
@@ -24,7 +26,7 @@ namespace {
 // O conteúdo da página, em unidades de 96 DPI: as duas colunas (552 + 20 + 400) e o card dos canais
 // embaixo delas.
 constexpr int kLargura = 972;
-constexpr int kAltura = 616 + 376;
+constexpr int kAltura = 638 + 376;
 
 } // namespace
 
@@ -37,7 +39,7 @@ void TPagCalculadora::Construir() {
 
     // As duas colunas e, embaixo, o preço por canal: numa janela mais baixa, a página rola.
     QWidget* conteudo = CriarAreaRolavel(FCorpo, kLargura, kAltura, &FArea);
-    FCard = CriarCard(conteudo, 0, 0, 552, 600);
+    FCard = CriarCard(conteudo, 0, 0, 552, 622);
     CriarRotulo(FCard, 24, 20, QStringLiteral("Dados da peça"), 12, CorTexto, true);
     CriarRotulo(
         FCard, 24, 46,
@@ -50,28 +52,33 @@ void TPagCalculadora::Construir() {
     FParams = FPaineis->Params;
     FResumo = FPaineis->Resumo;
     FCanais = new TCardCanais(conteudo, kLargura);
-    FCanais->setGeometry(0, EscalaDpi(616), EscalaDpi(kLargura), EscalaDpi(kAltura - 616));
+    FCanais->setGeometry(0, EscalaDpi(638), EscalaDpi(kLargura), EscalaDpi(kAltura - 638));
     connect(FCanais, &TCardCanais::CanalMudou, this, [this] { Recalcular(); });
     // A cada tecla nos parâmetros, também os preços por canal (o resumo os painéis já refazem).
     connect(FParams, &TPainelParametros::Mudou, this, [this] { FCanais->Exibir(FParams->Params()); });
     // O resumo mostra a peça vendida pelo canal escolhido (a venda direta: o preço de sempre).
     FPaineis->DefinirCalculo([this] {
-        return PrecoNoCanal(FParams->Params(), FCanais->TabelaEscolhida(), FCanais->PrecoMinimo()).Resultado;
+        const TParamsCusto p = FParams->Params();
+        if (LbEstoque)
+            LbEstoque->ConferirMaterial(FParams->MaterialId(),
+                                        GramasDoItem(p.PesoG, p.Quantidade, p.TaxaFalhaPct));
+        return PrecoNoCanal(p, FCanais->TabelaEscolhida(), FCanais->PrecoMinimo()).Resultado;
     });
 
     BtOrcamento = CriarBotao(FCard, QStringLiteral("Criar orçamento"), Glifo(0xE8A5),
                              TEstiloBotao::ebPrimario, [this] { CriarOrcamento(); });
-    BtOrcamento->setGeometry(EscalaDpi(24), EscalaDpi(536), BtOrcamento->width(), EscalaDpi(40));
+    BtOrcamento->setGeometry(EscalaDpi(24), EscalaDpi(558), BtOrcamento->width(), EscalaDpi(40));
     BtProduto = CriarBotao(FCard, QStringLiteral("Salvar como produto"), Glifo(0xE7B8),
                            TEstiloBotao::ebSecundario, [this] { SalvarComoProduto(); });
-    BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(536),
+    BtProduto->setGeometry(BtOrcamento->geometry().right() + 1 + EscalaDpi(10), EscalaDpi(558),
                            BtProduto->width(), EscalaDpi(40));
 
     FImportador = FPaineis->LigarFatiador(this, FDescricao);
     BtFatiador = FImportador->CriarBotao(FCard);
     BtFatiador->setGeometry(EscalaDpi(524) - BtFatiador->width(), EscalaDpi(98), BtFatiador->width(),
                             EscalaDpi(40));
-    FImportador->CriarNota(FCard, 24, 512, 500);
+    LbEstoque = new TRotuloEstoque(FCard, 24, 512, 504);
+    FImportador->CriarNota(FCard, 24, 534, 500);
 
     FParams->AplicarPadroes();
     Recalcular();

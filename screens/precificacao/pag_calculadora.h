@@ -11,6 +11,7 @@ class TEditModerno;
 class TImportadorFatiador;
 class TPainelParametros;
 class TPainelResumo;
+class TRotuloEstoque;
 struct TPaineisCusto;
 
 // Quanto cobrar por uma peça: peso e tempo do fatiador e os custos da loja, com o preço e a
@@ -32,6 +33,7 @@ public:
     TEditModerno* FDescricao = nullptr;
     TPainelParametros* FParams = nullptr;
     TPainelResumo* FResumo = nullptr;
+    TRotuloEstoque* LbEstoque = nullptr; // o estoque do material ao lado do peso, ou o que falta
     TBotao* BtOrcamento = nullptr;
     TBotao* BtProduto = nullptr;
     TBotao* BtFatiador = nullptr;

@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(d.Numero, 1);
 
         TDocumento lido = CarregarDocumento(*Banco, d.Id);
-        // itens recebem id novo; quantidade 0 volta como 1; o preço unitário é lido de todo item
+        // itens recebem id, o mesmo no registro gravado e no lido; quantidade 0 volta como 1; o preço
+        // unitário é lido de todo item
         QCOMPARE(lido.Itens.size(), size_t(3));
         QCOMPARE(lido.Itens[1].PrecoManual, true);
         QCOMPARE(lido.Itens[1].PrecoUnitManual, 41.37);
@@ -146,9 +147,11 @@ private slots:
         QCOMPARE(lido.Itens[2].P.Quantidade, 1.0);
         for (size_t k = 0; k < lido.Itens.size(); ++k) {
             QVERIFY(lido.Itens[k].Id > 0);
+            QCOMPARE(lido.Itens[k].Id, d.Itens[k].Id);
             TItemDoc semId = lido.Itens[k];
             semId.Id = 0;
             TItemDoc original = d.Itens[k];
+            original.Id = 0;
             if (k == 2) original.P.Quantidade = 1;
             if (!original.PrecoManual) semId.PrecoUnitManual = original.PrecoUnitManual;
             QCOMPARE(semId, original);
@@ -175,11 +178,29 @@ private slots:
         QCOMPARE(it.Inteiro(QStringLiteral("material_id")), 2);
         QCOMPARE(it.Numero(QStringLiteral("total")), TotalItem(ItemCompleto()));
 
-        // resalvar mantém número e regrava os itens
+        // resalvar mantém número e o id de cada item que ficou (o estoque tirado é por item)
+        const int primeiro = lido.Itens[0].Id;
+        const int segundo = lido.Itens[1].Id;
         lido.Itens.pop_back();
         SalvarDocumento(*Banco, lido);
         QCOMPARE(lido.Numero, 1);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM documento_item")), 2);
+        const QString idsDoDocumento =
+            QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM documento_item "
+                           "WHERE documento_id = %1 ORDER BY id)")
+                .arg(d.Id);
+        QCOMPARE(SqlShell(b.Arquivo(), idsDoDocumento), QStringLiteral("%1,%2").arg(primeiro).arg(segundo));
+        // o mesmo item duas vezes, ou copiado de outro documento, vira item novo; o original fica
+        lido.Itens.push_back(lido.Itens[0]);
+        SalvarDocumento(*Banco, lido);
+        QCOMPARE(lido.Itens[0].Id, primeiro);
+        QVERIFY(lido.Itens[2].Id > segundo);
+        TDocumento copia = NovoDocumento(*Banco, TipoOrcamento);
+        copia.ClienteId = d.ClienteId;
+        copia.Itens = {lido.Itens[1]};
+        SalvarDocumento(*Banco, copia);
+        QVERIFY(copia.Itens[0].Id > lido.Itens[2].Id);
+        QCOMPARE(SqlShell(b.Arquivo(), idsDoDocumento),
+                 QStringLiteral("%1,%2,%3").arg(primeiro).arg(segundo).arg(lido.Itens[2].Id));
 
         // pedido: datas ao contrário
         TDocumento p = NovoDocumento(*Banco, TipoPedido);

@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("peso 12,5") << FormatarPeso(12.5) << QStringLiteral("12,5 g");
         QTest::newRow("peso 999,99") << FormatarPeso(999.99) << QStringLiteral("1000 g");
         QTest::newRow("peso toneladas") << FormatarPeso(1234567) << QStringLiteral("1.234,57 kg");
+        QTest::newRow("estoque negativo em kg") << FormatarPeso(-1500) << QStringLiteral("-1,50 kg");
+        QTest::newRow("estoque negativo em g") << FormatarPeso(-200) << QStringLiteral("-200 g");
         QTest::newRow("data iso") << DataISO(QDate(2024, 3, 5)) << QStringLiteral("2024-03-05");
         QTest::newRow("data iso vazia") << DataISO(QDate()) << QString();
         QTest::newRow("data") << FormatarData(QDate(2024, 3, 5)) << QStringLiteral("05/03/2024");

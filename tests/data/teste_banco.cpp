@@ -91,6 +91,11 @@ private slots:
                                          "FROM recebimento")),
                  QStringLiteral("Minha Impressão 3D|Minha Impressão 3D|CPF/CNPJ|0|0.99"));
         QCOMPARE(SqlShell(banco.Caminho(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+        // o estoque da primeira execução entra pelo livro: uma linha de saldo inicial por material
+        QCOMPARE(
+            SqlShell(banco.Caminho(), QStringLiteral("SELECT group_concat(material_id || ' ' || tipo || ' ' "
+                                                     "|| gramas, ', ') FROM estoque_movimento")),
+            QStringLiteral("1 abertura 1000.0, 2 abertura 1000.0, 3 abertura 1000.0, 4 abertura 500.0"));
 
         const TConfig c = banco.Config();
         TConfig esperado{
@@ -151,6 +156,50 @@ private slots:
         QCOMPARE(q.Texto(QStringLiteral("ted_documento")), QStringLiteral("111"));
         QCOMPARE(q.Inteiro(QStringLiteral("mp_ativo")), 0);
         Banco = nullptr;
+    }
+
+    // Do esquema 9 ao 10: o estoque que cada material tinha vira a primeira linha do livro (só os que
+    // tinham algo, em centésimos de grama), o pedido já entregue não tira nada, e abrir de novo não lança
+    // outra linha.
+    void estoque_de_antes_vira_a_primeira_linha() {
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("v9.db"));
+        {
+            TBanco b;
+            b.Inicializar(arq);
+        }
+        // O arquivo como o esquema 9 o deixava: sem as tabelas e as colunas do estoque.
+        ExecutarScript(arq,
+                       "DROP TABLE estoque_movimento; DROP TABLE bobina;"
+                       "ALTER TABLE material DROP COLUMN estoque_minimo_g;"
+                       "ALTER TABLE documento DROP COLUMN producao_em;"
+                       "ALTER TABLE configuracao DROP COLUMN preco_media_estoque;"
+                       "UPDATE sistema SET versao = 9;"
+                       "UPDATE material SET estoque_g = CASE id WHEN 1 THEN 1234.567 WHEN 2 THEN 0 "
+                       "WHEN 3 THEN -50 ELSE estoque_g END;"
+                       "INSERT INTO cliente (id, nome) VALUES (1, 'Ana');"
+                       "INSERT INTO documento (id, tipo, numero, cliente_id, status) VALUES (1, 'P', 1, 1, "
+                       "'Entregue');"
+                       "INSERT INTO documento_item (documento_id, descricao, material_id, peso_g, "
+                       "quantidade) VALUES (1, 'Vaso', 1, 300, 2);");
+        const QString livro =
+            QStringLiteral("SELECT group_concat(material_id || ' ' || tipo || ' ' || gramas, ', ') FROM "
+                           "estoque_movimento");
+        {
+            TBanco b;
+            b.Inicializar(arq);
+            QCOMPARE(b.Versao(), TBanco::VersaoEsquema);
+        }
+        QCOMPARE(SqlShell(arq, livro),
+                 QStringLiteral("1 abertura 1234.57, 3 abertura -50.0, 4 abertura 500.0"));
+        QCOMPARE(SqlShell(arq, QStringLiteral("SELECT group_concat(estoque_g, ' ') FROM material")),
+                 QStringLiteral("1234.57 0.0 -50.0 500.0"));
+        const QString antes = Despejo(arq);
+        {
+            TBanco b;
+            b.Inicializar(arq);
+        }
+        QCOMPARE(Despejo(arq), antes);
     }
 
     void auxiliares() {

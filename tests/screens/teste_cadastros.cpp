@@ -265,21 +265,25 @@ private slots:
         Digitar(d.EdPreco, QStringLiteral("110"));
         QCOMPARE(d.LbCustoGrama->text(),
                  QStringLiteral("Custo por grama: R$ 0,1100   \u00B7   Peça de 100 g: R$ 11,00"));
-        Digitar(d.EdEstoque, QStringLiteral("1250"));
+        Digitar(d.EdMinimo, QStringLiteral("-5"));
+        QCOMPARE(TentarSalvar(d, g), QStringLiteral("O estoque mínimo não pode ser negativo."));
+        QCOMPARE(d.focusWidget(), d.EdMinimo);
+        Digitar(d.EdMinimo, QStringLiteral("1250"));
         d.CkAtivo->setChecked(false);
         QCOMPARE(TentarSalvar(d, g), QString());
-        QCOMPARE(
-            Sql(banco, QStringLiteral("SELECT nome, tipo, preco_kg, estoque_g, ativo FROM material WHERE id "
-                                      "= ") +
-                           QString::number(d.Id())),
-            QStringLiteral("PLA Preto Fosco|PLA|110.0|1250.0|0"));
+        // O estoque não se digita: o material novo começa sem estoque e sem linha no livro.
+        QCOMPARE(Sql(banco, QStringLiteral("SELECT nome, tipo, preco_kg, estoque_minimo_g, estoque_g, ativo, "
+                                           "(SELECT COUNT(*) FROM estoque_movimento e WHERE e.material_id = "
+                                           "m.id) FROM material m WHERE id = ") +
+                                QString::number(d.Id())),
+                 QStringLiteral("PLA Preto Fosco|PLA|110.0|1250.0|0.0|0|0"));
 
         // Edição: tipo guardado, números com as casas do campo, cabeçalho com o nome.
         TDlgMaterial e;
         e.Preparar(d.Id());
         QCOMPARE(e.windowTitle(), QStringLiteral("Editar material"));
         QCOMPARE(e.EdPreco->text(), QStringLiteral("110,00"));
-        QCOMPARE(e.EdEstoque->text(), QStringLiteral("1250"));
+        QCOMPARE(e.EdMinimo->text(), QStringLiteral("1250"));
         QVERIFY(!e.CkAtivo->isChecked());
         e.CbTipo->SelecionarTexto(QStringLiteral("Resina"));
         QCOMPARE(TentarSalvar(e, g), QString());
@@ -533,8 +537,8 @@ private slots:
         QTest::keyClick(d.focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(g.Mensagens.isEmpty());
-        QCOMPARE(Sql(banco, QStringLiteral("SELECT nome, tipo, marca, cor, preco_kg, estoque_g, ativo FROM "
-                                           "material WHERE id = ") +
+        QCOMPARE(Sql(banco, QStringLiteral("SELECT nome, tipo, marca, cor, preco_kg, estoque_minimo_g, ativo "
+                                           "FROM material WHERE id = ") +
                                 QString::number(d.Id())),
                  QStringLiteral("PETG Verde|PLA+|Voolt|Verde|1234.5|800.0|0"));
         // Esc cancela sem gravar.

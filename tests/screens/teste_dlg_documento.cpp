@@ -74,8 +74,8 @@ struct TLoja {
         return d.Id;
     }
     QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }
-    // Os itens são regravados a cada salvamento: o maior id muda sempre que o documento é salvo.
-    QString MarcaDeGravacao() { return Sql(QStringLiteral("SELECT MAX(id) FROM documento_item")); }
+    // Muda a cada linha gravada pela conexão do programa: o documento foi salvo de novo ou não.
+    QString MarcaDeGravacao() { return Banco->MarcaDeMudanca(); }
 };
 
 TCor CorDoTexto(const QWidget* w) {

@@ -8,6 +8,7 @@
 #include "tests/suporte/gravador.h"
 #include "ui/edit_moderno.h"
 #include "ui/grade.h"
+#include "ui/tema.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -150,25 +151,39 @@ private slots:
     }
 
     // R$ 110/kg dá R$ 0,110 por grama; 1000 g de estoque, 1,00 kg; inativos por último; "pla" acha PLA+.
+    // O estoque com o mínimo e a barra: verde acima do mínimo, alerta abaixo dele e o trilho vazio
+    // (com o número em vermelho) no negativo.
     void materiais() {
         TLoja loja;
-        loja.Inserir(QStringLiteral(
-            "INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PLA Preto', "
-            "'PLA', 110, 1000, 1)"));
+        loja.Inserir(QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, "
+                                    "estoque_minimo_g, ativo) VALUES ('PLA Preto', "
+                                    "'PLA', 110, 1000, 500, 1)"));
         loja.Inserir(QStringLiteral(
             "INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('abs velho', "
             "'ABS', 90, 0, 0)"));
         loja.Inserir(
-            QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('Cinza', "
-                           "'PLA+', 125, 500, 1)"));
+            QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, estoque_minimo_g, "
+                           "ativo) VALUES ('Cinza', 'PLA+', 125, 500, 800, 1)"));
         loja.Inserir(
             QStringLiteral("INSERT INTO material (nome, tipo, preco_kg, estoque_g, ativo) VALUES ('PETG', "
-                           "'PETG', 130, 750, 1)"));
+                           "'PETG', 130, -120, 1)"));
         auto p = Pagina<TPagMateriais>();
         QCOMPARE(Coluna(*p, 0), L({"Cinza", "PETG", "PLA Preto", "abs velho"}));
         QCOMPARE(Coluna(*p, 5)[2], QStringLiteral("R$ 0,110"));
-        QCOMPARE(Coluna(*p, 6)[2], QStringLiteral("1,00 kg"));
-        QCOMPARE(Coluna(*p, 7), L({"Ativo", "Ativo", "Ativo", "Inativo"}));
+        QCOMPARE(Coluna(*p, 6), L({"500 g", "-120 g", "1,00 kg", "0 g"}));
+        QCOMPARE(Coluna(*p, 7), L({"800 g", "—", "500 g", "—"}));
+        QCOMPARE(Coluna(*p, 8), L({"31,3%", "0%", "100%", "0%"}));
+        QCOMPARE(Coluna(*p, 9), L({"Ativo", "Ativo", "Ativo", "Inativo"}));
+        // A barra desenhada: a cor no começo do trilho, no meio da altura.
+        p->show();
+        const QImage tela = p->Grade()->viewport()->grab().toImage();
+        const auto corDaBarra = [&](int linha) {
+            const QRect r = p->Grade()->RetCelula(linha + 1, 8);
+            return DeQColor(tela.pixelColor(r.left() + EscalaDpi(14) + 6, r.center().y()));
+        };
+        QCOMPARE(corDaBarra(0), CorAlerta);
+        QCOMPARE(corDaBarra(1), CorNeutraSuave);
+        QCOMPARE(corDaBarra(2), CorSucesso);
         p->Busca()->setText(QStringLiteral("pla"));
         p->Atualizar();
         QCOMPARE(Coluna(*p, 0), L({"Cinza", "PLA Preto"}));

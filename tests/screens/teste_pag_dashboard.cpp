@@ -3,6 +3,7 @@
 #include "data/banco.h"
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/card_acabando.h"
 #include "screens/pag_dashboard.h"
 #include "screens/pagamentos/card_a_receber.h"
 #include "tests/screens/suporte_telas.h"
@@ -107,25 +108,21 @@ private slots:
         QVERIFY2(!orcamentos.contains(QStringLiteral("TEMP B-TREE")), qPrintable(orcamentos));
     }
 
-    // Disposição: quatro cartões iguais com 20 entre eles, o gráfico com 66 % do meio, as listas
-    // dividindo o resto. Numa janela baixa o meio encolhe (até 200) para as listas terem o cabeçalho
-    // e quatro linhas (272); mais baixa ainda, as listas ficam com o que sobra, nunca menos de 200.
+    // Disposição: quatro cartões iguais com 20 entre eles; no meio o gráfico com 45 %, o filamento
+    // acabando com 34 % e as ações no resto, na altura de 262; embaixo "A receber e a responder" (sem
+    // MEI, a largura toda) e as listas dividindo o de baixo. Numa janela baixa a página rola.
     void disposicao_data() {
         QTest::addColumn<QSize>("tamanho");
-        QTest::addColumn<int>("meio");
-        QTest::newRow("alta") << QSize(1110, 900) << 262;
-        QTest::newRow("média") << QSize(1110, 800) << 0; // entre 200 e 262: as listas com 272
-        QTest::newRow("baixa") << QSize(930, 560) << 200;
+        QTest::newRow("alta") << QSize(1110, 900);
+        QTest::newRow("baixa") << QSize(930, 560);
     }
     void disposicao() {
         QFETCH(QSize, tamanho);
-        QFETCH(int, meio);
         TLoja loja(QDate(2026, 3, 10));
         auto p = Pagina();
         p->resize(tamanho);
         QApplication::processEvents();
-        // Os cards ficam na área que rola, dentro das margens do corpo (menos a barra de rolagem,
-        // quando a janela é baixa).
+        // Os cards ficam na área que rola, dentro das margens do corpo.
         const QWidget* vista = p->FKpis[0].Card->parentWidget()->parentWidget();
         const int a = vista->width();
         QCOMPARE(vista->mapTo(p->Corpo(), QPoint(0, 0)).x(), 32);
@@ -133,27 +130,22 @@ private slots:
         const int w = (a - 60) / 4;
         for (int i = 0; i < 4; ++i)
             QCOMPARE(p->FKpis[size_t(i)].Card->geometry(), QRect(i * (w + 20), 0, w, 128));
-        QCOMPARE(p->FCardGrafico->width(), (a - 20) * 66 / 100);
+        const int grafico = (a - 40) * 45 / 100;
+        QCOMPARE(p->FCardGrafico->geometry(), QRect(0, 148, grafico, 262));
+        QCOMPARE(p->FCardAcabando->geometry(), QRect(grafico + 20, 148, (a - 40) * 34 / 100, 262));
+        QCOMPARE(p->FCardAcoes->x(), p->FCardAcabando->geometry().right() + 1 + 20);
         QCOMPARE(p->FCardAcoes->geometry().right(), a - 1);
-        QCOMPARE(p->FCardAcoes->height(), p->FCardGrafico->height());
-        if (meio > 0) {
-            QCOMPARE(p->FCardGrafico->height(), meio);
-        } else {
-            QVERIFY(p->FCardGrafico->height() > 200 && p->FCardGrafico->height() < 262);
-            QCOMPARE(p->FCardEntregas->height(), 272);
-        }
-        // Embaixo do meio, "A receber e a responder" (sem MEI, a largura toda) e depois as listas.
-        QCOMPARE(p->FCardCobrar->y(), 128 + 20 + p->FCardGrafico->height() + 20);
+        QCOMPARE(p->FCardCobrar->y(), 148 + 262 + 20);
         QCOMPARE(p->FCardCobrar->geometry().right(), a - 1);
         QCOMPARE(p->FCardEntregas->y(), p->FCardCobrar->geometry().bottom() + 1 + 20);
         QVERIFY(p->FCardEntregas->height() >= 272);
         QCOMPARE(p->FCardOrcamentos->geometry().right(), a - 1);
         // o que não cabe rola: o fim das listas é o fim do conteúdo
         QCOMPARE(p->FCardEntregas->parentWidget()->height(), p->FCardEntregas->geometry().bottom() + 1);
-        // As ações rápidas cabem no card: uma embaixo da outra, ou duas a duas no card baixo.
+        // As ações rápidas cabem no card, uma embaixo da outra.
         for (TBotao* b : p->AcoesRapidas)
             QVERIFY(p->FCardAcoes->rect().contains(b->geometry()));
-        QCOMPARE(p->AcoesRapidas[1]->y() == p->AcoesRapidas[0]->y(), p->FCardAcoes->height() < 256);
+        QVERIFY(p->AcoesRapidas[1]->y() > p->AcoesRapidas[0]->y());
     }
 
     // A linha de detalhe que não cabe no card perde a segunda parte (o texto inteiro fica na dica);

@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<int>("altura");
         QTest::addColumn<QString>("erro"); // trecho do stderr
         QTest::newRow("cliente novo") << QStringLiteral("cliente:0") << 0 << 720 << 612 << QString();
-        QTest::newRow("material novo") << QStringLiteral("material:0") << 0 << 620 << 470 << QString();
+        QTest::newRow("material novo") << QStringLiteral("material:0") << 0 << 620 << 620 << QString();
         QTest::newRow("impressora semeada") << QStringLiteral("impressora:1") << 0 << 620 << 520 << QString();
         QTest::newRow("produto novo") << QStringLiteral("produto:0") << 0 << 960 << 680 << QString();
         QTest::newRow("calculadora depois do fatiador")
@@ -142,7 +142,7 @@ private slots:
         TAmbienteTeste amb;
         const QString png = amb.Caminho(QStringLiteral("d.png"));
         QCOMPARE(Capturar(amb, QStringLiteral("material:0"), png, 1.5).Codigo, 0);
-        QCOMPARE(QImage(png).size(), QSize(930, 705));
+        QCOMPARE(QImage(png).size(), QSize(930, 930));
     }
 };
 
