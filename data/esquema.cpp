@@ -141,6 +141,9 @@ const char* const kTabelas[] = {
     "CREATE INDEX IF NOT EXISTS ix_cliente_nome ON cliente(nome COLLATE NOCASE)",
     // O menor e o maior total de cada tipo, direto no índice: a largura da coluna do total das listas.
     "CREATE INDEX IF NOT EXISTS ix_documento_total ON documento(tipo, total)",
+    // O pedido gerado de um orçamento (converter uma vez só, a exclusão do orçamento): sem ele, cada
+    // conversão percorria todos os documentos.
+    "CREATE INDEX IF NOT EXISTS ix_documento_origem ON documento(origem_id) WHERE origem_id IS NOT NULL",
 };
 
 const char* const kRecebimento = R"(CREATE TABLE IF NOT EXISTS recebimento (

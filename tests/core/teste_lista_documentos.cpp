@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(
             SqlShell(arq, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                          "'documento' ORDER BY name")),
-            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_documento_lista\n"
+            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_documento_lista\nix_documento_origem\n"
                            "ix_documento_por_cliente\nix_documento_proximas_entregas\nix_documento_situacao\n"
                            "ix_documento_total"));
     }
