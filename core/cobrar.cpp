@@ -16,14 +16,24 @@ const QString kFormatoHora = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // índice parcial dos que têm saldo, os orçamentos enviados pelo de tipo e situação; o resto de cada linha
 // vem pela chave. O último lembrete e a contagem, do índice dos lembretes; o "não lembrar", da chave da
 // pausa. Sem o "id IN", o SQLite preferia varrer o índice da lista inteira de pedidos.
+// "desde" e "falta" são as regras de TACobrar::Desde e Valor no SQL: a lista curta (o card do painel)
+// sai ordenada e cortada do próprio SQLite, sem montar todas as linhas.
 const QString kColunas = QStringLiteral(
     "SELECT d.id, d.tipo, d.numero, d.status, d.cliente_id, c.nome AS cliente, c.telefone, d.total, "
     "COALESCE(d.valor_pago, 0) AS recebido, d.data_entrega, d.data_validade, "
     "COALESCE(d.alterado_em, d.data_emissao) AS alterado, "
+    "CASE WHEN d.tipo = 'O' THEN substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10) "
+    "WHEN d.status IN ('Pronto', 'Entregue') AND COALESCE(d.alterado_em, d.data_emissao) IS NOT NULL AND NOT "
+    "(d.data_entrega <> '' AND d.data_entrega < :hoje AND substr(d.data_entrega, 1, 10) <= "
+    "substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10)) THEN substr(COALESCE(d.alterado_em, "
+    "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
+    "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta, "
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
     "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
     "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
 const QString kSoId = QStringLiteral("SELECT d.id FROM documento d WHERE ");
+const QString kFalta =
+    QStringLiteral("SELECT d.tipo, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta FROM documento d WHERE ");
 
 // Os dois lados com as colunas dadas; pausados: só os marcados "não lembrar" (para voltar a lembrar).
 QString SqlLista(const QString& colunas, bool pausados) {
@@ -120,7 +130,12 @@ int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
                                     bool pausados) {
     std::vector<TACobrar> lista;
-    banco.Percorrer(SqlLista(kColunas, pausados), {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)},
+    // Com limite, a mesma ordem no SQL (a espera mais longa é o "desde" mais antigo; sem ele, zero dias).
+    const QString sql =
+        limite > 0 ? QStringLiteral("SELECT * FROM (") + SqlLista(kColunas, pausados) +
+                         QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite)
+                   : SqlLista(kColunas, pausados);
+    banco.Percorrer(sql, {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)},
                     [&](const TConsulta& q) {
                         TACobrar a;
                         a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
@@ -157,6 +172,21 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     });
     if (limite > 0 && lista.size() > static_cast<size_t>(limite)) lista.resize(static_cast<size_t>(limite));
     return lista;
+}
+
+TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
+    TTotaisACobrar t;
+    banco.Percorrer(QStringLiteral("SELECT tipo, COUNT(*), SUM(ROUND(falta, 2)) FROM (") + SqlLista(kFalta, false) +
+                        QStringLiteral(") GROUP BY tipo"),
+                    {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
+                        const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
+                        const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
+                        if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
+                            t.Orcamentos = n, t.ValorOrcamentos = valor;
+                        else
+                            t.Pedidos = n, t.Saldo = valor;
+                    });
+    return t;
 }
 
 TTotaisACobrar SomarACobrar(const std::vector<TACobrar>& lista) {

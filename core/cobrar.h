@@ -64,6 +64,8 @@ struct TTotaisACobrar {
     double ValorOrcamentos = 0;
 };
 TTotaisACobrar SomarACobrar(const std::vector<TACobrar>& lista);
+// Os mesmos totais da lista inteira direto do SQLite, sem montar as linhas (o card do painel).
+TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento);
 
 void RegistrarLembrete(TBanco& banco, int documentoId, const QDateTime& quando, const QString& mensagem);
 // "Não lembrar": o documento sai da lista até ser desmarcado.

@@ -365,6 +365,11 @@ void TFrmPrincipal::AbrirPagina(const QString& chave) {
 
 void TFrmPrincipal::AtualizarContadores() {
     if (!Banco) return;
+    // Nada mudou no banco nem no dia desde a última contagem: os números do menu são os mesmos (a troca
+    // de página não reconta anos de documentos).
+    const QString marca = Banco->MarcaDeMudanca() + QLatin1Char(' ') + Hoje().toString(Qt::ISODate);
+    if (marca == FMarcaContadores) return;
+    FMarcaContadores = marca;
     const TContadoresDocumentos n = ContarDocumentosAbertos(*Banco);
     FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
     FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);

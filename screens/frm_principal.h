@@ -73,6 +73,7 @@ private:
     void ConstruirMenu();
     void AjustarMenu();
     void AjustarRodape(); // o que o rodapé do menu mostra, pela altura e pela largura do menu
+    QString FMarcaContadores; // o banco e o dia da última contagem do menu
     TPagina* CriarPagina(const QString& chave);
     bool RolarComRoda(QWheelEvent* evento);
     void IniciarVerificacoes();

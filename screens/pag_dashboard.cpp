@@ -209,11 +209,9 @@ void TPagDashboard::Atualizar() {
     FGradeEntregas->CarregarDataSet(ProximasEntregas(*Banco));
     FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
 
-    const std::vector<TACobrar> cobrar =
-        ListarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento);
-    FCardCobrar->Exibir(std::vector<TACobrar>(
-                            cobrar.begin(), cobrar.begin() + std::min<size_t>(cobrar.size(), kLinhasCobrar)),
-                        SomarACobrar(cobrar));
+    // As três esperas mais longas e os totais da lista inteira, sem montar a lista.
+    const int dias = CarregarConfigLembrete(*Banco).DiasOrcamento;
+    FCardCobrar->Exibir(ListarACobrar(*Banco, Hoje(), dias, kLinhasCobrar), TotalizarACobrar(*Banco, Hoje(), dias));
     FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
     if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
     FCardAcabando->Atualizar();

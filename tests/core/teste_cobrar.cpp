@@ -132,6 +132,19 @@ private slots:
         QCOMPARE(t.Orcamentos, 1);
         QCOMPARE(t.ValorOrcamentos, 100.0);
         QCOMPARE(ListarACobrar(*Banco, kHoje, 3, 1).size(), size_t(1));
+        // A lista curta (ordenada e cortada no SQLite) é o começo da inteira, e os totais do SQLite
+        // são os da lista.
+        for (int limite = 1; limite <= 3; ++limite) {
+            const std::vector<TACobrar> curta = ListarACobrar(*Banco, kHoje, 3, limite);
+            QCOMPARE(int(curta.size()), limite);
+            for (int i = 0; i < limite; ++i)
+                QCOMPARE(curta[size_t(i)].DocumentoId, lista[size_t(i)].DocumentoId);
+        }
+        const TTotaisACobrar s = TotalizarACobrar(*Banco, kHoje, 3);
+        QCOMPARE(s.Pedidos, t.Pedidos);
+        QCOMPARE(s.Saldo, t.Saldo);
+        QCOMPARE(s.Orcamentos, t.Orcamentos);
+        QCOMPARE(s.ValorOrcamentos, t.ValorOrcamentos);
         const QString plano = PlanoCom(planos, QStringLiteral("lembrete_pausa"));
         QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?)")),
                  qPrintable(plano));
