@@ -122,9 +122,21 @@ bool TACobrar::EhOrcamento() const {
 }
 
 int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
-    return static_cast<int>(ValorParaInteiro(
-        banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") + SqlLista(kSoId, false) + QLatin1Char(')'),
-                      {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
+    // As mesmas regras de SqlLista, os pedidos só do índice dos que têm saldo (com a entrega): anos
+    // de pedidos com saldo contados sem ler um documento sequer.
+    return static_cast<int>(ValorParaInteiro(banco.Escalar(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = "
+                       "'P' AND d.total > d.valor_pago AND d.status <> '") +
+            StatusCancelado +
+            QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") + StatusPronto +
+            QStringLiteral("', '") + StatusEntregue +
+            QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje)) AND NOT EXISTS (SELECT 1 "
+                           "FROM lembrete_pausa p WHERE p.documento_id = d.id)) + (SELECT COUNT(*) FROM documento d "
+                           "WHERE d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
+            StatusEnviado +
+            QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite AND NOT EXISTS (SELECT 1 FROM "
+                           "lembrete_pausa p WHERE p.documento_id = d.id))"),
+        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
 }
 
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
