@@ -16,24 +16,23 @@ const QString kFormatoHora = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // índice parcial dos que têm saldo, os orçamentos enviados pelo de tipo e situação; o resto de cada linha
 // vem pela chave. O último lembrete e a contagem, do índice dos lembretes; o "não lembrar", da chave da
 // pausa. Sem o "id IN", o SQLite preferia varrer o índice da lista inteira de pedidos.
-// "desde" e "falta" são as regras de TACobrar::Desde e Valor no SQL: a lista curta (o card do painel)
-// sai ordenada e cortada do próprio SQLite, sem montar todas as linhas.
 const QString kColunas = QStringLiteral(
     "SELECT d.id, d.tipo, d.numero, d.status, d.cliente_id, c.nome AS cliente, c.telefone, d.total, "
     "COALESCE(d.valor_pago, 0) AS recebido, d.data_entrega, d.data_validade, "
     "COALESCE(d.alterado_em, d.data_emissao) AS alterado, "
-    "CASE WHEN d.tipo = 'O' THEN substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10) "
-    "WHEN d.status IN ('Pronto', 'Entregue') AND COALESCE(d.alterado_em, d.data_emissao) IS NOT NULL AND NOT "
-    "(d.data_entrega <> '' AND d.data_entrega < :hoje AND substr(d.data_entrega, 1, 10) <= "
-    "substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10)) THEN substr(COALESCE(d.alterado_em, "
-    "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
-    "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta, "
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
     "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
     "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
 const QString kSoId = QStringLiteral("SELECT d.id FROM documento d WHERE ");
-const QString kFalta =
-    QStringLiteral("SELECT d.tipo, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta FROM documento d WHERE ");
+// Só o que ordena a lista, com "desde" e "falta" pelas regras de TACobrar::Desde e Valor: as poucas
+// primeiras (o card do painel) escolhidas no SQLite, sem montar (cliente, lembretes) as outras.
+const QString kOrdem = QStringLiteral(
+    "SELECT d.id, CASE WHEN d.tipo = 'O' THEN substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10) "
+    "WHEN d.status IN ('Pronto', 'Entregue') AND COALESCE(d.alterado_em, d.data_emissao) IS NOT NULL AND NOT "
+    "(d.data_entrega <> '' AND d.data_entrega < :hoje AND substr(d.data_entrega, 1, 10) <= "
+    "substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10)) THEN substr(COALESCE(d.alterado_em, "
+    "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
+    "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta FROM documento d WHERE ");
 
 // Os dois lados com as colunas dadas; pausados: só os marcados "não lembrar" (para voltar a lembrar).
 QString SqlLista(const QString& colunas, bool pausados) {
@@ -143,11 +142,19 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
                                     bool pausados) {
     std::vector<TACobrar> lista;
     // Com limite, a mesma ordem no SQL (a espera mais longa é o "desde" mais antigo; sem ele, zero dias).
-    const QString sql =
-        limite > 0 ? QStringLiteral("SELECT * FROM (") + SqlLista(kColunas, pausados) +
-                         QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite)
-                   : SqlLista(kColunas, pausados);
-    banco.Percorrer(sql, {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)},
+    const TParametros parametros{DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)};
+    QString colunas = kColunas;
+    if (limite > 0) {
+        // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
+        QStringList ids;
+        banco.Percorrer(QStringLiteral("SELECT id FROM (") + SqlLista(kOrdem, pausados) +
+                            QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
+                        parametros,
+                        [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
+        if (ids.isEmpty()) return lista;
+        colunas += QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND ");
+    }
+    banco.Percorrer(SqlLista(colunas, pausados), parametros,
                     [&](const TConsulta& q) {
                         TACobrar a;
                         a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
@@ -188,16 +195,27 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
 
 TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
     TTotaisACobrar t;
-    banco.Percorrer(QStringLiteral("SELECT tipo, COUNT(*), SUM(ROUND(falta, 2)) FROM (") + SqlLista(kFalta, false) +
-                        QStringLiteral(") GROUP BY tipo"),
-                    {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
-                        const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
-                        const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
-                        if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
-                            t.Orcamentos = n, t.ValorOrcamentos = valor;
-                        else
-                            t.Pedidos = n, t.Saldo = valor;
-                    });
+    // As regras de SqlLista; os pedidos só do índice dos que têm saldo, como a contagem do menu.
+    banco.Percorrer(
+        QStringLiteral("SELECT 'P', COUNT(*), SUM(ROUND(MAX(d.total - d.valor_pago, 0), 2)) FROM documento d INDEXED BY "
+                       "ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > d.valor_pago AND d.status <> '") +
+            StatusCancelado + QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
+            StatusPronto + QStringLiteral("', '") + StatusEntregue +
+            QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje)) AND NOT EXISTS (SELECT 1 FROM "
+                           "lembrete_pausa p WHERE p.documento_id = d.id) UNION ALL SELECT 'O', COUNT(*), "
+                           "SUM(ROUND(MAX(d.total - COALESCE(d.valor_pago, 0), 0), 2)) FROM documento d WHERE d.id IN "
+                           "(SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
+            StatusEnviado +
+            QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite AND NOT EXISTS (SELECT 1 FROM "
+                           "lembrete_pausa p WHERE p.documento_id = d.id)"),
+        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
+            const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
+            const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
+            if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
+                t.Orcamentos = n, t.ValorOrcamentos = valor;
+            else
+                t.Pedidos = n, t.Saldo = valor;
+        });
     return t;
 }
 
