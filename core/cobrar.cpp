@@ -23,16 +23,31 @@ const QString kColunas = QStringLiteral(
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
     "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
     "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
-const QString kSoId = QStringLiteral("SELECT d.id FROM documento d WHERE ");
 // Só o que ordena a lista, com "desde" e "falta" pelas regras de TACobrar::Desde e Valor: as poucas
 // primeiras (o card do painel) escolhidas no SQLite, sem montar (cliente, lembretes) as outras.
 const QString kOrdem = QStringLiteral(
-    "SELECT d.id, CASE WHEN d.tipo = 'O' THEN substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10) "
+    "d.id, CASE WHEN d.tipo = 'O' THEN substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10) "
     "WHEN d.status IN ('Pronto', 'Entregue') AND COALESCE(d.alterado_em, d.data_emissao) IS NOT NULL AND NOT "
     "(d.data_entrega <> '' AND d.data_entrega < :hoje AND substr(d.data_entrega, 1, 10) <= "
     "substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10)) THEN substr(COALESCE(d.alterado_em, "
     "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
-    "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta FROM documento d WHERE ");
+    "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta");
+
+// Os pedidos com saldo só do índice dos que têm saldo (com a entrega e a última mudança), e os
+// orçamentos parados pelo de tipo e situação, com as colunas dadas (sem tabela além de `d`): as regras
+// de SqlLista para contar, somar e ordenar sem ler um documento inteiro.
+QString SqlLadosNoIndice(const QString& colunas) {
+    const QString pausa = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
+    return QStringLiteral("SELECT 'P' AS lado, ") + colunas +
+           QStringLiteral(" FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > "
+                          "d.valor_pago AND d.status <> '") +
+           StatusCancelado + QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
+           StatusPronto + QStringLiteral("', '") + StatusEntregue +
+           QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))") + pausa +
+           QStringLiteral(" UNION ALL SELECT 'O', ") + colunas +
+           QStringLiteral(" FROM documento d WHERE d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
+           StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite") + pausa;
+}
 
 // Os dois lados com as colunas dadas; pausados: só os marcados "não lembrar" (para voltar a lembrar).
 QString SqlLista(const QString& colunas, bool pausados) {
@@ -121,21 +136,10 @@ bool TACobrar::EhOrcamento() const {
 }
 
 int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
-    // As mesmas regras de SqlLista, os pedidos só do índice dos que têm saldo (com a entrega): anos
-    // de pedidos com saldo contados sem ler um documento sequer.
-    return static_cast<int>(ValorParaInteiro(banco.Escalar(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = "
-                       "'P' AND d.total > d.valor_pago AND d.status <> '") +
-            StatusCancelado +
-            QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") + StatusPronto +
-            QStringLiteral("', '") + StatusEntregue +
-            QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje)) AND NOT EXISTS (SELECT 1 "
-                           "FROM lembrete_pausa p WHERE p.documento_id = d.id)) + (SELECT COUNT(*) FROM documento d "
-                           "WHERE d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
-            StatusEnviado +
-            QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite AND NOT EXISTS (SELECT 1 FROM "
-                           "lembrete_pausa p WHERE p.documento_id = d.id))"),
-        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
+    return static_cast<int>(ValorParaInteiro(
+        banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") + SqlLadosNoIndice(QStringLiteral("d.id")) +
+                          QLatin1Char(')'),
+                      {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
 }
 
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
@@ -147,7 +151,9 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     if (limite > 0) {
         // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
         QStringList ids;
-        banco.Percorrer(QStringLiteral("SELECT id FROM (") + SqlLista(kOrdem, pausados) +
+        banco.Percorrer(QStringLiteral("SELECT id FROM (") +
+                            (pausados ? SqlLista(QStringLiteral("SELECT ") + kOrdem + QStringLiteral(" FROM documento d WHERE "), true)
+                                      : SqlLadosNoIndice(kOrdem)) +
                             QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
                         parametros,
                         [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
@@ -195,27 +201,17 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
 
 TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
     TTotaisACobrar t;
-    // As regras de SqlLista; os pedidos só do índice dos que têm saldo, como a contagem do menu.
-    banco.Percorrer(
-        QStringLiteral("SELECT 'P', COUNT(*), SUM(ROUND(MAX(d.total - d.valor_pago, 0), 2)) FROM documento d INDEXED BY "
-                       "ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > d.valor_pago AND d.status <> '") +
-            StatusCancelado + QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
-            StatusPronto + QStringLiteral("', '") + StatusEntregue +
-            QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje)) AND NOT EXISTS (SELECT 1 FROM "
-                           "lembrete_pausa p WHERE p.documento_id = d.id) UNION ALL SELECT 'O', COUNT(*), "
-                           "SUM(ROUND(MAX(d.total - COALESCE(d.valor_pago, 0), 0), 2)) FROM documento d WHERE d.id IN "
-                           "(SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
-            StatusEnviado +
-            QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite AND NOT EXISTS (SELECT 1 FROM "
-                           "lembrete_pausa p WHERE p.documento_id = d.id)"),
-        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
-            const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
-            const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
-            if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
-                t.Orcamentos = n, t.ValorOrcamentos = valor;
-            else
-                t.Pedidos = n, t.Saldo = valor;
-        });
+    banco.Percorrer(QStringLiteral("SELECT lado, COUNT(*), SUM(ROUND(falta, 2)) FROM (") +
+                        SqlLadosNoIndice(QStringLiteral("MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta")) +
+                        QStringLiteral(") GROUP BY lado"),
+                    {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
+                        const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
+                        const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
+                        if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
+                            t.Orcamentos = n, t.ValorOrcamentos = valor;
+                        else
+                            t.Pedidos = n, t.Saldo = valor;
+                    });
     return t;
 }
 

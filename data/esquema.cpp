@@ -121,10 +121,6 @@ const char* const kTabelas[] = {
     "CREATE INDEX IF NOT EXISTS ix_documento_situacao ON documento(tipo, status, data_validade, "
     "data_entrega, "
     "total)",
-    // Só os documentos com saldo a receber, e só os pedidos ainda não entregues (as próximas
-    // entregas do painel): poucos, mesmo num banco de muitos anos.
-    "CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, valor_pago, data_entrega) "
-    "WHERE total > valor_pago",
     // A ordem das próximas entregas (sem data por último) está no próprio índice: a lista lê as 20
     // primeiras e para, sem ordenar todos os pedidos em andamento nem buscar o cliente de cada um.
     "DROP INDEX IF EXISTS ix_documento_entregas",
@@ -258,13 +254,6 @@ void TBanco::PrepararEsquema() {
 }
 
 void TBanco::CriarEstrutura() {
-    // O índice dos que têm saldo ganhou a entrega (a contagem de "A receber" do menu só dele): o de
-    // antes sai para o novo entrar.
-    if (TabelaExiste(QStringLiteral("documento")) &&
-        !ValorParaTexto(Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
-                                               "'ix_documento_a_receber'")))
-             .contains(QLatin1String("data_entrega")))
-        Exec(QStringLiteral("DROP INDEX IF EXISTS ix_documento_a_receber"));
     for (const char* sql : kTabelas)
         Exec(Sql(sql));
     Exec(QStringLiteral("INSERT OR IGNORE INTO configuracao (id, termos) VALUES (1, :t)"), {kTermosPadrao});

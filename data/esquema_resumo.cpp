@@ -29,6 +29,15 @@ QString Mover(const char* linha, int sinal) {
 } // namespace
 
 void TBanco::CriarResumoDocumentos() {
+    // Só os documentos com saldo a receber (poucos, mesmo num banco de muitos anos), com o que a
+    // lista de "A receber" conta e ordena (a entrega e a última mudança): o menu e o painel leem só
+    // dele. Depois da coluna da última mudança; o índice de antes, sem ela, sai para o novo entrar.
+    if (!ValorParaTexto(Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
+                                               "'ix_documento_a_receber'")))
+             .contains(QLatin1String("alterado_em")))
+        Exec(QStringLiteral("DROP INDEX IF EXISTS ix_documento_a_receber"));
+    Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, "
+                        "valor_pago, data_entrega, alterado_em, data_emissao) WHERE total > valor_pago"));
     // Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva
     // os gatilhos com ela), o resumo é refeito do que há.
     const bool mantido =

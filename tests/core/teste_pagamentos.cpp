@@ -225,6 +225,8 @@ private slots:
                 "(5, 'mercadopago', 'c', 90, 'pendente', NULL)"));
             // o arquivo volta a ser de antes: sem o livro, sem a data de mudança, na versão 9
             velho.Exec(QStringLiteral("DROP TABLE pagamento"));
+            // (o índice dos que têm saldo de antes não tinha a data de mudança)
+            velho.Exec(QStringLiteral("DROP INDEX ix_documento_a_receber"));
             velho.Exec(QStringLiteral("ALTER TABLE documento DROP COLUMN alterado_em"));
             velho.Exec(QStringLiteral("UPDATE sistema SET versao = 9"));
         }
