@@ -147,10 +147,10 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     std::vector<TACobrar> lista;
     // Com limite, a mesma ordem no SQL (a espera mais longa é o "desde" mais antigo; sem ele, zero dias).
     const TParametros parametros{DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)};
-    QString colunas = kColunas;
+    const QString& colunas = kColunas;
+    QStringList ids;
     if (limite > 0) {
         // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
-        QStringList ids;
         banco.Percorrer(QStringLiteral("SELECT id FROM (") +
                             (pausados ? SqlLista(QStringLiteral("SELECT ") + kOrdem + QStringLiteral(" FROM documento d WHERE "), true)
                                       : SqlLadosNoIndice(kOrdem)) +
@@ -158,9 +158,12 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
                         parametros,
                         [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
         if (ids.isEmpty()) return lista;
-        colunas += QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND ");
     }
-    banco.Percorrer(SqlLista(colunas, pausados), parametros,
+    // Com limite, só as escolhidas (os ids são números do próprio banco), direto pela chave.
+    const QString sql = limite > 0 ? colunas + QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) +
+                                         QLatin1Char(')')
+                                   : SqlLista(colunas, pausados);
+    banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros,
                     [&](const TConsulta& q) {
                         TACobrar a;
                         a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
