@@ -93,8 +93,9 @@ public:
     // 9: canais de venda com as tarifas datadas, e as tarifas, o preço mínimo e a taxa de preparação
     // gravados no documento; 11: o livro dos pagamentos (o valor recebido de antes migrado), os lembretes
     // de cobrança, o MEI com os limites datados, a data da última mudança e a nota fiscal do documento e o
-    // tipo de receita do item e do produto
-    static constexpr int VersaoEsquema = 11;
+    // tipo de receita do item e do produto; 12: a fila de produção (expediente, feriados, pós-processamento,
+    // impressoras que imprimem sozinhas e a ordem dos trabalhos)
+    static constexpr int VersaoEsquema = 12;
     int Versao();
 
 private:
@@ -118,6 +119,7 @@ private:
     void CriarCanais();
     void SemearCanais();
     void CriarPagamentos();
+    void CriarFila();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

@@ -288,6 +288,7 @@ void TBanco::CriarEstrutura() {
         Exec(QStringLiteral("ALTER TABLE configuracao ADD COLUMN servico_cep TEXT"));
     CriarCanais();
     CriarPagamentos();
+    CriarFila();
 }
 
 void TBanco::InserirDadosIniciais() {
