@@ -13,6 +13,7 @@ const QStringList kComandos = {
     QStringLiteral("atualizacao"),  QStringLiteral("backup"),     QStringLiteral("banco"),
     QStringLiteral("canais"),       QStringLiteral("cobrancas"),  QStringLiteral("cobrar"),
     QStringLiteral("demonstracao"), QStringLiteral("documento"),  QStringLiteral("fatiador"),
+    QStringLiteral("fila"),
     QStringLiteral("mei"),          QStringLiteral("mp"),         QStringLiteral("pagamento"),
     QStringLiteral("pix"),          QStringLiteral("precificar"), QStringLiteral("qr"),
     QStringLiteral("versao")};

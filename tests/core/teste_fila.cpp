@@ -10,6 +10,9 @@
 #include "platform/relogio.h"
 #include "tests/suporte/ambiente.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -392,6 +395,65 @@ private slots:
         cfg.PrazoDias = 10;
         Banco->SalvarConfig(cfg);
         QCOMPARE(EntregaPossivelDocumento(*Banco, orc, Em(0, 8)), kSegunda.addDays(10));
+    }
+    // A linha de comando com o relógio fixado: a mesma agenda, em JSON, e a hora errada é uso inválido.
+    void linha_de_comando() {
+        TBancoTeste banco;
+        Banco->Exec(QStringLiteral("DELETE FROM impressora"));
+        const int a = NovaImpressora(QStringLiteral("Alfa"), QStringLiteral("K1"));
+        const int s = NovaImpressora(QStringLiteral("Sozinha"), QStringLiteral("K1"));
+        DefinirImprimeSozinha(*Banco, s, true);
+        const int p1 = Pedido(StatusAguardando, kSegunda.addDays(1), {{a, 3}, {s, 4}});
+        const int p2 = Pedido(StatusEmProducao, kSegunda.addDays(5), {{0, 1}});
+        const auto cli = [&](QStringList args) {
+            return RodarCli(QStringList{QStringLiteral("--banco"), banco.Arquivo(), QStringLiteral("fila")} +
+                                args,
+                            banco.Ambiente().Pasta());
+        };
+        const TResultadoCli r =
+            cli({QStringLiteral("--agora"), QStringLiteral("2027-01-04T16:00"), QStringLiteral("--json")});
+        QCOMPARE(r.Codigo, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.Saida.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("agora")).toString(), QStringLiteral("2027-01-04T16:00"));
+        const QJsonArray faixas = o.value(QStringLiteral("impressoras")).toArray();
+        QCOMPARE(faixas.size(), 3);
+        const auto trabalho = [&](int faixa) {
+            return faixas.at(faixa).toObject().value(QStringLiteral("trabalhos")).toArray().at(0).toObject();
+        };
+        QCOMPARE(faixas.at(0).toObject().value(QStringLiteral("impressora")).toString(),
+                 QStringLiteral("Alfa"));
+        QCOMPARE(trabalho(0).value(QStringLiteral("inicio")).toString(), QStringLiteral("2027-01-04T16:00"));
+        QCOMPARE(trabalho(0).value(QStringLiteral("fim")).toString(), QStringLiteral("2027-01-05T09:00"));
+        QCOMPARE(trabalho(0).value(QStringLiteral("dividido")).toBool(), true);
+        QCOMPARE(trabalho(0).value(QStringLiteral("horas")).toDouble(), 3.0);
+        QVERIFY(faixas.at(1).toObject().value(QStringLiteral("sozinha")).toBool());
+        QCOMPARE(trabalho(1).value(QStringLiteral("fim")).toString(), QStringLiteral("2027-01-04T20:00"));
+        QCOMPARE(trabalho(1).value(QStringLiteral("item")).toInt(), 2);
+        QCOMPARE(faixas.at(2).toObject().value(QStringLiteral("impressora")).toString(),
+                 QStringLiteral("Sem impressora"));
+        const QJsonArray pedidos = o.value(QStringLiteral("pedidos")).toArray();
+        QCOMPARE(pedidos.size(), 2);
+        // O primeiro só termina terça 9h e sai na quarta, depois da terça combinada: atrasado, no topo.
+        const QJsonObject x = pedidos.at(0).toObject();
+        QCOMPARE(x.value(QStringLiteral("documento_id")).toInt(), p1);
+        QCOMPARE(x.value(QStringLiteral("entrega_possivel")).toString(), QStringLiteral("2027-01-06"));
+        QCOMPARE(x.value(QStringLiteral("entrega_prometida")).toString(), QStringLiteral("2027-01-05"));
+        QVERIFY(x.value(QStringLiteral("atrasado")).toBool());
+        const QJsonObject y = pedidos.at(1).toObject();
+        QCOMPARE(y.value(QStringLiteral("documento_id")).toInt(), p2);
+        QVERIFY(y.value(QStringLiteral("sem_impressora")).toBool());
+        QVERIFY(!y.value(QStringLiteral("atrasado")).toBool());
+        // A mesma hora, a mesma saída.
+        QCOMPARE(
+            cli({QStringLiteral("--agora"), QStringLiteral("2027-01-04T16:00"), QStringLiteral("--json")})
+                .Saida,
+            r.Saida);
+        const TResultadoCli texto = cli({QStringLiteral("--agora"), QStringLiteral("2027-01-04T16:00")});
+        QCOMPARE(texto.Codigo, 0);
+        QVERIFY2(texto.Saida.contains(QStringLiteral("ATRASADO")), qPrintable(texto.Saida));
+        const TResultadoCli ruim = cli({QStringLiteral("--agora"), QStringLiteral("04/01/2027")});
+        QCOMPARE(ruim.Codigo, 2);
+        QVERIFY2(ruim.Erro.contains(QStringLiteral("AAAA-MM-DDTHH:MM")), qPrintable(ruim.Erro));
     }
 };
 
