@@ -124,6 +124,8 @@ void CarregarTrabalhos(TBanco& banco, int fora, TFila& fila, std::vector<TChave>
         k.Entrega = t.Prometida.isValid() ? t.Prometida.toJulianDay() : std::numeric_limits<int64_t>::max();
         k.Numero = t.Numero;
         k.Item = item;
+        // Revenda e serviço sem horas de impressão não ocupam impressora.
+        if (t.T.Horas <= 0) continue;
         fila.Trabalhos.push_back(std::move(t));
         chaves.push_back(k);
     }
