@@ -290,7 +290,9 @@ void TDlgDocumento::LigarAlteracoes() {
     for (TDataModerna* d : {DtEmissao, DtPrazo})
         connect(d, &QDateEdit::dateChanged, this, alterado);
     connect(DtPrazo, &QDateEdit::dateChanged, this, [this] {
-        if (!FCarregando) FPrazoTocado = true;
+        if (FCarregando) return;
+        FPrazoTocado = true;
+        AtualizarEntregaPossivel();
     });
     connect(MmObs, &QPlainTextEdit::textChanged, this, alterado);
     for (TEditModerno* e : {EdDesconto, EdFrete, EdEmbalagem, EdRecebido})
