@@ -168,6 +168,21 @@ std::vector<THorario> Agendar(const TExpediente& e, const std::vector<TFaixa>& f
     return horarios;
 }
 
+std::vector<std::pair<QDateTime, QDateTime>> TrechosImpressos(const TExpediente& e, const THorario& h) {
+    std::vector<std::pair<QDateTime, QDateTime>> trechos;
+    if (!h.Inicio.isValid() || !h.Fim.isValid()) return trechos;
+    if (!h.Dividido) return {{h.Inicio, h.Fim}};
+    const TCalendario cal(e);
+    const int64_t fim = ParaMinutos(h.Fim);
+    int64_t t = ParaMinutos(h.Inicio), s = 0, ate = 0;
+    while (t < fim && cal.Janela(t, s, ate)) {
+        if (s >= fim) break;
+        trechos.emplace_back(ParaData(s), ParaData(std::min(ate, fim)));
+        t = ate;
+    }
+    return trechos;
+}
+
 QDate DataEntregaPossivel(const TExpediente& e, const QDateTime& fimProducao) {
     if (!fimProducao.isValid()) return {};
     const TCalendario cal(e);

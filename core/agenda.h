@@ -67,6 +67,10 @@ std::vector<THorario> Agendar(const TExpediente& e, const std::vector<TFaixa>& f
                               const std::vector<TTrabalho>& trabalhos, const QDateTime& agora,
                               QString* problema = nullptr);
 
+// Os trechos impressos de um trabalho dividido, um por janela de expediente entre o início e o fim (a
+// linha do tempo desenha os trechos, não a noite parada); o não dividido é um trecho só.
+std::vector<std::pair<QDateTime, QDateTime>> TrechosImpressos(const TExpediente& e, const THorario& h);
+
 // O dia em que o pedido pode ser entregue: o fim da produção mais os dias de pós-processamento, contados
 // em dias de expediente depois do dia do fim (com zero, o próprio dia).
 QDate DataEntregaPossivel(const TExpediente& e, const QDateTime& fimProducao);

@@ -40,8 +40,7 @@ QString Situacao(const TTrabalhoFila& t, const TPedidoFila* p) {
 TPagProducao::TPagProducao(QWidget* pai) : TPagina(pai) {}
 
 void TPagProducao::Construir() {
-    DefinirTitulo(QStringLiteral("Produção"),
-                  QStringLiteral("Fila das impressoras e datas de entrega"));
+    DefinirTitulo(QStringLiteral("Produção"), QStringLiteral("Fila das impressoras e datas de entrega"));
     AdicionarAcao(QStringLiteral("Expediente"), Glifo(0xE713), TEstiloBotao::ebSecundario, [this] {
         if (TDlgExpediente::Executar()) Atualizar();
     });
@@ -69,7 +68,8 @@ void TPagProducao::Construir() {
                      TCorteColuna::ccInteira);
     Grade->AddColuna(QStringLiteral("Fim"), {}, TTipoColuna::tcTexto, 11, Qt::AlignLeft,
                      TCorteColuna::ccInteira);
-    Grade->AddColuna(QStringLiteral("Pedido"), {}, TTipoColuna::tcForte, 10, Qt::AlignLeft, TCorteColuna::ccInteira);
+    Grade->AddColuna(QStringLiteral("Pedido"), {}, TTipoColuna::tcForte, 10, Qt::AlignLeft,
+                     TCorteColuna::ccInteira);
     Grade->AddColuna(QStringLiteral("Cliente"), {}, TTipoColuna::tcTexto, 18);
     Grade->AddColuna(QStringLiteral("Item"), {}, TTipoColuna::tcSuave, 18);
     Grade->AddColuna(QStringLiteral("Horas"), {}, TTipoColuna::tcTexto, 8, Qt::AlignRight,
@@ -122,6 +122,7 @@ void TPagProducao::Atualizar() {
     LbAviso->setVisible(!aviso.isEmpty());
 
     std::vector<TFaixaTempo> faixas;
+    const QDateTime fimDaLinha(FFila.Agora.date().addDays(kDias), QTime(0, 0));
     Grade->Limpar();
     for (const TFaixaFila& f : FFila.Faixas) {
         TFaixaTempo faixa;
@@ -130,12 +131,14 @@ void TPagProducao::Atualizar() {
             const TTrabalhoFila& t = FFila.Trabalhos[static_cast<size_t>(i)];
             const TPedidoFila* p = FFila.Pedido(t.T.DocumentoId);
             const QString codigo = FormatarCodigo(TipoPedido, t.Numero);
-            if (!t.T.Concluido)
-                faixa.Blocos.push_back({t.H.Inicio, t.H.Fim, codigo,
-                                        p && p->Atrasado               ? CorPerigo
-                                        : t.T.ImpressoraId == 0        ? CorTextoFraco
-                                        : t.Status == StatusEmProducao ? CorInfo
-                                                                       : CorPrimaria});
+            const TCor cor = p && p->Atrasado               ? CorPerigo
+                             : t.T.ImpressoraId == 0        ? CorTextoFraco
+                             : t.Status == StatusEmProducao ? CorInfo
+                                                            : CorPrimaria;
+            // Só o que começa nos dias mostrados vira bloco; o dividido, um por trecho impresso.
+            if (!t.T.Concluido && t.H.Inicio.isValid() && t.H.Inicio < fimDaLinha)
+                for (const auto& [de, ate] : TrechosImpressos(FFila.Expediente, t.H))
+                    faixa.Blocos.push_back({de, ate, codigo, cor});
             Grade->AddLinha(i + 1, {f.Impressora.Nome, Quando(t.H.Inicio), Quando(t.H.Fim), codigo, t.Cliente,
                                     t.Descricao, FormatarHoras(t.T.Horas), Situacao(t, p)});
         }

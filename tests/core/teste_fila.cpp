@@ -193,6 +193,22 @@ private slots:
         QCOMPARE(problema, QString());
     }
 
+    // O trabalho dividido guarda cada trecho impresso: sexta 16h–18h, sábado 8h–12h, segunda 8h–10h.
+    void trechos_do_dividido() {
+        const TExpediente e = ExpedientePadrao();
+        const std::vector<THorario> h = AgendarTexto(QStringLiteral("A:8 A:1"), Em(4, 16), e);
+        const auto texto = [&](const THorario& x) {
+            QStringList r;
+            for (const auto& [de, ate] : TrechosImpressos(e, x))
+                r << Texto(de) + QStringLiteral(" - ") + Texto(ate);
+            return r;
+        };
+        QCOMPARE(texto(h[0]),
+                 (QStringList{QStringLiteral("08 16:00 - 08 18:00"), QStringLiteral("09 08:00 - 09 12:00"),
+                              QStringLiteral("11 08:00 - 11 10:00")}));
+        QCOMPARE(texto(h[1]), QStringList{QStringLiteral("11 10:00 - 11 11:00")});
+    }
+
     // O expediente impossível vira uma frase e nenhum horário, nunca um laço sem fim.
     void expediente_impossivel_data() {
         QTest::addColumn<int>("caso");
