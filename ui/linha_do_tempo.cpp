@@ -71,10 +71,14 @@ void TLinhaDoTempo::paintEvent(QPaintEvent*) {
             const int x0 = x(b.Inicio), x1 = std::max(x(b.Fim), x0 + 2);
             const QRect r(x0 + 1, y + EscalaDpi(5), x1 - x0 - 1, altura);
             DesenharRetArredondado(p, r, EscalaDpi(4), b.Cor, CorSuperficie);
-            if (r.width() > EscalaDpi(36)) {
+            if (r.width() > EscalaDpi(24)) {
                 AplicarFonte(p, 8, CorBranco, true);
-                DesenharTexto(p, r.adjusted(EscalaDpi(6), 0, -EscalaDpi(4), 0), b.Texto,
-                              dtLinhaUnica | dtCentroV | dtReticencias);
+                const QRect dentro = r.adjusted(EscalaDpi(5), 0, -EscalaDpi(3), 0);
+                // Sem lugar para o código inteiro ("PED-0065"), só o número ("0065").
+                const QString texto = p.fontMetrics().horizontalAdvance(b.Texto) <= dentro.width()
+                                          ? b.Texto
+                                          : b.Texto.section(QLatin1Char('-'), -1);
+                DesenharTexto(p, dentro, texto, dtLinhaUnica | dtCentroV | dtReticencias);
             }
         }
     }
