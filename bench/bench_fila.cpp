@@ -1,6 +1,10 @@
 // A agenda da fila de produção: 500 trabalhos em 10 impressoras (metade imprime sozinha), de 20 min a 30 h,
-// com feriados e o expediente padrão, a partir de uma segunda às 9h30. O teto é de 5 ms.
+// com feriados e o expediente padrão, a partir de uma segunda às 9h30 (o teto é de 5 ms); e, com
+// FILAVANTO_BENCH_BANCO apontando para um banco já gerado (a demonstração de 300.000 documentos), a fila
+// montada dele inteira: a leitura dos pedidos em andamento, a agenda e as entregas.
 #include "core/agenda.h"
+#include "core/fila.h"
+#include "data/banco.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -34,6 +38,24 @@ void BM_AgendarQuinhentos(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * trabalhos);
 }
 BENCHMARK(BM_AgendarQuinhentos)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_MontarFilaDoBanco(benchmark::State& estado) {
+    const QString arquivo = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
+    if (arquivo.isEmpty()) {
+        estado.SkipWithError("sem FILAVANTO_BENCH_BANCO");
+        return;
+    }
+    TBanco banco;
+    banco.Inicializar(arquivo);
+    size_t trabalhos = 0;
+    for (auto _ : estado) {
+        const TFila f = MontarFila(banco, QDateTime(QDate(2027, 1, 4), QTime(9, 30)));
+        trabalhos = f.Trabalhos.size();
+        benchmark::DoNotOptimize(f.Pedidos.data());
+    }
+    estado.counters["trabalhos"] = static_cast<double>(trabalhos);
+}
+BENCHMARK(BM_MontarFilaDoBanco)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

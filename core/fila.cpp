@@ -89,11 +89,13 @@ void CarregarTrabalhos(TBanco& banco, int fora, TFila& fila, std::vector<TChave>
     const QString filtro = SqlStatus(StatusNaFila());
     const auto ajustes = CarregarAjustes(banco, filtro);
     const TConsulta q = banco.Abrir(
-        QStringLiteral("SELECT d.id AS doc, d.numero, d.status, d.data_entrega, COALESCE(c.nome, '') AS "
-                       "cliente, i.descricao, i.quantidade, i.tempo_h, i.impressora_id FROM documento d "
-                       "JOIN documento_item i ON i.documento_id = d.id LEFT JOIN cliente c ON c.id = "
-                       "d.cliente_id WHERE d.tipo = :tp AND d.status IN %1 AND d.id <> :fora ORDER BY d.id, "
-                       "i.id")
+        QStringLiteral(
+            "SELECT d.id AS doc, d.numero, d.status, d.data_entrega, COALESCE(c.nome, '') AS "
+            "cliente, i.descricao, i.quantidade, i.tempo_h, i.impressora_id FROM documento d INDEXED BY "
+            "ix_documento_situacao "
+            "JOIN documento_item i ON i.documento_id = d.id LEFT JOIN cliente c ON c.id = "
+            "d.cliente_id WHERE d.tipo = :tp AND d.status IN %1 AND d.id <> :fora ORDER BY d.id, "
+            "i.id")
             .arg(filtro),
         {TipoPedido, fora});
     int docAnterior = 0, item = 0;
@@ -199,6 +201,8 @@ void Calcular(TBanco& banco, TFila& fila, const std::vector<TChave>& chaves) {
         return std::make_tuple(!a.Atrasado, a.Possivel.toJulianDay(), a.Numero) <
                std::make_tuple(!b.Atrasado, b.Possivel.toJulianDay(), b.Numero);
     });
+    for (size_t i = 0; i < fila.Pedidos.size(); ++i)
+        fila.IndicePedidos[fila.Pedidos[i].DocumentoId] = i;
 }
 
 TFila Montar(TBanco& banco, const QDateTime& agora, int fora, const TDocumento* novo) {
@@ -245,9 +249,8 @@ void GarantirLinha(TBanco& banco, int documentoId, int item) {
 } // namespace
 
 const TPedidoFila* TFila::Pedido(int documentoId) const {
-    for (const TPedidoFila& p : Pedidos)
-        if (p.DocumentoId == documentoId) return &p;
-    return nullptr;
+    const auto i = IndicePedidos.find(documentoId);
+    return i == IndicePedidos.end() ? nullptr : &Pedidos[i->second];
 }
 
 TExpediente CarregarExpediente(TBanco& banco) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 class TBanco;
@@ -60,6 +61,7 @@ struct TFila {
     std::vector<TTrabalhoFila> Trabalhos;
     std::vector<TFaixaFila> Faixas;   // as impressoras pelo nome, "Sem impressora" por último (se houver)
     std::vector<TPedidoFila> Pedidos; // os atrasados primeiro, depois pela data possível
+    std::unordered_map<int, size_t> IndicePedidos; // documento -> posição em Pedidos
     const TPedidoFila* Pedido(int documentoId) const;
 };
 
