@@ -10,15 +10,20 @@
 #include "platform/relogio.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/pag_dashboard.h"
+#include "screens/producao/dlg_expediente.h"
 #include "screens/producao/pag_producao.h"
+#include "tests/screens/suporte_telas.h"
 #include "tests/suporte/ambiente.h"
+#include "tests/suporte/gravador.h"
 #include "ui/botao.h"
+#include "ui/check_moderno.h"
 #include "ui/data_moderna.h"
 #include "ui/grade.h"
 #include "ui/linha_do_tempo.h"
 #include "ui/rotulo.h"
 
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +123,49 @@ private slots:
         QTest::mouseClick(p->BtConcluida, Qt::LeftButton);
         QCOMPARE(p->Grade->Valor(0, 7).Texto(), QStringLiteral("Impressão concluída"));
         QCOMPARE(linha(1).at(1), QStringLiteral("04/01 08:00")); // o atrasado volta a começar agora
+    }
+
+    // O expediente pelo diálogo: a hora que não se lê e o fim antes do início são recusados com o foco no
+    // campo e nada gravado; o certo grava o horário, o dia fechado, os feriados e a impressora sozinha.
+    void dialogo_do_expediente() {
+        TBancoTeste banco;
+        TGravadorSistema sistema;
+        Banco->Exec(QStringLiteral("DELETE FROM impressora"));
+        const int a = Impressora(QStringLiteral("Alfa"));
+        TDlgExpediente d;
+        QVERIFY(MostrarAtivo(d));
+        QCOMPARE(d.EdInicio[0]->text(), QStringLiteral("08:00"));
+        QCOMPARE(d.EdFim[5]->text(), QStringLiteral("12:00"));
+        QCOMPARE(d.EdInicio[6]->text(), QString());
+        Digitar(d.EdFim[1], QStringLiteral("7h"));
+        QTest::mouseClick(d.BotaoSalvar(), Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QVERIFY2(sistema.Mensagens.last().Texto.contains(QStringLiteral("terça-feira")),
+                 qPrintable(sistema.Mensagens.last().Texto));
+        QCOMPARE(QApplication::focusWidget(), d.EdFim[1]);
+        Digitar(d.EdFim[1], QStringLiteral("7:00"));
+        QTest::mouseClick(d.BotaoSalvar(), Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QVERIFY2(sistema.Mensagens.last().Texto.contains(
+                     QStringLiteral("termina (07:00) antes de começar (08:00)")),
+                 qPrintable(sistema.Mensagens.last().Texto));
+        QCOMPARE(CarregarExpediente(*Banco), ExpedientePadrao());
+
+        Digitar(d.EdFim[1], QStringLiteral("17:30"));
+        d.EdInicio[5]->clear();
+        d.EdFim[5]->clear();
+        d.MmFeriados->setPlainText(QStringLiteral("25/12/2026\n01/01/2027"));
+        Digitar(d.EdPos, QStringLiteral("2"));
+        QCOMPARE(d.CkSozinha.size(), size_t(1));
+        d.CkSozinha[0].second->setChecked(true);
+        QTest::mouseClick(d.BotaoSalvar(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const TExpediente e = CarregarExpediente(*Banco);
+        QCOMPARE(e.Dias[1].Fim, QTime(17, 30));
+        QVERIFY(!e.Dias[5].Aberto());
+        QCOMPARE(e.Feriados, (std::vector<QDate>{QDate(2026, 12, 25), QDate(2027, 1, 1)}));
+        QCOMPARE(e.DiasPosProcessamento, 2);
+        QVERIFY(ImprimeSozinha(*Banco, a));
     }
 
     // 2.000 trabalhos em 10 impressoras: a página se monta de uma vez, longe de travar a janela.
