@@ -98,7 +98,9 @@ public:
     // primeira linha, o estoque mínimo e a marca da produção no pedido); 12: o resumo das listas
     // (quantos e quanto por tipo e situação, pelos gatilhos), os índices do nome do cliente, do total
     // e das bobinas em uso, e os dois juntos num banco que já estava no 10 ou no 11
-    static constexpr int VersaoEsquema = 12;
+    // 13: a fila de produção (expediente, feriados, pós-processamento, impressoras que imprimem
+    // sozinhas e a ordem dos trabalhos)
+    static constexpr int VersaoEsquema = 13;
     int Versao();
 
 private:
@@ -125,6 +127,7 @@ private:
     void CriarResumoDocumentos();
     void CriarEstoque();
     void AbrirSaldosDeEstoque();
+    void CriarFila();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

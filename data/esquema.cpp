@@ -290,6 +290,7 @@ void TBanco::CriarEstrutura() {
     CriarCanais();
     CriarPagamentos();
     CriarEstoque();
+    CriarFila();
     // Os gatilhos por último: a cópia do backup (VACUUM INTO) recria os gatilhos depois das tabelas e
     // dos índices, e o arquivo copiado sai igual ao original.
     CriarResumoDocumentos();

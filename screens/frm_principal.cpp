@@ -21,6 +21,7 @@
 #include "screens/pagamentos/pag_cobrar.h"
 #include "screens/pagamentos/pag_mei.h"
 #include "screens/precificacao/pag_calculadora.h"
+#include "screens/producao/pag_producao.h"
 #include "ui/desenho.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
@@ -64,7 +65,8 @@ const TEntradaMenu kMenu[] = {
     {nullptr, "cobrar", u"A receber", 0xEA8F},
     {nullptr, "mei", u"MEI", 0xE9D2},
     {nullptr, "clientes", u"Clientes", 0xE716},
-    {u"PRODUÇÃO", "produtos", u"Produtos", 0xE7B8},
+    {u"PRODUÇÃO", "producao", u"Produção", 0xE90F},
+    {nullptr, "produtos", u"Produtos", 0xE7B8},
     {nullptr, "materiais", u"Materiais", 0xE790},
     {nullptr, "impressoras", u"Impressoras", 0xE749},
     {u"SISTEMA", "configuracoes", u"Configurações", 0xE713},
@@ -323,6 +325,7 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     if (chave == QLatin1String("cobrar")) return TPagina::Criar<TPagCobrar>(FConteudo);
     if (chave == QLatin1String("mei")) return TPagina::Criar<TPagMei>(FConteudo);
     if (chave == QLatin1String("clientes")) return TPagina::Criar<TPagClientes>(FConteudo);
+    if (chave == QLatin1String("producao")) return TPagina::Criar<TPagProducao>(FConteudo);
     if (chave == QLatin1String("produtos")) return TPagina::Criar<TPagProdutos>(FConteudo);
     if (chave == QLatin1String("materiais")) return TPagina::Criar<TPagMateriais>(FConteudo);
     if (chave == QLatin1String("impressoras")) return TPagina::Criar<TPagImpressoras>(FConteudo);
@@ -424,6 +427,10 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (tecla->key() == Qt::Key_F4) {
             AbrirPagina(QStringLiteral("calculadora"));
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F6) {
+            AbrirPagina(QStringLiteral("producao"));
             return true;
         }
         if (tecla->key() == Qt::Key_F5) {

@@ -2,6 +2,7 @@
 
 #include "core/cobrar.h"
 #include "core/documento.h"
+#include "core/fila.h"
 #include "core/formatacao.h"
 #include "core/mei.h"
 #include "core/painel.h"
@@ -30,6 +31,22 @@
 #include <QScrollBar>
 
 namespace {
+
+// As próximas entregas com a situação "Atrasado" no pedido que a fila de produção não entrega até a data
+// combinada.
+void CarregarEntregas(TGrade* grade) {
+    const TFila fila = MontarFila(*Banco, Agora());
+    grade->Limpar();
+    for (TConsulta c = ProximasEntregas(*Banco); !c.Fim(); c.Proximo()) {
+        const int id = static_cast<int>(c.Inteiro(QStringLiteral("id")));
+        const TPedidoFila* p = fila.Pedido(id);
+        grade->AddLinha(id, {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
+                             c.Valor(QStringLiteral("prazo")),
+                             p && p->Atrasado ? TValor(QStringLiteral("Atrasado")) : c.Valor(QStringLiteral("status")),
+                             c.Valor(QStringLiteral("total"))});
+    }
+    grade->Finalizar();
+}
 
 struct TDefKpi {
     const char16_t* Legenda;
@@ -206,7 +223,7 @@ void TPagDashboard::Atualizar() {
     FGrafico->Definir(rotulos, valores);
     FLbGrafico->setText(QStringLiteral("Total no período: ") + FormatarMoeda(soma));
 
-    FGradeEntregas->CarregarDataSet(ProximasEntregas(*Banco));
+    CarregarEntregas(FGradeEntregas);
     FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
 
     // As três esperas mais longas e os totais da lista inteira, sem montar a lista.

@@ -17,6 +17,8 @@ constexpr TIconeMapeado kTabela[] = {
     {0xE72C, 0xE5D5, "refresh"},              // Limpar, Verificar atualizações, Tentar de novo
     {0xE73E, 0xE5CA, "check"},                // Salvar, Testar conexão, Instalar agora
     {0xE749, 0xE8AD, "print"},                // Impressoras, Imprimir / PDF
+    {0xE74A, 0xE5D8, "arrow_upward"},         // Subir na fila
+    {0xE74B, 0xE5DB, "arrow_downward"},       // Descer na fila
     {0xE74D, 0xE872, "delete"},               // Excluir, Remover
     {0xE74E, 0xE161, "save"},                 // Salvar alterações, Fazer backup agora
     {0xE77B, 0xE7FD, "person"},               // Cliente, Novo cliente

@@ -4,6 +4,7 @@
 #include "core/catalogo.h"
 #include "core/clientes.h"
 #include "core/custo.h"
+#include "core/fila.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
 #include "output/documento_html.h"
@@ -129,6 +130,7 @@ void TDlgDocumento::ConstruirCabecalho() {
     DtEmissao = CriarData(FCorpo, 420, 14, 150, QStringLiteral("Emissão"));
     DtPrazo = CriarData(FCorpo, 586, 14, 150, QString());
     LbPrazo = CriarRotulo(FCorpo, 586, 14, QString(), 9, CorTextoSuave, true);
+    LbEntregaPossivel = CriarRotulo(FCorpo, 588, 77, QString(), 8, CorInfo, true);
     CbStatus = CriarCombo(FCorpo, 752, 14, 160, QStringLiteral("Status"));
     for (const QString& s : StatusDoTipo(FDoc.Tipo))
         CbStatus->AdicionarId(s, 0);
@@ -289,6 +291,11 @@ void TDlgDocumento::LigarAlteracoes() {
         connect(c, &QComboBox::currentIndexChanged, this, alterado);
     for (TDataModerna* d : {DtEmissao, DtPrazo})
         connect(d, &QDateEdit::dateChanged, this, alterado);
+    connect(DtPrazo, &QDateEdit::dateChanged, this, [this] {
+        if (FCarregando) return;
+        FPrazoTocado = true;
+        AtualizarEntregaPossivel();
+    });
     connect(MmObs, &QPlainTextEdit::textChanged, this, alterado);
     for (TEditModerno* e : {EdDesconto, EdFrete, EdEmbalagem, EdRecebido})
         if (e) connect(e, &QLineEdit::textChanged, this, alterado);
@@ -405,6 +412,23 @@ void TDlgDocumento::AtualizarItens() {
     if (anterior >= 0 && FGrade->Quantidade() > 0)
         FGrade->SelecionarLinha(std::min(anterior, FGrade->Quantidade() - 1));
     AtualizarTotais();
+    AtualizarEntregaPossivel();
+}
+
+void TDlgDocumento::AtualizarEntregaPossivel() {
+    const QDate possivel = EntregaPossivelDocumento(*Banco, FDoc, Agora());
+    if (!possivel.isValid()) {
+        LbEntregaPossivel->setText(QStringLiteral("Sem expediente para a fila"));
+        return;
+    }
+    if (EhPedido() && FDoc.Id == 0 && !FPrazoTocado) {
+        QScopedValueRollback<bool> carregando(FCarregando, true);
+        DtPrazo->setDate(possivel);
+    }
+    LbEntregaPossivel->setText(QStringLiteral("Entrega possível em ") +
+                               possivel.toString(QStringLiteral("dd/MM")));
+    // A data combinada do pedido antes da possível: em vermelho, como os atrasados da produção.
+    AplicarFonte(LbEntregaPossivel, 8, EhPedido() && possivel > DtPrazo->date() ? CorPerigo : CorInfo, true);
 }
 
 void TDlgDocumento::AtualizarTotais() {

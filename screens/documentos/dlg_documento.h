@@ -66,6 +66,7 @@ public:
     TDataModerna* DtEmissao = nullptr;
     TDataModerna* DtPrazo = nullptr;
     TRotulo* LbPrazo = nullptr;
+    TRotulo* LbEntregaPossivel = nullptr; // pela fila de produção, como se o documento entrasse agora
     TComboModerno* CbStatus = nullptr;
     TComboModerno* CbPagamento = nullptr;
     TComboModerno* CbCanal = nullptr;
@@ -120,6 +121,7 @@ private:
     void ExibirDocumento();
     void LerCampos();
     void AtualizarItens();
+    void AtualizarEntregaPossivel();
     void AtualizarTotais();
     void AtualizarPagamentos();
     // O valor recebido relido do banco (depois do Pix ou de um lançamento), sem marcar alteração.
@@ -137,6 +139,7 @@ private:
     TTabelaCanal FTabela; // as regras de hoje do canal do documento, para os itens novos ou editados
     bool FCarregando = false;
     bool FModificado = false;
+    bool FPrazoTocado = false; // o pedido novo segue a data possível até o usuário escolher outra
     int FAbrirId = 0;
     // O valor recebido que o banco tinha quando o documento foi mostrado (ou salvo): o que outro
     // processo lançar enquanto o diálogo está aberto soma-se ao que o usuário mudou, não some.

@@ -127,6 +127,8 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &w);
         QTest::keyClick(&w, Qt::Key_F4);
         QCOMPARE(w.Atual(), QStringLiteral("calculadora"));
+        QTest::keyClick(&w, Qt::Key_F6);
+        QCOMPARE(w.Atual(), QStringLiteral("producao"));
 
         w.AbrirPagina(QStringLiteral("dashboard"));
         QDialog dialogo(&w);

@@ -90,7 +90,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList faltas;
         for (const char* chave :
-             {"dashboard", "pedidos", "orcamentos", "clientes", "produtos", "materiais", "impressoras"}) {
+             {"dashboard", "pedidos", "orcamentos", "clientes", "producao", "produtos", "materiais", "impressoras"}) {
             const QString k = QString::fromLatin1(chave);
             w.AbrirPagina(k);
             QApplication::processEvents();
