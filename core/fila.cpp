@@ -205,12 +205,35 @@ void Calcular(TBanco& banco, TFila& fila, const std::vector<TChave>& chaves) {
         fila.IndicePedidos[fila.Pedidos[i].DocumentoId] = i;
 }
 
+// Os trabalhos lidos por último, enquanto nada muda no banco: o editor pergunta a entrega possível a
+// cada item mudado, e numa loja de muitos pedidos em andamento ler a fila é o que mais custa.
+struct TTrabalhosLidos {
+    const TBanco* Banco = nullptr;
+    QString Marca;
+    int Fora = -1;
+    std::vector<TTrabalhoFila> Trabalhos;
+    std::vector<TChave> Chaves;
+};
+
+void CarregarTrabalhosGuardados(TBanco& banco, int fora, TFila& fila, std::vector<TChave>& chaves) {
+    static TTrabalhosLidos guardados;
+    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
+    if (guardados.Banco != &banco || guardados.Marca != marca || guardados.Fora != fora) {
+        TFila lida;
+        std::vector<TChave> lidas;
+        CarregarTrabalhos(banco, fora, lida, lidas);
+        guardados = {&banco, marca, fora, std::move(lida.Trabalhos), std::move(lidas)};
+    }
+    fila.Trabalhos = guardados.Trabalhos;
+    chaves = guardados.Chaves;
+}
+
 TFila Montar(TBanco& banco, const QDateTime& agora, int fora, const TDocumento* novo) {
     TFila fila;
     fila.Agora = agora;
     fila.Expediente = CarregarExpediente(banco);
     std::vector<TChave> chaves;
-    CarregarTrabalhos(banco, fora, fila, chaves);
+    CarregarTrabalhosGuardados(banco, fora, fila, chaves);
     if (novo) {
         int item = 0;
         for (const TItemDoc& i : novo->Itens) {
