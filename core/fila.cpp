@@ -208,7 +208,7 @@ void Calcular(TBanco& banco, TFila& fila, const std::vector<TChave>& chaves) {
 // Os trabalhos lidos por último, enquanto nada muda no banco: o editor pergunta a entrega possível a
 // cada item mudado, e numa loja de muitos pedidos em andamento ler a fila é o que mais custa.
 struct TTrabalhosLidos {
-    const TBanco* Banco = nullptr;
+    const TBanco* Conexao = nullptr;
     QString Marca;
     int Fora = -1;
     std::vector<TTrabalhoFila> Trabalhos;
@@ -218,7 +218,7 @@ struct TTrabalhosLidos {
 void CarregarTrabalhosGuardados(TBanco& banco, int fora, TFila& fila, std::vector<TChave>& chaves) {
     static TTrabalhosLidos guardados;
     const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
-    if (guardados.Banco != &banco || guardados.Marca != marca || guardados.Fora != fora) {
+    if (guardados.Conexao != &banco || guardados.Marca != marca || guardados.Fora != fora) {
         TFila lida;
         std::vector<TChave> lidas;
         CarregarTrabalhos(banco, fora, lida, lidas);
