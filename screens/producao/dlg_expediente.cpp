@@ -3,12 +3,14 @@
 #include "core/catalogo.h"
 #include "core/fila.h"
 #include "data/banco.h"
+#include "ui/area_rolavel.h"
 #include "ui/check_moderno.h"
 #include "ui/edit_moderno.h"
 #include "ui/formulario.h"
 #include "ui/icones.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -71,10 +73,19 @@ TDlgExpediente::TDlgExpediente(QWidget* pai) : TDlgBase(pai) {
               QStringLiteral("O trabalho começa no expediente e pode passar do fim dele; nas outras ele "
                              "para no fim do expediente e continua no dia seguinte."),
               CorTextoSuave);
-    int y = 356;
-    for (const TImpressoraInfo& i : ListarImpressoras(*Banco, true)) {
-        if (y > 520) break; // mais do que cabe: as outras ficam como estão
-        TCheckModerno* c = CriarCheck(FCorpo, 420, y, 300, i.Nome);
+    // Todas as impressoras ativas, numa lista que rola quando passam do que cabe.
+    const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(*Banco, true);
+    QWidget* caixa = CriarPainel(FCorpo, TAlinhamento::alNenhum, CorSuperficie, 0);
+    caixa->setGeometry(EscalaDpi(420), EscalaDpi(356), EscalaDpi(300), EscalaDpi(196));
+    QScrollArea* area = nullptr;
+    QWidget* lista = CriarAreaRolavel(caixa, 280, std::max<int>(1, int(impressoras.size())) * 32, &area);
+    QPalette branca = area->palette();
+    branca.setColor(QPalette::Window, ParaQColor(CorSuperficie));
+    for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), lista})
+        w->setPalette(branca);
+    int y = 0;
+    for (const TImpressoraInfo& i : impressoras) {
+        TCheckModerno* c = CriarCheck(lista, 0, y, 280, i.Nome);
         c->setChecked(ImprimeSozinha(*Banco, i.Id));
         CkSozinha.emplace_back(i.Id, c);
         y += 32;

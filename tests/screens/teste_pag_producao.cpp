@@ -166,6 +166,19 @@ private slots:
         QCOMPARE(e.Feriados, (std::vector<QDate>{QDate(2026, 12, 25), QDate(2027, 1, 1)}));
         QCOMPARE(e.DiasPosProcessamento, 2);
         QVERIFY(ImprimeSozinha(*Banco, a));
+
+        // Mais impressoras do que cabem à vista: todas na lista (ela rola), e a última também grava.
+        std::vector<int> outras;
+        for (int k = 0; k < 8; ++k)
+            outras.push_back(Impressora(QStringLiteral("Outra %1").arg(k)));
+        TDlgExpediente muitas;
+        QVERIFY(MostrarAtivo(muitas));
+        QCOMPARE(muitas.CkSozinha.size(), size_t(9));
+        QCOMPARE(muitas.CkSozinha.back().first, outras.back());
+        muitas.CkSozinha.back().second->setChecked(true);
+        QTest::mouseClick(muitas.BotaoSalvar(), Qt::LeftButton);
+        QCOMPARE(muitas.result(), int(QDialog::Accepted));
+        QVERIFY(ImprimeSozinha(*Banco, outras.back()));
     }
 
     // 2.000 trabalhos em 10 impressoras: a página se monta de uma vez, longe de travar a janela.
