@@ -33,36 +33,42 @@ const QString kOrdem = QStringLiteral(
     "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
     "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta");
 
+// As regras de cada lado, depois do que escolhe as linhas: o pedido com saldo (a meio centavo) que está
+// pronto, entregue ou com a entrega vencida; o orçamento enviado parado desde antes de :limite.
+QString RegraPedido() {
+    return QStringLiteral(" AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") + StatusPronto +
+           QStringLiteral("', '") + StatusEntregue +
+           QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))");
+}
+
+QString RegraOrcamento() {
+    return QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") + StatusEnviado +
+           QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite");
+}
+
+QString Pausa(bool pausados) {
+    return QStringLiteral(" AND ") + (pausados ? QString() : QStringLiteral("NOT ")) +
+           QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
+}
+
 // Os pedidos com saldo só do índice dos que têm saldo (com a entrega e a última mudança), e os
 // orçamentos parados pelo de tipo e situação, com as colunas dadas (sem tabela além de `d`): as regras
 // de SqlLista para contar, somar e ordenar sem ler um documento inteiro.
 QString SqlLadosNoIndice(const QString& colunas) {
-    const QString pausa = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
     return QStringLiteral("SELECT 'P' AS lado, ") + colunas +
            QStringLiteral(" FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > "
                           "d.valor_pago AND d.status <> '") +
-           StatusCancelado + QStringLiteral("' AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
-           StatusPronto + QStringLiteral("', '") + StatusEntregue +
-           QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))") + pausa +
-           QStringLiteral(" UNION ALL SELECT 'O', ") + colunas +
-           QStringLiteral(" FROM documento d WHERE d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
-           StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite") + pausa;
+           StatusCancelado + QLatin1Char('\'') + RegraPedido() + Pausa(false) +
+           QStringLiteral(" UNION ALL SELECT 'O', ") + colunas + QStringLiteral(" FROM documento d WHERE ") +
+           RegraOrcamento() + Pausa(false);
 }
 
-// Os dois lados com as colunas dadas; pausados: só os marcados "não lembrar" (para voltar a lembrar).
+// Os dois lados com as colunas dadas (terminadas em WHERE); pausados: só os marcados "não lembrar"
+// (para voltar a lembrar).
 QString SqlLista(const QString& colunas, bool pausados) {
-    const QString pausa =
-        QStringLiteral(" AND ") + (pausados ? QString() : QStringLiteral("NOT ")) +
-        QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
     return colunas + QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'P' AND status <> '") +
-           StatusCancelado +
-           QStringLiteral(
-               "' AND total > valor_pago) AND d.total - d.valor_pago >= 0.005 AND (d.status IN ('") +
-           StatusPronto + QStringLiteral("', '") + StatusEntregue +
-           QStringLiteral("') OR (d.data_entrega <> '' AND d.data_entrega < :hoje))") + pausa +
-           QStringLiteral(" UNION ALL ") + colunas +
-           QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
-           StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite") + pausa;
+           StatusCancelado + QStringLiteral("' AND total > valor_pago)") + RegraPedido() + Pausa(pausados) +
+           QStringLiteral(" UNION ALL ") + colunas + RegraOrcamento() + Pausa(pausados);
 }
 
 // Mudado antes do começo deste dia: parado há `diasOrcamento` dias ou mais.

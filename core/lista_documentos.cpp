@@ -164,16 +164,8 @@ TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPe
 }
 
 TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f) {
-    std::vector<TValor> v;
-    const bool semBusca = f.Busca.isEmpty();
-    const QString deOnde = semBusca ? SqlDeOndeDoResumoSemBusca(f) : SqlDeOnde(f, TCaminho::cmPeloCliente);
-    banco.Percorrer(QStringLiteral("SELECT ") + (semBusca ? SqlResumoSemBusca() : SqlResumoDaLista()) + deOnde,
-                    ParametrosDoCaminho(f),
-                    [&v](const TConsulta& q) {
-                        for (int i = 0; i < q.Colunas().size(); ++i)
-                            v.push_back(q.Celula(i));
-                    });
-    return ResumoDosValores(v);
+    // O mesmo comando com que a lista aos trechos começa (e só ele: nenhuma linha é lida).
+    return TPaginasDocumentos(banco, f).Resumo();
 }
 
 TPaginasDocumentos::TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro, int achadosPeloDocumento)

@@ -105,6 +105,17 @@ unsigned FlagsAlinhamento(Qt::AlignmentFlag a) {
     return dtEsquerda;
 }
 
+// Uma linha de `largura` células no fim de `celulas`: além das colunas, não há onde mostrar; as que
+// faltam ficam nulas.
+void AcrescentarLinha(std::vector<TValor>& celulas, size_t largura, std::initializer_list<TValor> valores) {
+    const size_t inicio = celulas.size();
+    for (const TValor& v : valores) {
+        if (celulas.size() - inicio == largura) break;
+        celulas.push_back(v);
+    }
+    celulas.resize(inicio + largura, TValor::Nulo());
+}
+
 } // namespace
 
 TGrade::TGrade(QWidget* pai)
@@ -138,12 +149,7 @@ void TGrade::AddColuna(const QString& titulo, const QString& campo, TTipoColuna 
 }
 
 void TTrechoGrade::Adicionar(int id, std::initializer_list<TValor> valores) {
-    const size_t inicio = FCelulas.size();
-    for (const TValor& v : valores) {
-        if (FCelulas.size() - inicio == FLargura) break;
-        FCelulas.push_back(v);
-    }
-    FCelulas.resize(inicio + FLargura, TValor::Nulo());
+    AcrescentarLinha(FCelulas, FLargura, valores);
     FIds.push_back(id);
 }
 
@@ -239,13 +245,8 @@ void TGrade::Reancorar() {
 }
 
 void TGrade::AddLinha(int id, std::initializer_list<TValor> valores) {
-    const size_t inicio = FCelulas.size();
-    // Além das colunas, não há onde mostrar.
-    for (const TValor& v : valores) {
-        if (FCelulas.size() - inicio == Largura()) break;
-        FCelulas.push_back(v);
-    }
-    FecharLinha(id, inicio);
+    AcrescentarLinha(FCelulas, Largura(), valores);
+    FIds.push_back(id);
 }
 
 void TGrade::FecharLinha(int id, size_t inicio) {
