@@ -58,18 +58,12 @@ struct TEntradaMenu {
 };
 
 const TEntradaMenu kMenu[] = {
-    {u"PRINCIPAL", "dashboard", u"Painel", 0xE80F},
-    {nullptr, "calculadora", u"Calculadora", 0xE8EF},
-    {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5},
-    {nullptr, "pedidos", u"Pedidos", 0xE7BF},
-    {nullptr, "cobrar", u"A receber", 0xEA8F},
-    {nullptr, "mei", u"MEI", 0xE9D2},
-    {nullptr, "clientes", u"Clientes", 0xE716},
-    {u"PRODUÇÃO", "producao", u"Produção", 0xE90F},
-    {nullptr, "produtos", u"Produtos", 0xE7B8},
-    {nullptr, "materiais", u"Materiais", 0xE790},
-    {nullptr, "impressoras", u"Impressoras", 0xE749},
-    {u"SISTEMA", "configuracoes", u"Configurações", 0xE713},
+    {u"PRINCIPAL", "dashboard", u"Painel", 0xE80F},   {nullptr, "calculadora", u"Calculadora", 0xE8EF},
+    {u"VENDAS", "orcamentos", u"Orçamentos", 0xE8A5}, {nullptr, "pedidos", u"Pedidos", 0xE7BF},
+    {nullptr, "cobrar", u"A receber", 0xEA8F},        {nullptr, "mei", u"MEI", 0xE9D2},
+    {nullptr, "clientes", u"Clientes", 0xE716},       {u"PRODUÇÃO", "producao", u"Produção", 0xE90F},
+    {nullptr, "produtos", u"Produtos", 0xE7B8},       {nullptr, "materiais", u"Materiais", 0xE790},
+    {nullptr, "impressoras", u"Impressoras", 0xE749}, {u"SISTEMA", "configuracoes", u"Configurações", 0xE713},
 };
 
 const QString kPainel = QStringLiteral("dashboard");
@@ -98,7 +92,7 @@ protected:
 
 } // namespace
 
-TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
+TFrmPrincipal::TFrmPrincipal(const QString& paginaInicial, QWidget* pai) : QWidget(pai, Qt::Window) {
     setWindowTitle(QStringLiteral("Filavanto \u2014 Orçamentos e pedidos de impressão 3D"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -124,7 +118,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* pai) : QWidget(pai, Qt::Window) {
     layout->addWidget(FSidebar);
     layout->addWidget(FConteudo, 1);
     ConstruirMenu();
-    AbrirPagina(kPainel);
+    AbrirPagina(EhPagina(paginaInicial) ? paginaInicial : kPainel);
 
     QIcon icone;
     for (const int lado : {16, 32, 48, 256})
@@ -238,8 +232,8 @@ void TFrmPrincipal::ConstruirMenu() {
                 CriarRotulo(FSidebar, 26, FProximoTopo, QString::fromUtf16(e.Secao), 8, CorMenuSecao, true);
             // No menu estreito a seção é um traço no lugar do nome, na mesma altura.
             secao.Traco = CriarPainel(FSidebar, TAlinhamento::alNenhum, CorMenuDivisa, 0);
-            secao.Traco->setGeometry(EscalaDpi(24), EscalaDpi(FProximoTopo + 8), EscalaDpi(kLarguraMenuEstreito - 48),
-                                     std::max(1, EscalaDpi(1)));
+            secao.Traco->setGeometry(EscalaDpi(24), EscalaDpi(FProximoTopo + 8),
+                                     EscalaDpi(kLarguraMenuEstreito - 48), std::max(1, EscalaDpi(1)));
             secao.Traco->hide();
             FSecoes.push_back(secao);
             FProximoTopo += 24;
@@ -264,9 +258,11 @@ void TFrmPrincipal::ConstruirMenu() {
     FRodapeEmpresa->resize(EscalaDpi(kLarguraMenu - 36), FRodapeEmpresa->fontMetrics().height());
     // Numa janela baixa os atalhos e a versão saem do rodapé: a versão fica na dica do nome.
     FRodapeEmpresa->setToolTip(QStringLiteral("Versão ") + VersaoAtual());
-    FRodapeAtalhos = CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"),
-                                 8, CorMenuSecao, false);
-    FRodapeVersao = CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
+    FRodapeAtalhos =
+        CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
+                    CorMenuSecao, false);
+    FRodapeVersao =
+        CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
 }
@@ -275,7 +271,8 @@ void TFrmPrincipal::ConstruirMenu() {
 // que os cards e formulários pedem.
 void TFrmPrincipal::AjustarMenu() {
     const bool estreito = width() < EscalaDpi(kLarguraJanelaMenuLargo);
-    if (FSidebar->property("estreito").isValid() && FSidebar->property("estreito").toBool() == estreito) return;
+    if (FSidebar->property("estreito").isValid() && FSidebar->property("estreito").toBool() == estreito)
+        return;
     FSidebar->setProperty("estreito", estreito);
     const int largura = EscalaDpi(estreito ? kLarguraMenuEstreito : kLarguraMenu);
     FSidebar->setFixedWidth(largura);
@@ -311,6 +308,11 @@ void TFrmPrincipal::AjustarRodape() {
 
 bool TFrmPrincipal::MenuEstreito() const {
     return FSidebar->property("estreito").toBool();
+}
+
+bool TFrmPrincipal::EhPagina(const QString& chave) {
+    return std::any_of(std::begin(kMenu), std::end(kMenu),
+                       [&chave](const TEntradaMenu& e) { return chave == QLatin1String(e.Chave); });
 }
 
 TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {

@@ -41,7 +41,11 @@ constexpr int kLarguraJanelaMenuLargo = 1340;
 // primeira visita e ficam até o fim.
 class TFrmPrincipal : public QWidget {
 public:
-    explicit TFrmPrincipal(QWidget* pai = nullptr);
+    // `paginaInicial`: a página que abre primeiro (vazia ou desconhecida: o painel); as outras, e o
+    // painel, só são montadas e lidas quando abertas.
+    explicit TFrmPrincipal(const QString& paginaInicial = {}, QWidget* pai = nullptr);
+    // A chave é de uma página do menu.
+    static bool EhPagina(const QString& chave);
     ~TFrmPrincipal() override;
 
     void AbrirPagina(const QString& chave);
@@ -72,7 +76,7 @@ protected:
 private:
     void ConstruirMenu();
     void AjustarMenu();
-    void AjustarRodape(); // o que o rodapé do menu mostra, pela altura e pela largura do menu
+    void AjustarRodape();     // o que o rodapé do menu mostra, pela altura e pela largura do menu
     QString FMarcaContadores; // o banco e o dia da última contagem do menu
     TPagina* CriarPagina(const QString& chave);
     bool RolarComRoda(QWheelEvent* evento);

@@ -38,7 +38,7 @@ TPartida::~TPartida() {
     BancoAberto.reset();
 }
 
-bool TPartida::Montar() {
+bool TPartida::Montar(const QString& paginaInicial) {
     auto splash = std::make_unique<TFrmSplash>();
     splash->show();
     splash->Status(QStringLiteral("Abrindo banco de dados..."), 35);
@@ -59,7 +59,7 @@ bool TPartida::Montar() {
         QCoreApplication::exit(1);
     };
     splash->Status(QStringLiteral("Preparando a interface..."), 75);
-    Janela = std::make_unique<TFrmPrincipal>();
+    Janela = std::make_unique<TFrmPrincipal>(paginaInicial);
     splash->Status(QStringLiteral("Pronto!"), 100);
     return true;
 }

@@ -23,7 +23,8 @@ struct TPartida {
     ~TPartida(); // fecha a janela, tira o banco da referência global e o libera
 
     // Tela de abertura, banco e janela. false: o banco não abriu (a mensagem já foi mostrada).
-    bool Montar();
+    // `paginaInicial`: a página em que a janela abre (vazia: o painel).
+    bool Montar(const QString& paginaInicial = {});
 };
 
 // A partida do programa: uma cópia por sessão, formatação pt-BR, tela de abertura, banco aberto

@@ -43,15 +43,16 @@ QSize LerTamanhoCaptura(const QString& texto) {
 int CapturarJanela(const QString& chave, const QString& arquivo, const QSize& tamanho) {
     // Sem caixas de mensagem: uma captura roda sem ninguém para clicar; erros vão para o stderr.
     InstalarFormatacao();
+    // Uma página do menu é a primeira a abrir: o painel não é lido para ser trocado em seguida.
     TPartida partida;
-    if (!partida.Montar()) return 1;
+    if (!partida.Montar(TFrmPrincipal::EhPagina(chave) ? chave : QString())) return 1;
     TFrmPrincipal& janela = *partida.Janela;
     const QSize t = tamanho.isValid() ? tamanho : QSize(1360, 860);
     janela.resize(EscalaDpi(t.width()), EscalaDpi(t.height()));
     janela.show();
     for (const TTipoCaptura& tipo : kTipos)
         if (tipo.Aceita(chave)) return tipo.Capturar(janela, chave, arquivo);
-    // A janela abre no painel, já carregado: abri-lo de novo leria tudo duas vezes.
+    // A janela já abriu na página: abri-la de novo leria tudo duas vezes.
     if (chave != janela.Atual()) janela.AbrirPagina(chave);
     QApplication::processEvents();
     return GravarCaptura(&janela, arquivo);
