@@ -1,7 +1,7 @@
-#include "tools/captura.h"
-#include "tools/galeria.h"
 #include "platform/memoria.h"
 #include "screens/partida.h"
+#include "tools/captura.h"
+#include "tools/galeria.h"
 #include "ui/aplicacao.h"
 #include "update/instalacao.h"
 

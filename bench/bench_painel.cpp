@@ -220,7 +220,8 @@ void MedirPartida(benchmark::State& estado, const QString& pasta) {
     double programaS = 0, minimaS = 0;
     for (auto _ : estado) {
         const double p = TempoDoProcesso(programa, captura, pasta);
-        minimaS += TempoDoProcesso(QStringLiteral(FILAVANTO_JANELA_MINIMA), {pasta + QStringLiteral("/minima.bmp")}, pasta);
+        minimaS += TempoDoProcesso(QStringLiteral(FILAVANTO_JANELA_MINIMA),
+                                   {pasta + QStringLiteral("/minima.bmp")}, pasta);
         programaS += p;
         estado.SetIterationTime(p);
     }

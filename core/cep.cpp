@@ -33,7 +33,8 @@ QUrl UrlDoCep(const QString& servico, const QString& cep) {
     if (!modelo.contains(QLatin1String("{cep}"))) return {};
     QUrl url(QString(modelo).replace(QLatin1String("{cep}"), d), QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
         return {};
     return url;
 }
@@ -84,13 +85,14 @@ TChamadaHttp ChamadaCep(const QUrl& url) {
     return c;
 }
 
-void ConsultarCep(const QString& servico, const QString& cep, std::function<void(const TRespostaCep&)> aoTerminar) {
+void ConsultarCep(const QString& servico, const QString& cep,
+                  std::function<void(const TRespostaCep&)> aoTerminar) {
     const QUrl url = UrlDoCep(servico, cep);
     if (url.isEmpty()) return;
     const QString d = DigitosCep(cep);
-    ExecutarHttpEmSegundoPlano(ChamadaCep(url), [d, aoTerminar = std::move(aoTerminar)](const TRetornoHttp& r) {
-        aoTerminar(LerRespostaCep(d, r));
-    });
+    ExecutarHttpEmSegundoPlano(
+        ChamadaCep(url),
+        [d, aoTerminar = std::move(aoTerminar)](const TRetornoHttp& r) { aoTerminar(LerRespostaCep(d, r)); });
 }
 
 TEndereco CompletarEndereco(const TEndereco& atual, const TEndereco& doServico) {

@@ -33,7 +33,7 @@ enum class TSituacaoCep {
 
 struct TRespostaCep {
     TSituacaoCep Situacao = TSituacaoCep::scSemResposta;
-    QString Cep; // os oito algarismos consultados
+    QString Cep;        // os oito algarismos consultados
     TEndereco Endereco; // Rua, Bairro, Cidade e Uf, quando encontrado
 };
 
@@ -46,7 +46,8 @@ TChamadaHttp ChamadaCep(const QUrl& url);
 
 // Consulta em segundo plano e volta na hora; `aoTerminar` roda depois, na linha da interface (não
 // roda quando o CEP ou o serviço não servem).
-void ConsultarCep(const QString& servico, const QString& cep, std::function<void(const TRespostaCep&)> aoTerminar);
+void ConsultarCep(const QString& servico, const QString& cep,
+                  std::function<void(const TRespostaCep&)> aoTerminar);
 
 // O endereço que chegou do serviço, só nas partes que ainda estão vazias em `atual` (o que o dono
 // digitou nunca é trocado).

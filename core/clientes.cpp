@@ -88,9 +88,10 @@ TListaPaginada ListaPaginadaClientes(const QString& filtro) {
         "documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' AND d.status <> 'Cancelado') AS pedidos, "
         "(SELECT COALESCE(SUM(d.total), 0) FROM documento d WHERE d.cliente_id = c.id AND d.tipo = 'P' "
         "AND d.status <> 'Cancelado') AS total");
-    l.DeOnde = QStringLiteral(
-        " FROM cliente c WHERE (c.nome LIKE :b OR c.telefone LIKE :b OR c.documento LIKE :b OR c.cidade LIKE :b "
-        "OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d)");
+    l.DeOnde =
+        QStringLiteral(" FROM cliente c WHERE (c.nome LIKE :b OR c.telefone LIKE :b OR c.documento LIKE :b "
+                       "OR c.cidade LIKE :b "
+                       "OR REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d)");
     l.Chave = QStringLiteral("c.nome COLLATE NOCASE");
     l.Id = QStringLiteral("c.id");
     l.Parametros = {PadraoBusca(filtro), PadraoDocumento(filtro)};
@@ -109,11 +110,11 @@ std::vector<TClienteAchado> ProcurarClientes(TBanco& banco, const QString& texto
     const TValor telefone = digitos.isEmpty() || !semLetras ? TValor::Nulo() : TValor(PadraoBusca(digitos));
     std::vector<TClienteAchado> achados;
     banco.Percorrer(
-        QStringLiteral(
-            "SELECT id, nome, documento, telefone FROM cliente c WHERE c.nome LIKE :b OR "
-            "REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d OR "
-            "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(c.telefone, '(', ''), ')', ''), ' ', ''), '-', ''), '+', "
-            "'') LIKE :f ORDER BY c.nome COLLATE NOCASE LIMIT :lim"),
+        QStringLiteral("SELECT id, nome, documento, telefone FROM cliente c WHERE c.nome LIKE :b OR "
+                       "REPLACE(REPLACE(REPLACE(c.documento, '.', ''), '/', ''), '-', '') LIKE :d OR "
+                       "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(c.telefone, '(', ''), ')', ''), ' ', ''), "
+                       "'-', ''), '+', "
+                       "'') LIKE :f ORDER BY c.nome COLLATE NOCASE LIMIT :lim"),
         {PadraoBusca(texto), PadraoDocumento(texto), telefone, limite}, [&achados](const TConsulta& q) {
             achados.push_back({static_cast<int>(ValorParaInteiro(q.Celula(0))), ValorParaTexto(q.Celula(1)),
                                ValorParaTexto(q.Celula(2)), ValorParaTexto(q.Celula(3))});

@@ -43,8 +43,8 @@ struct TNomeCliente {
 std::vector<TNomeCliente> ListarNomesClientes(TBanco& banco);
 
 // A escolha do cliente num documento: os primeiros `limite` clientes, em ordem de nome, cujo nome
-// contém o texto ou cujo CPF/CNPJ ou (texto sem letras) telefone, sem a pontuação, contém os dígitos dele ("%" e "_" valem
-// como curingas, como na lista de clientes). Texto vazio: os primeiros pelo nome.
+// contém o texto ou cujo CPF/CNPJ ou (texto sem letras) telefone, sem a pontuação, contém os dígitos dele
+// ("%" e "_" valem como curingas, como na lista de clientes). Texto vazio: os primeiros pelo nome.
 struct TClienteAchado {
     int Id = 0;
     QString Nome;

@@ -30,7 +30,8 @@ const QString kOrdem = QStringLiteral(
     "WHEN d.status IN ('Pronto', 'Entregue') AND COALESCE(d.alterado_em, d.data_emissao) IS NOT NULL AND NOT "
     "(d.data_entrega <> '' AND d.data_entrega < :hoje AND substr(d.data_entrega, 1, 10) <= "
     "substr(COALESCE(d.alterado_em, d.data_emissao), 1, 10)) THEN substr(COALESCE(d.alterado_em, "
-    "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN substr(d.data_entrega, "
+    "d.data_emissao), 1, 10) WHEN d.data_entrega <> '' AND d.data_entrega < :hoje THEN "
+    "substr(d.data_entrega, "
     "1, 10) END AS desde, MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta");
 
 // As regras de cada lado, depois do que escolhe as linhas: o pedido com saldo (a meio centavo) que está
@@ -42,8 +43,8 @@ QString RegraPedido() {
 }
 
 QString RegraOrcamento() {
-    return QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") + StatusEnviado +
-           QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite");
+    return QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'O' AND status = '") +
+           StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite");
 }
 
 QString Pausa(bool pausados) {
@@ -56,8 +57,9 @@ QString Pausa(bool pausados) {
 // de SqlLista para contar, somar e ordenar sem ler um documento inteiro.
 QString SqlLadosNoIndice(const QString& colunas) {
     return QStringLiteral("SELECT 'P' AS lado, ") + colunas +
-           QStringLiteral(" FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > "
-                          "d.valor_pago AND d.status <> '") +
+           QStringLiteral(
+               " FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > "
+               "d.valor_pago AND d.status <> '") +
            StatusCancelado + QLatin1Char('\'') + RegraPedido() + Pausa(false) +
            QStringLiteral(" UNION ALL SELECT 'O', ") + colunas + QStringLiteral(" FROM documento d WHERE ") +
            RegraOrcamento() + Pausa(false);
@@ -142,10 +144,10 @@ bool TACobrar::EhOrcamento() const {
 }
 
 int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
-    return static_cast<int>(ValorParaInteiro(
-        banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") + SqlLadosNoIndice(QStringLiteral("d.id")) +
-                          QLatin1Char(')'),
-                      {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
+    return static_cast<int>(
+        ValorParaInteiro(banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") +
+                                           SqlLadosNoIndice(QStringLiteral("d.id")) + QLatin1Char(')'),
+                                       {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
 }
 
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
@@ -157,49 +159,50 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     QStringList ids;
     if (limite > 0) {
         // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
-        banco.Percorrer(QStringLiteral("SELECT id FROM (") +
-                            (pausados ? SqlLista(QStringLiteral("SELECT ") + kOrdem + QStringLiteral(" FROM documento d WHERE "), true)
-                                      : SqlLadosNoIndice(kOrdem)) +
-                            QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
-                        parametros,
-                        [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
+        banco.Percorrer(
+            QStringLiteral("SELECT id FROM (") +
+                (pausados ? SqlLista(QStringLiteral("SELECT ") + kOrdem +
+                                         QStringLiteral(" FROM documento d WHERE "),
+                                     true)
+                          : SqlLadosNoIndice(kOrdem)) +
+                QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
+            parametros,
+            [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
         if (ids.isEmpty()) return lista;
     }
     // Com limite, só as escolhidas (os ids são números do próprio banco), direto pela chave.
-    const QString sql = limite > 0 ? colunas + QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) +
-                                         QLatin1Char(')')
-                                   : SqlLista(colunas, pausados);
-    banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros,
-                    [&](const TConsulta& q) {
-                        TACobrar a;
-                        a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
-                        a.Tipo = q.Texto(QStringLiteral("tipo"));
-                        a.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
-                        a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
-                        a.Status = q.Texto(QStringLiteral("status"));
-                        a.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
-                        a.Cliente = q.Texto(QStringLiteral("cliente"));
-                        a.Telefone = q.Texto(QStringLiteral("telefone"));
-                        a.Total = q.Numero(QStringLiteral("total"));
-                        a.Recebido = q.Numero(QStringLiteral("recebido"));
-                        a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
-                        const QDate alterado = DataDe(q.Texto(QStringLiteral("alterado")));
-                        if (a.EhOrcamento()) {
-                            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_validade")));
-                            a.Desde = alterado;
-                        } else {
-                            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_entrega")));
-                            if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
-                            if ((a.Status == StatusPronto || a.Status == StatusEntregue) &&
-                                alterado.isValid() && (!a.Desde.isValid() || alterado < a.Desde))
-                                a.Desde = alterado;
-                        }
-                        a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
-                        a.UltimoLembrete =
-                            QDateTime::fromString(q.Texto(QStringLiteral("ultimo")), kFormatoHora);
-                        a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
-                        lista.push_back(std::move(a));
-                    });
+    const QString sql =
+        limite > 0 ? colunas + QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')
+                   : SqlLista(colunas, pausados);
+    banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros, [&](const TConsulta& q) {
+        TACobrar a;
+        a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
+        a.Tipo = q.Texto(QStringLiteral("tipo"));
+        a.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
+        a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
+        a.Status = q.Texto(QStringLiteral("status"));
+        a.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
+        a.Cliente = q.Texto(QStringLiteral("cliente"));
+        a.Telefone = q.Texto(QStringLiteral("telefone"));
+        a.Total = q.Numero(QStringLiteral("total"));
+        a.Recebido = q.Numero(QStringLiteral("recebido"));
+        a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
+        const QDate alterado = DataDe(q.Texto(QStringLiteral("alterado")));
+        if (a.EhOrcamento()) {
+            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_validade")));
+            a.Desde = alterado;
+        } else {
+            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_entrega")));
+            if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
+            if ((a.Status == StatusPronto || a.Status == StatusEntregue) && alterado.isValid() &&
+                (!a.Desde.isValid() || alterado < a.Desde))
+                a.Desde = alterado;
+        }
+        a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
+        a.UltimoLembrete = QDateTime::fromString(q.Texto(QStringLiteral("ultimo")), kFormatoHora);
+        a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
+        lista.push_back(std::move(a));
+    });
     std::stable_sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
         if (x.Dias != y.Dias) return x.Dias > y.Dias;
         return x.Valor > y.Valor;
@@ -210,17 +213,18 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
 
 TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
     TTotaisACobrar t;
-    banco.Percorrer(QStringLiteral("SELECT lado, COUNT(*), SUM(ROUND(falta, 2)) FROM (") +
-                        SqlLadosNoIndice(QStringLiteral("MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta")) +
-                        QStringLiteral(") GROUP BY lado"),
-                    {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
-                        const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
-                        const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
-                        if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
-                            t.Orcamentos = n, t.ValorOrcamentos = valor;
-                        else
-                            t.Pedidos = n, t.Saldo = valor;
-                    });
+    banco.Percorrer(
+        QStringLiteral("SELECT lado, COUNT(*), SUM(ROUND(falta, 2)) FROM (") +
+            SqlLadosNoIndice(QStringLiteral("MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta")) +
+            QStringLiteral(") GROUP BY lado"),
+        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
+            const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
+            const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
+            if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
+                t.Orcamentos = n, t.ValorOrcamentos = valor;
+            else
+                t.Pedidos = n, t.Saldo = valor;
+        });
     return t;
 }
 

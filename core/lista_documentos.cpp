@@ -20,8 +20,9 @@ namespace {
 
 QString SqlFiltroStatus(const TFiltroDocumentos& f) {
     if (f.IndiceStatus == 1)
-        return f.Tipo == TipoPedido ? QStringLiteral(" AND d.status NOT IN ") + SqlStatus(StatusPedidoEncerrado())
-                                    : QStringLiteral(" AND d.status IN ") + SqlStatus(StatusOrcamentoEmAberto());
+        return f.Tipo == TipoPedido
+                   ? QStringLiteral(" AND d.status NOT IN ") + SqlStatus(StatusPedidoEncerrado())
+                   : QStringLiteral(" AND d.status IN ") + SqlStatus(StatusOrcamentoEmAberto());
     return f.IndiceStatus > 1 ? QStringLiteral(" AND d.status = :s") : QString();
 }
 
@@ -41,11 +42,14 @@ QString SqlDeOnde(const TFiltroDocumentos& f, TCaminho c) {
     const bool numero = BuscaTemNumero(f);
     switch (c) {
     case TCaminho::cmSemBusca:
-        return QStringLiteral(" FROM documento d LEFT JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t") +
+        return QStringLiteral(
+                   " FROM documento d LEFT JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t") +
                SqlFiltroStatus(f);
     case TCaminho::cmPeloDocumento:
-        return QStringLiteral(" FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t AND ") +
-               (numero ? QStringLiteral("(c.nome LIKE :b OR d.numero = :n)") : QStringLiteral("c.nome LIKE :b")) +
+        return QStringLiteral(
+                   " FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE d.tipo = :t AND ") +
+               (numero ? QStringLiteral("(c.nome LIKE :b OR d.numero = :n)")
+                       : QStringLiteral("c.nome LIKE :b")) +
                SqlFiltroStatus(f);
     case TCaminho::cmPeloCliente:
         // Pelo índice de cada cliente (o SQLite, sem estatísticas, escolheria o da lista por ser
@@ -53,9 +57,10 @@ QString SqlDeOnde(const TFiltroDocumentos& f, TCaminho c) {
         // um cliente de outro nome: os donos dele entram também, só com esse documento.
         return QStringLiteral(" FROM cliente c CROSS JOIN documento d INDEXED BY ix_documento_por_cliente ON "
                               "d.cliente_id = c.id AND d.tipo = :t WHERE ") +
-               (numero ? QStringLiteral("(c.nome LIKE :b OR c.id IN (SELECT x.cliente_id FROM documento x WHERE "
-                                        "x.tipo = :t AND x.numero = :n)) AND (c.nome LIKE :b OR d.numero = :n)")
-                       : QStringLiteral("c.nome LIKE :b")) +
+               (numero
+                    ? QStringLiteral("(c.nome LIKE :b OR c.id IN (SELECT x.cliente_id FROM documento x WHERE "
+                                     "x.tipo = :t AND x.numero = :n)) AND (c.nome LIKE :b OR d.numero = :n)")
+                    : QStringLiteral("c.nome LIKE :b")) +
                SqlFiltroStatus(f);
     }
     return {};
@@ -124,7 +129,8 @@ void PercorrerDocumentos(TBanco& banco, const TFiltroDocumentos& f,
 namespace {
 
 QString SqlResumoDaLista() {
-    return QStringLiteral("COUNT(*), COALESCE(SUM(d.total), 0), COALESCE(MIN(d.total), 0), COALESCE(MAX(d.total), 0)");
+    return QStringLiteral(
+        "COUNT(*), COALESCE(SUM(d.total), 0), COALESCE(MIN(d.total), 0), COALESCE(MAX(d.total), 0)");
 }
 
 TResumoDocumentos ResumoDosValores(const std::vector<TValor>& v) {
@@ -185,9 +191,9 @@ std::vector<TLinhaDocumento> TPaginasDocumentos::Ler(int inicio, int quantidade)
     FPaginas.Ler(inicio, quantidade, [&](const TConsulta& q) {
         if (cId < 0) {
             const auto campo = [&q](const char* nome) { return q.Campo(QString::fromLatin1(nome)); };
-            cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"), cPrazo = campo("prazo"),
-            cStatus = campo("status"), cTotal = campo("total"), cPago = campo("valor_pago"),
-            cCliente = campo("cliente"), cItens = campo("itens");
+            cId = campo("id"), cNumero = campo("numero"), cEmissao = campo("data_emissao"),
+            cPrazo = campo("prazo"), cStatus = campo("status"), cTotal = campo("total"),
+            cPago = campo("valor_pago"), cCliente = campo("cliente"), cItens = campo("itens");
         }
         TLinhaDocumento l;
         l.Id = static_cast<int>(ValorParaInteiro(q.Celula(cId)));

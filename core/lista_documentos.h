@@ -51,7 +51,8 @@ TResumoDocumentos ResumirDocumentos(TBanco& banco, const TFiltroDocumentos& f);
 // menos que procurá-las entre todas); acima, pelo índice da lista, do mais novo, que enche um trecho
 // lendo poucas.
 inline constexpr int kAchadosPeloDocumento = 2000;
-TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f, int achadosPeloDocumento = kAchadosPeloDocumento);
+TListaPaginada ListaPaginadaDocumentos(const TFiltroDocumentos& f,
+                                       int achadosPeloDocumento = kAchadosPeloDocumento);
 
 // Uma linha da lista como a tela a mostra.
 struct TLinhaDocumento {
@@ -68,7 +69,8 @@ struct TLinhaDocumento {
 // A lista lida aos trechos (TPaginas), com as linhas como a tela as mostra e o resumo do rodapé.
 class TPaginasDocumentos {
 public:
-    TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro, int achadosPeloDocumento = kAchadosPeloDocumento);
+    TPaginasDocumentos(TBanco& banco, TFiltroDocumentos filtro,
+                       int achadosPeloDocumento = kAchadosPeloDocumento);
 
     const TFiltroDocumentos& Filtro() const { return FFiltro; }
     void Reler();

@@ -22,8 +22,8 @@ TPaginas::TPaginas(TBanco& banco, TListaPaginada lista) : FBanco(banco), FLista(
 }
 
 QString TPaginas::Ordem() const {
-    return QStringLiteral(" ORDER BY ") + FLista.Chave + (FLista.Decrescente ? QStringLiteral(" DESC") : QString()) +
-           FLista.Desempate;
+    return QStringLiteral(" ORDER BY ") + FLista.Chave +
+           (FLista.Decrescente ? QStringLiteral(" DESC") : QString()) + FLista.Desempate;
 }
 
 TParametros TPaginas::Mais(std::initializer_list<TValor> extras) const {
@@ -96,29 +96,31 @@ void TPaginas::Ler(int inicio, int quantidade, const std::function<void(const TC
     int lidas = 0, empate = 0, cChave = -1;
     TValor anterior;
     FBanco.Percorrer(SqlTrecho(comChave), parametros, [&](const TConsulta& q) {
-                         if (cChave < 0) cChave = int(q.Colunas().size()) - 1;
-                         const TValor& valor = q.Celula(cChave);
-                         empate = lidas > 0 && MesmaChave(valor, anterior) ? empate + 1 : 0;
-                         anterior = valor;
-                         const int posicao = desde + lidas - chave.Empate;
-                         ++lidas;
-                         if (posicao < desde) return; // as da mesma chave que vêm antes da guardada
-                         if (posicao % kPassoChaves == 0) FChaves[posicao] = {valor, empate};
-                         if (posicao >= inicio) aoLer(q);
-                     });
+        if (cChave < 0) cChave = int(q.Colunas().size()) - 1;
+        const TValor& valor = q.Celula(cChave);
+        empate = lidas > 0 && MesmaChave(valor, anterior) ? empate + 1 : 0;
+        anterior = valor;
+        const int posicao = desde + lidas - chave.Empate;
+        ++lidas;
+        if (posicao < desde) return; // as da mesma chave que vêm antes da guardada
+        if (posicao % kPassoChaves == 0) FChaves[posicao] = {valor, empate};
+        if (posicao >= inicio) aoLer(q);
+    });
 }
 
 QString TPaginas::SqlTrecho(bool comChave) const {
     const QString condicao =
         !comChave ? QString()
-                  : QStringLiteral(" AND ") + FLista.Chave + (FLista.Decrescente ? QStringLiteral(" <= :k") : QStringLiteral(" >= :k"));
-    return FLista.Colunas + QStringLiteral(", ") + FLista.Chave + QStringLiteral(" AS chave_da_lista") + FLista.DeOnde +
-           condicao + Ordem() + QStringLiteral(" LIMIT :lim");
+                  : QStringLiteral(" AND ") + FLista.Chave +
+                        (FLista.Decrescente ? QStringLiteral(" <= :k") : QStringLiteral(" >= :k"));
+    return FLista.Colunas + QStringLiteral(", ") + FLista.Chave + QStringLiteral(" AS chave_da_lista") +
+           FLista.DeOnde + condicao + Ordem() + QStringLiteral(" LIMIT :lim");
 }
 
 int TPaginas::Posicao(int id) {
     const QString cond = QStringLiteral(" AND ") + FLista.Id + QStringLiteral(" = :id");
-    const TValor chave = FBanco.Escalar(QStringLiteral("SELECT ") + FLista.Chave + FLista.DeOnde + cond, Mais({id}));
+    const TValor chave =
+        FBanco.Escalar(QStringLiteral("SELECT ") + FLista.Chave + FLista.DeOnde + cond, Mais({id}));
     bool existe = false;
     FBanco.Percorrer(QStringLiteral("SELECT 1") + FLista.DeOnde + cond, Mais({id}),
                      [&existe](const TConsulta&) { existe = true; });
@@ -128,13 +130,14 @@ int TPaginas::Posicao(int id) {
     const QString antes = FLista.Decrescente ? QStringLiteral(" > :k") : QStringLiteral(" < :k");
     const QString desde = FLista.Decrescente ? QStringLiteral(" <= :k") : QStringLiteral(" >= :k");
     int posicao = static_cast<int>(ValorParaInteiro(FBanco.Escalar(
-        QStringLiteral("SELECT COUNT(*)") + FLista.DeOnde + QStringLiteral(" AND ") + FLista.Chave + antes, Mais({chave}))));
-    const TValor iguais = FBanco.Escalar(
-        QStringLiteral("SELECT COUNT(*)") + FLista.DeOnde + QStringLiteral(" AND ") + FLista.Chave + QStringLiteral(" = :k"),
-        Mais({chave}));
+        QStringLiteral("SELECT COUNT(*)") + FLista.DeOnde + QStringLiteral(" AND ") + FLista.Chave + antes,
+        Mais({chave}))));
+    const TValor iguais = FBanco.Escalar(QStringLiteral("SELECT COUNT(*)") + FLista.DeOnde +
+                                             QStringLiteral(" AND ") + FLista.Chave + QStringLiteral(" = :k"),
+                                         Mais({chave}));
     bool achou = false;
-    FBanco.Percorrer(QStringLiteral("SELECT ") + FLista.Id + FLista.DeOnde + QStringLiteral(" AND ") + FLista.Chave +
-                         desde + Ordem() + QStringLiteral(" LIMIT :lim"),
+    FBanco.Percorrer(QStringLiteral("SELECT ") + FLista.Id + FLista.DeOnde + QStringLiteral(" AND ") +
+                         FLista.Chave + desde + Ordem() + QStringLiteral(" LIMIT :lim"),
                      Mais({chave, iguais}), [&](const TConsulta& q) {
                          if (achou) return;
                          if (ValorParaInteiro(q.Celula(0)) == id)

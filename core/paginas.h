@@ -61,7 +61,7 @@ public:
 
 private:
     struct TChave {
-        TValor Valor; // nulo: antes da primeira linha
+        TValor Valor;   // nulo: antes da primeira linha
         int Empate = 0; // quantas linhas da mesma chave vêm antes desta
     };
     QString Ordem() const;

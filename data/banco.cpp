@@ -142,10 +142,11 @@ void TBanco::Falhar(int codigo) {
     // texto do próprio SQLite.
     switch (codigo & 0xff) {
     case SQLITE_IOERR:
-        throw EBanco(QStringLiteral("O disco recusou a gravação no banco de dados.\n"
-                                    "Confira se há espaço livre e se o disco está conectado e tente de novo; o "
-                                    "que já estava salvo não foi alterado."),
-                     SQLITE_IOERR);
+        throw EBanco(
+            QStringLiteral("O disco recusou a gravação no banco de dados.\n"
+                           "Confira se há espaço livre e se o disco está conectado e tente de novo; o "
+                           "que já estava salvo não foi alterado."),
+            SQLITE_IOERR);
     case SQLITE_FULL:
         throw EBanco(QStringLiteral("Não há espaço livre no disco para gravar no banco de dados.\n"
                                     "Libere espaço e tente de novo; o que já estava salvo não foi alterado."),

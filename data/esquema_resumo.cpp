@@ -19,10 +19,11 @@ const char* const kResumo = R"(CREATE TABLE IF NOT EXISTS documento_resumo (
 QString Mover(const char* linha, int sinal) {
     const QString l = QString::fromLatin1(linha);
     const QString s = QString::number(sinal);
-    return QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos) VALUES (%1.tipo, "
-                          "COALESCE(%1.status, char(0)), %2, %2 * CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER)) "
-                          "ON CONFLICT (tipo, status) DO UPDATE SET quantidade = quantidade + excluded.quantidade, "
-                          "centavos = centavos + excluded.centavos;")
+    return QStringLiteral(
+               "INSERT INTO documento_resumo (tipo, status, quantidade, centavos) VALUES (%1.tipo, "
+               "COALESCE(%1.status, char(0)), %2, %2 * CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER)) "
+               "ON CONFLICT (tipo, status) DO UPDATE SET quantidade = quantidade + excluded.quantidade, "
+               "centavos = centavos + excluded.centavos;")
         .arg(l, s);
 }
 
@@ -32,30 +33,32 @@ void TBanco::CriarResumoDocumentos() {
     // Só os documentos com saldo a receber (poucos, mesmo num banco de muitos anos), com o que a
     // lista de "A receber" conta e ordena (a entrega e a última mudança): o menu e o painel leem só
     // dele. Depois da coluna da última mudança; o índice de antes, sem ela, sai para o novo entrar.
-    if (!ValorParaTexto(Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
-                                               "'ix_documento_a_receber'")))
+    if (!ValorParaTexto(
+             Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
+                                    "'ix_documento_a_receber'")))
              .contains(QLatin1String("alterado_em")))
         Exec(QStringLiteral("DROP INDEX IF EXISTS ix_documento_a_receber"));
     Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, "
                         "valor_pago, data_entrega, alterado_em, data_emissao) WHERE total > valor_pago"));
     // Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva
     // os gatilhos com ela), o resumo é refeito do que há.
-    const bool mantido =
-        TabelaExiste(QStringLiteral("documento_resumo")) &&
-        ValorParaInteiro(Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                                "name IN ('tg_resumo_inclusao', 'tg_resumo_exclusao', "
-                                                "'tg_resumo_mudanca') AND tbl_name = 'documento'"))) == 3;
+    const bool mantido = TabelaExiste(QStringLiteral("documento_resumo")) &&
+                         ValorParaInteiro(Escalar(
+                             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                            "name IN ('tg_resumo_inclusao', 'tg_resumo_exclusao', "
+                                            "'tg_resumo_mudanca') AND tbl_name = 'documento'"))) == 3;
     Exec(QString::fromLatin1(kResumo));
     Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_inclusao AFTER INSERT ON documento BEGIN ") +
          Mover("NEW", 1) + QStringLiteral(" END"));
     Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_exclusao AFTER DELETE ON documento BEGIN ") +
          Mover("OLD", -1) + QStringLiteral(" END"));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total ON "
-                        "documento BEGIN ") +
+    Exec(QStringLiteral(
+             "CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total ON "
+             "documento BEGIN ") +
          Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
     if (mantido) return;
     Exec(QStringLiteral("DELETE FROM documento_resumo"));
     Exec(QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos) SELECT tipo, "
-                            "COALESCE(status, char(0)), COUNT(*), SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS "
-                            "INTEGER)) FROM documento GROUP BY tipo, COALESCE(status, char(0))"));
+                        "COALESCE(status, char(0)), COUNT(*), SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS "
+                        "INTEGER)) FROM documento GROUP BY tipo, COALESCE(status, char(0))"));
 }

@@ -42,17 +42,15 @@ QString AjudanteInstalacao(const QString& pastaPrograma) {
     return QDir::cleanPath(pastaPrograma + QStringLiteral("/../lib/filavanto/filavanto-atualizar"));
 }
 
-bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo, const TInstaladorEsperado& esperado) {
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo,
+                               const TInstaladorEsperado& esperado) {
     const QFileInfo pacote(arquivo);
     if (!pacote.isFile() || !QFileInfo(ajudante).isExecutable()) return false;
-    const QStringList argumentos = {QStringLiteral("--pid"),
-                                    QString::number(QCoreApplication::applicationPid()),
-                                    QStringLiteral("--programa"),
-                                    QCoreApplication::applicationFilePath(),
-                                    QStringLiteral("--sha256"),
-                                    esperado.Sha256,
-                                    QStringLiteral("--versao"),
-                                    esperado.Versao,
-                                    pacote.absoluteFilePath()};
+    const QStringList argumentos = {
+        QStringLiteral("--pid"),      QString::number(QCoreApplication::applicationPid()),
+        QStringLiteral("--programa"), QCoreApplication::applicationFilePath(),
+        QStringLiteral("--sha256"),   esperado.Sha256,
+        QStringLiteral("--versao"),   esperado.Versao,
+        pacote.absoluteFilePath()};
     return QProcess::startDetached(ajudante, argumentos);
 }

@@ -34,4 +34,5 @@ QString AjudanteInstalacao(const QString& pastaPrograma);
 // Inicia o `ajudante` desanexado com "--pid PID --programa PROGRAMA --sha256 RESUMO --versao VERSAO
 // ARQUIVO": este processo, o programa a abrir de novo, o que o pacote tem de ser e o pacote, com
 // caminho absoluto. Falso sem pacote ou sem ajudante.
-bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo, const TInstaladorEsperado& esperado);
+bool IniciarAjudanteInstalacao(const QString& ajudante, const QString& arquivo,
+                               const TInstaladorEsperado& esperado);

@@ -10,10 +10,10 @@
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/estoque/card_acabando.h"
 #include "screens/pagamentos/card_a_receber.h"
 #include "screens/pagamentos/card_limite_mei.h"
 #include "ui/area_rolavel.h"
-#include "screens/estoque/card_acabando.h"
 #include "ui/card.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"
@@ -40,10 +40,11 @@ void CarregarEntregas(TGrade* grade) {
     for (TConsulta c = ProximasEntregas(*Banco); !c.Fim(); c.Proximo()) {
         const int id = static_cast<int>(c.Inteiro(QStringLiteral("id")));
         const TPedidoFila* p = fila.Pedido(id);
-        grade->AddLinha(id, {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
-                             c.Valor(QStringLiteral("prazo")),
-                             p && p->Atrasado ? TValor(QStringLiteral("Atrasado")) : c.Valor(QStringLiteral("status")),
-                             c.Valor(QStringLiteral("total"))});
+        grade->AddLinha(
+            id, {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
+                 c.Valor(QStringLiteral("prazo")),
+                 p && p->Atrasado ? TValor(QStringLiteral("Atrasado")) : c.Valor(QStringLiteral("status")),
+                 c.Valor(QStringLiteral("total"))});
     }
     grade->Finalizar();
 }
@@ -65,7 +66,7 @@ const TDefKpi kKpis[] = {
 constexpr int kEspaco = 20;
 constexpr int kAlturaKpi = 128;
 constexpr int kAlturaMeio = 262;
-constexpr int kAlturaFaixa = 56;       // faixa do título dos cards de lista
+constexpr int kAlturaFaixa = 56; // faixa do título dos cards de lista
 constexpr int kAlturaLinhaLista = 42;
 // As listas de baixo pedem o cabeçalho e quatro linhas antes que o meio encolha; abaixo disso a
 // página rola.
@@ -228,7 +229,8 @@ void TPagDashboard::Atualizar() {
 
     // As três esperas mais longas e os totais da lista inteira, sem montar a lista.
     const int dias = CarregarConfigLembrete(*Banco).DiasOrcamento;
-    FCardCobrar->Exibir(ListarACobrar(*Banco, Hoje(), dias, kLinhasCobrar), TotalizarACobrar(*Banco, Hoje(), dias));
+    FCardCobrar->Exibir(ListarACobrar(*Banco, Hoje(), dias, kLinhasCobrar),
+                        TotalizarACobrar(*Banco, Hoje(), dias));
     FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
     if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
     FCardAcabando->Atualizar();

@@ -1,11 +1,11 @@
 #include "tools/captura_avisos.h"
 
 #include "data/banco.h"
-#include "tools/captura_dialogo.h"
 #include "payments/cobranca.h"
 #include "screens/avisos/aviso_atualizacao.h"
 #include "screens/avisos/aviso_pagamento.h"
 #include "screens/frm_principal.h"
+#include "tools/captura_dialogo.h"
 
 #include <QApplication>
 #include <QTextStream>

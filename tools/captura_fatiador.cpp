@@ -1,9 +1,9 @@
 #include "tools/captura_fatiador.h"
 
-#include "tools/captura_dialogo.h"
 #include "screens/frm_principal.h"
 #include "screens/precificacao/importar_fatiador.h"
 #include "screens/precificacao/pag_calculadora.h"
+#include "tools/captura_dialogo.h"
 
 #include <QApplication>
 #include <QEventLoop>

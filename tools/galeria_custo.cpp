@@ -2,9 +2,9 @@
 // calculadora, com a peça de exemplo do motor de custo. Sem banco: as listas dos seletores são
 // montadas aqui e os parâmetros entram por DefinirParams; o resumo mostra Calcular do painel.
 #include "core/custo.h"
-#include "tools/galeria.h"
 #include "screens/precificacao/painel_parametros.h"
 #include "screens/precificacao/painel_resumo.h"
+#include "tools/galeria.h"
 #include "ui/card.h"
 #include "ui/combo_moderno.h"
 #include "ui/formulario.h"

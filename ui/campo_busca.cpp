@@ -68,7 +68,8 @@ void TCampoBusca::PosicionarLista() {
     QWidget* ancora = Caixa() ? static_cast<QWidget*>(Caixa()) : static_cast<QWidget*>(this);
     QWidget* janela = window();
     const QPoint canto = ancora->mapTo(janela, QPoint(0, ancora->height() + EscalaDpi(2)));
-    const int altura = std::min(FLista->AlturaPedida(), std::max(EscalaDpi(kAlturaLinha), janela->height() - canto.y()));
+    const int altura =
+        std::min(FLista->AlturaPedida(), std::max(EscalaDpi(kAlturaLinha), janela->height() - canto.y()));
     FLista->setGeometry(canto.x(), canto.y(), ancora->width(), altura);
 }
 
@@ -84,12 +85,14 @@ void TCampoBusca::FecharLista() {
 
 void TCampoBusca::keyPressEvent(QKeyEvent* e) {
     const int tecla = e->key();
-    if (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) {
+    if (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageDown ||
+        tecla == Qt::Key_PageUp) {
         if (!ListaAberta()) {
             Procurar();
         } else {
             const int n = int(FLista->Itens().size());
-            const int passo = (tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) ? TListaSugestoes::kLinhasVisiveis : 1;
+            const int passo =
+                (tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) ? TListaSugestoes::kLinhasVisiveis : 1;
             const int sinal = (tecla == Qt::Key_Down || tecla == Qt::Key_PageDown) ? 1 : -1;
             if (n > 0) FLista->Marcar(std::clamp(FLista->Marcada() + sinal * passo, 0, n - 1));
         }
@@ -131,7 +134,8 @@ void TCampoBusca::focusOutEvent(QFocusEvent* e) {
 
 bool TCampoBusca::eventFilter(QObject* objeto, QEvent* evento) {
     // A janela mudou de tamanho ou se moveu: a lista vai junto.
-    if (objeto == window() && ListaAberta() && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
+    if (objeto == window() && ListaAberta() &&
+        (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
         PosicionarLista();
     return TEditModerno::eventFilter(objeto, evento);
 }
@@ -191,14 +195,17 @@ void TListaSugestoes::paintEvent(QPaintEvent*) {
     for (int i = FTopo; i < fim; ++i) {
         const QRect linha(1, 1 + (i - FTopo) * AlturaLinha(), r.width() - 2, AlturaLinha());
         const TSugestao& s = FItens[size_t(i)];
-        p.fillRect(linha, ParaQColor(i == FMarcada ? CorPrimariaSuave : i == FHover ? CorHover : CorSuperficie));
+        p.fillRect(linha, ParaQColor(i == FMarcada ? CorPrimariaSuave
+                                     : i == FHover ? CorHover
+                                                   : CorSuperficie));
         const QRect texto = linha.adjusted(recuo, 0, -recuo, 0);
         AplicarFonte(p, 9, CorTextoSuave, false);
         const int wDetalhe =
             s.Detalhe.isEmpty() ? 0 : p.fontMetrics().horizontalAdvance(s.Detalhe) + EscalaDpi(kRecuo);
         DesenharTexto(p, texto, s.Detalhe, dtLinhaUnica | dtCentroV | dtDireita);
         AplicarFonte(p, 10, i == FMarcada ? CorPrimariaEscura : CorTexto, i == FMarcada);
-        DesenharTexto(p, texto.adjusted(0, 0, -wDetalhe, 0), s.Texto, dtLinhaUnica | dtCentroV | dtReticencias);
+        DesenharTexto(p, texto.adjusted(0, 0, -wDetalhe, 0), s.Texto,
+                      dtLinhaUnica | dtCentroV | dtReticencias);
     }
     // Mais achados que linhas à vista: o polegar fino à direita diz quanto falta (a roda rola).
     const int n = int(FItens.size());
@@ -206,16 +213,18 @@ void TListaSugestoes::paintEvent(QPaintEvent*) {
         const int trilho = LinhasVisiveis() * AlturaLinha();
         const int altura = std::max(EscalaDpi(16), trilho * LinhasVisiveis() / n);
         const int y = 1 + (trilho - altura) * FTopo / std::max(1, n - LinhasVisiveis());
-        DesenharRetArredondado(p, QRect(r.width() - EscalaDpi(6), y + EscalaDpi(2), EscalaDpi(3), altura - EscalaDpi(4)),
-                               EscalaDpi(2), CorRolagem, CorNenhuma);
+        DesenharRetArredondado(
+            p, QRect(r.width() - EscalaDpi(6), y + EscalaDpi(2), EscalaDpi(3), altura - EscalaDpi(4)),
+            EscalaDpi(2), CorRolagem, CorNenhuma);
     }
     if (FHaMais || FItens.empty()) {
-        const QRect nota(recuo, r.height() - 1 - EscalaDpi(kAlturaNota), r.width() - 2 * recuo, EscalaDpi(kAlturaNota));
+        const QRect nota(recuo, r.height() - 1 - EscalaDpi(kAlturaNota), r.width() - 2 * recuo,
+                         EscalaDpi(kAlturaNota));
         AplicarFonte(p, 9, CorTextoSuave, false);
         DesenharTexto(p, nota,
-                      FItens.empty() ? FTextoVazio
-                                     : QStringLiteral("Os %1 primeiros; digite mais para filtrar")
-                                           .arg(FItens.size()),
+                      FItens.empty()
+                          ? FTextoVazio
+                          : QStringLiteral("Os %1 primeiros; digite mais para filtrar").arg(FItens.size()),
                       dtLinhaUnica | dtCentroV | dtReticencias);
     }
     // A moldura por cima de tudo, na cor da borda dos campos.

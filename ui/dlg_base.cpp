@@ -1,8 +1,8 @@
-#include "ui/campo_busca.h"
 #include "ui/dlg_base.h"
 
 #include "platform/erro.h"
 #include "platform/sistema.h"
+#include "ui/campo_busca.h"
 #include "ui/edit_moderno.h"
 #include "ui/encaixe.h"
 #include "ui/formulario.h"

@@ -189,13 +189,15 @@ const TGrade::TTrechoLido& TGrade::TrechoDaLinha(int linha) const {
     if (it == FTrechos.end()) {
         // Cabe um trecho novo: sai o usado há mais tempo.
         if (int(FTrechos.size()) >= kTrechosGuardados) {
-            auto velho = std::min_element(FTrechos.begin(), FTrechos.end(),
-                                          [](const auto& a, const auto& b) { return a.second.Uso < b.second.Uso; });
+            auto velho = std::min_element(FTrechos.begin(), FTrechos.end(), [](const auto& a, const auto& b) {
+                return a.second.Uso < b.second.Uso;
+            });
             FTrechos.erase(velho);
         }
         TTrechoGrade trecho(Largura());
         FFonte->Ler(indice * kLinhasTrecho, kLinhasTrecho, trecho);
-        it = FTrechos.emplace(indice, TTrechoLido{std::move(trecho.FCelulas), std::move(trecho.FIds), 0}).first;
+        it = FTrechos.emplace(indice, TTrechoLido{std::move(trecho.FCelulas), std::move(trecho.FIds), 0})
+                 .first;
         FMedirDeNovo = true;
     }
     it->second.Uso = ++FUsoTrechos;
@@ -485,7 +487,8 @@ void TGrade::CalcularLarguras() {
         if (excesso <= 0 || tentativa == 1) break;
         bool algumaSituacao = false;
         for (size_t i = 0; i < n; ++i)
-            if (FColunas[i].Tipo == TTipoColuna::tcStatus && !FColunas[i].Livre) FPontos[i] = algumaSituacao = true;
+            if (FColunas[i].Tipo == TTipoColuna::tcStatus && !FColunas[i].Livre)
+                FPontos[i] = algumaSituacao = true;
         if (!algumaSituacao) break;
     }
     if (excesso > 0) {

@@ -210,8 +210,8 @@ private:
     std::vector<TColunaGrade> FColunas;
     std::vector<TPintorCelula> FPintores; // por coluna; vazio: o texto pelo tipo
     std::vector<int> FLarguras;
-    std::vector<int> FPedidas;  // por coluna: a largura do valor mais largo (0 nas livres)
-    std::vector<char> FPontos;  // por coluna: situação só como ponto
+    std::vector<int> FPedidas; // por coluna: a largura do valor mais largo (0 nas livres)
+    std::vector<char> FPontos; // por coluna: situação só como ponto
     // As células de todas as linhas num vetor só, linha após linha, uma por coluna: uma lista de
     // cem mil linhas não vira cem mil alocações, e a memória fica para a próxima carga.
     std::vector<TValor> FCelulas;

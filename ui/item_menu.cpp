@@ -45,22 +45,25 @@ void TItemMenu::paintEvent(QPaintEvent*) {
         DesenharRetArredondado(p, r, EscalaDpi(8), FAtivo ? CorPrimaria : CorMenuHover, CorNenhuma);
         cor = CorBranco;
     }
-    const QRect icone = FCompacto ? r : Ret(r.left() + EscalaDpi(12), r.top(), r.left() + EscalaDpi(36), Base(r));
+    const QRect icone =
+        FCompacto ? r : Ret(r.left() + EscalaDpi(12), r.top(), r.left() + EscalaDpi(36), Base(r));
     DesenharIcone(p, icone, FIcone, cor, 11);
 
     if (!FCompacto) {
         AplicarFonte(p, 10, cor, FAtivo);
-        DesenharTexto(p, Ret(r.left() + EscalaDpi(46), r.top(), Direita(r) - EscalaDpi(40), Base(r)), FCaption,
-                      dtLinhaUnica | dtCentroV | dtEsquerda | dtReticencias);
+        DesenharTexto(p, Ret(r.left() + EscalaDpi(46), r.top(), Direita(r) - EscalaDpi(40), Base(r)),
+                      FCaption, dtLinhaUnica | dtCentroV | dtEsquerda | dtReticencias);
     }
 
     if (FContador <= 0) return;
     const QString t = QString::number(FContador);
     AplicarFonte(p, FCompacto ? 7 : 8, CorBranco, true);
     const int altura = EscalaDpi(FCompacto ? 16 : 20);
-    const int b = qMax(EscalaDpi(FCompacto ? 16 : 22), LarguraTexto(p.font(), t) + EscalaDpi(FCompacto ? 8 : 12));
+    const int b =
+        qMax(EscalaDpi(FCompacto ? 16 : 22), LarguraTexto(p.font(), t) + EscalaDpi(FCompacto ? 8 : 12));
     // No estreito, o contador fica no canto de cima do ícone, como um selo.
-    const int direita = FCompacto ? std::min(Direita(r), r.center().x() + EscalaDpi(6) + b) : Direita(r) - EscalaDpi(10);
+    const int direita =
+        FCompacto ? std::min(Direita(r), r.center().x() + EscalaDpi(6) + b) : Direita(r) - EscalaDpi(10);
     const int y = FCompacto ? r.top() : r.top() + (r.height() - altura) / 2;
     const QRect badge = Ret(direita - b, y, direita, y + altura);
     DesenharRetArredondado(p, badge, altura / 2, FAtivo ? CorPrimariaEscura : CorDestaque, CorNenhuma);

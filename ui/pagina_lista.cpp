@@ -39,7 +39,8 @@ void TPaginaLista::Construir() {
     connect(FGrade, &TGrade::DuploClique, this, [this] { AgirNoSelecionado(&TPaginaLista::Editar, false); });
     connect(FGrade, &TGrade::TeclaPressionada, this, &TPaginaLista::AoTeclarNaGrade);
     // Outro processo gravou e a grade releu a lista: o rodapé também muda.
-    connect(FGrade, &TGrade::FonteRelida, this, [this] { FRodape->setText(TextoContador(FGrade->Quantidade())); });
+    connect(FGrade, &TGrade::FonteRelida, this,
+            [this] { FRodape->setText(TextoContador(FGrade->Quantidade())); });
 
     FBtExcluir = AdicionarBotaoBarra(QStringLiteral("Excluir"), Glifo(0xE74D), TEstiloBotao::ebPerigo,
                                      [this] { AgirNoSelecionado(&TPaginaLista::Excluir, true); });

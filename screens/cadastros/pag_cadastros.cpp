@@ -47,7 +47,8 @@ void TPagClientes::DefinirColunas() {
 
 void TPagClientes::Carregar(const QString& filtro) {
     // Vinte mil clientes: a grade lê só os que aparecem.
-    FGrade->DefinirFonte(std::make_unique<TFontePaginas>(*Banco, ListaPaginadaClientes(filtro), FGrade->Colunas()));
+    FGrade->DefinirFonte(
+        std::make_unique<TFontePaginas>(*Banco, ListaPaginadaClientes(filtro), FGrade->Colunas()));
 }
 
 void TPagClientes::Excluir(int id) {
@@ -84,8 +85,8 @@ void TPagProdutos::Construir() {
 void TPagProdutos::DefinirColunas() {
     FGrade->AddColuna(QStringLiteral("Produto"), QStringLiteral("nome"), TTipoColuna::tcForte, 26);
     FGrade->AddColuna(QStringLiteral("Material"), QStringLiteral("material"), TTipoColuna::tcSuave, 16);
-    FGrade->AddColuna(QStringLiteral("Peso"), QStringLiteral("peso"), TTipoColuna::tcTexto, 9,
-                      Qt::AlignRight, TCorteColuna::ccInteira);
+    FGrade->AddColuna(QStringLiteral("Peso"), QStringLiteral("peso"), TTipoColuna::tcTexto, 9, Qt::AlignRight,
+                      TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Tempo"), QStringLiteral("tempo"), TTipoColuna::tcTexto, 9,
                       Qt::AlignRight, TCorteColuna::ccInteira);
     FGrade->AddColuna(QStringLiteral("Custo"), QStringLiteral("custo"), TTipoColuna::tcMoeda, 11,

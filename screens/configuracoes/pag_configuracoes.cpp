@@ -1,7 +1,7 @@
 #include "screens/configuracoes/pag_configuracoes.h"
 
-#include "core/cep.h"
 #include "core/catalogo.h"
+#include "core/cep.h"
 #include "core/empresa.h"
 #include "core/formatacao.h"
 #include "data/backup.h"
@@ -171,7 +171,8 @@ void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
 
     // A entrada de uma bobina e o preço do kg do material: no mesmo card, para a aba caber sem rolar
     // na janela mínima.
-    CbPrecoCompra = CriarCombo(c, 24, 396, 452, QStringLiteral("Preço do kg do material depois de uma compra de filamento"));
+    CbPrecoCompra = CriarCombo(c, 24, 396, 452,
+                               QStringLiteral("Preço do kg do material depois de uma compra de filamento"));
     CbPrecoCompra->AdicionarId(QStringLiteral("O da última compra"), 0);
     CbPrecoCompra->AdicionarId(QStringLiteral("A média do que fica em estoque (pelo peso)"), 1);
 
@@ -251,14 +252,16 @@ void TPagConfiguracoes::ConstruirDados(QWidget* area) {
                                TEstiloBotao::ebSuave, [this] { VerificarAtualizacoes(); });
     BtAtualizacao->setGeometry(EscalaDpi(24), EscalaDpi(72), BtAtualizacao->width(), EscalaDpi(40));
 
-    TCard* cep = CriarCardTitulo(area, 0, 312, 1020, 170, QStringLiteral("Consulta de CEP"),
-                                 QStringLiteral("Ao digitar um CEP, rua, bairro, cidade e UF vazios são preenchidos "
-                                                "pelo serviço abaixo (precisa de internet)."));
+    TCard* cep =
+        CriarCardTitulo(area, 0, 312, 1020, 170, QStringLiteral("Consulta de CEP"),
+                        QStringLiteral("Ao digitar um CEP, rua, bairro, cidade e UF vazios são preenchidos "
+                                       "pelo serviço abaixo (precisa de internet)."));
     EdServicoCep = CriarEdit(cep, 24, 80, 640, QStringLiteral("Endereço do serviço"));
     EdServicoCep->setPlaceholderText(kServicoCepPadrao);
-    CriarRotulo(cep, 24, 144,
-                QStringLiteral("Vazio: o ViaCEP, gratuito e sem cadastro. {cep} marca o lugar dos oito algarismos."), 9,
-                CorTextoSuave, false);
+    CriarRotulo(
+        cep, 24, 144,
+        QStringLiteral("Vazio: o ViaCEP, gratuito e sem cadastro. {cep} marca o lugar dos oito algarismos."),
+        9, CorTextoSuave, false);
 }
 
 void TPagConfiguracoes::Atualizar() {
@@ -341,10 +344,11 @@ bool TPagConfiguracoes::Validar() {
         return false;
     }
     if (!ServicoCepValido(EdServicoCep->text())) {
-        AvisarCampo(3,
-                    QStringLiteral("O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no "
-                                   "lugar do CEP (ou fique vazio, para o ViaCEP)."),
-                    EdServicoCep);
+        AvisarCampo(
+            3,
+            QStringLiteral("O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no "
+                           "lugar do CEP (ou fique vazio, para o ViaCEP)."),
+            EdServicoCep);
         return false;
     }
     return FRecebimentos->Validar();

@@ -14,8 +14,8 @@
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_item.h"
-#include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/estoque/rotulo_estoque.h"
+#include "screens/pagamentos/dlg_pagamento.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/campo_busca.h"
@@ -331,7 +331,8 @@ void TDlgDocumento::ExibirDocumento() {
     }
     DefinirCabecalho(titulo, subtitulo, glifo);
 
-    EdCliente->Selecionar(FDoc.ClienteId, FDoc.ClienteId > 0 ? NomeDoCliente(*Banco, FDoc.ClienteId) : QString());
+    EdCliente->Selecionar(FDoc.ClienteId,
+                          FDoc.ClienteId > 0 ? NomeDoCliente(*Banco, FDoc.ClienteId) : QString());
     DtEmissao->setDate(FDoc.DataEmissao.isValid() ? FDoc.DataEmissao : Hoje());
     CbStatus->SelecionarTexto(FDoc.Status);
     CbPagamento->SelecionarTexto(FDoc.FormaPagamento);

@@ -1,10 +1,10 @@
 #include "platform/instancia.h"
 #include "tests/suporte/ambiente.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -92,7 +92,8 @@ private slots:
         const QString pasta = amb.Pasta() + QStringLiteral("/cache/Filavanto");
         QVERIFY2(canal.startsWith(pasta + QStringLiteral("/Filavanto.Instancia-")), qPrintable(canal));
         QCOMPARE(ModoArquivo(pasta), 0700);
-        const QString alheia = QDir(QDir::tempPath()).filePath(QFileInfo(canal).fileName() + QStringLiteral(".trava"));
+        const QString alheia =
+            QDir(QDir::tempPath()).filePath(QFileInfo(canal).fileName() + QStringLiteral(".trava"));
         const bool criada = QDir().mkdir(alheia); // uma pasta no lugar da trava: nunca se pega
         TInstanciaUnica primeira;
         QVERIFY(primeira.Primeira());

@@ -109,7 +109,8 @@ private slots:
             QApplication::processEvents();
             for (const QScrollArea* area : w.Pagina(QString::fromLatin1(chave))->findChildren<QScrollArea*>())
                 if (area->isVisibleTo(&w))
-                    QVERIFY2(!area->horizontalScrollBar()->isVisible() || area->horizontalScrollBar()->maximum() == 0,
+                    QVERIFY2(!area->horizontalScrollBar()->isVisible() ||
+                                 area->horizontalScrollBar()->maximum() == 0,
                              chave);
         }
         w.resize(1600, 860);

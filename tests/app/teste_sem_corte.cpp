@@ -37,7 +37,8 @@ private:
         }
     }
 
-    static void ConferirDentro(const QString& onde, const QWidget& janela, const QWidget* w, QStringList& faltas) {
+    static void ConferirDentro(const QString& onde, const QWidget& janela, const QWidget* w,
+                               QStringList& faltas) {
         const QRect r(w->mapTo(&janela, QPoint(0, 0)), w->size());
         // Numa área que rola, o que fica abaixo é alcançado rolando: basta estar dentro da largura da
         // janela e do conteúdo da área, e a área dentro da janela.
@@ -89,8 +90,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList faltas;
-        for (const char* chave :
-             {"dashboard", "pedidos", "orcamentos", "clientes", "producao", "produtos", "materiais", "impressoras"}) {
+        for (const char* chave : {"dashboard", "pedidos", "orcamentos", "clientes", "producao", "produtos",
+                                  "materiais", "impressoras"}) {
             const QString k = QString::fromLatin1(chave);
             w.AbrirPagina(k);
             QApplication::processEvents();
@@ -113,7 +114,8 @@ private slots:
             for (const TRotulo* r : {kpi.Legenda, kpi.Valor, kpi.Detalhe}) {
                 // Quem quebra linha precisa de cada palavra inteira e da altura das linhas.
                 int largura = 0;
-                for (const QString& parte : r->wordWrap() ? r->text().split(QLatin1Char(' ')) : QStringList{r->text()})
+                for (const QString& parte :
+                     r->wordWrap() ? r->text().split(QLatin1Char(' ')) : QStringList{r->text()})
                     largura = std::max(largura, r->fontMetrics().horizontalAdvance(parte));
                 const bool altura = !r->wordWrap() || r->height() >= r->heightForWidth(r->width());
                 if (r->geometry().right() >= kpi.Card->width() || largura > r->width() || !altura)

@@ -156,7 +156,8 @@ private slots:
         const QString v = QStringLiteral("9.9.9");
         auto linha = [&](const char* nome, TArquivo arquivo, const QString& pkexec, int apt, bool xdg,
                          const char* resultado, int codigo, bool aptChamado, const QString& versao = {},
-                         const QString& instalada = {}, bool outroResumo = false, const QString& motivo = {}) {
+                         const QString& instalada = {}, bool outroResumo = false,
+                         const QString& motivo = {}) {
             QTest::newRow(nome) << arquivo << pkexec << apt << xdg << QString::fromLatin1(resultado) << codigo
                                 << aptChamado << (versao.isEmpty() ? v : versao) << instalada << outroResumo
                                 << motivo;
@@ -205,10 +206,13 @@ private slots:
                      QStringLiteral("sha256sum \"$4\" | cut -c1-64 > '%1'\nexit %2")
                          .arg(c.Registro(QStringLiteral("apt-get-resumo")))
                          .arg(saidaAptGet));
-        if (!instalada.isEmpty()) c.Substituto(QStringLiteral("dpkg-query"), QStringLiteral("echo %1").arg(instalada));
+        if (!instalada.isEmpty())
+            c.Substituto(QStringLiteral("dpkg-query"), QStringLiteral("echo %1").arg(instalada));
         if (xdgOpen) c.Substituto(QStringLiteral("xdg-open"), QString());
-        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sha256sum")), c.Bin(QStringLiteral("sha256sum"))));
-        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("cut")), c.Bin(QStringLiteral("cut"))));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sha256sum")),
+                            c.Bin(QStringLiteral("sha256sum"))));
+        QVERIFY(
+            QFile::link(QStandardPaths::findExecutable(QStringLiteral("cut")), c.Bin(QStringLiteral("cut"))));
 
         QString deb;
         switch (arquivo) {
@@ -245,19 +249,23 @@ private slots:
         if (outroResumo) esperado[1] = QString(64, QLatin1Char('a'));
 
         const TResultadoProcesso s =
-            c.Rodar(QStringList{QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} + esperado + QStringList{deb});
+            c.Rodar(QStringList{QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} + esperado +
+                    QStringList{deb});
         QVERIFY2(s.Codigo == codigo, qPrintable(s.Erro));
         // O programa abre de novo em todo caso, com o resultado e o pacote.
         QCOMPARE(c.ProgramaReaberto(), (QStringList{QStringLiteral("--atualizacao"), resultado, deb}));
 
         QCOMPARE(c.Chamado(QStringLiteral("apt-get")), aptGetChamado);
         const QStringList etapaAdministrador =
-            QStringList{QStringLiteral(FILAVANTO_ATUALIZADOR), QStringLiteral("--instalar")} + esperado + QStringList{deb};
-        if (c.Chamado(QStringLiteral("pkexec"))) QCOMPARE(c.Argumentos(QStringLiteral("pkexec")), etapaAdministrador);
+            QStringList{QStringLiteral(FILAVANTO_ATUALIZADOR), QStringLiteral("--instalar")} + esperado +
+            QStringList{deb};
+        if (c.Chamado(QStringLiteral("pkexec")))
+            QCOMPARE(c.Argumentos(QStringLiteral("pkexec")), etapaAdministrador);
         if (aptGetChamado) {
             // a cópia conferida, numa pasta só de quem instala, não o arquivo que o usuário pode trocar
             const QStringList apt = c.Argumentos(QStringLiteral("apt-get"));
-            const QStringList instalar{QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("--reinstall")};
+            const QStringList instalar{QStringLiteral("install"), QStringLiteral("-y"),
+                                       QStringLiteral("--reinstall")};
             QCOMPARE(apt.mid(0, 3), instalar);
             QVERIFY2(apt.value(3).startsWith(c.Pasta() + QStringLiteral("/filavanto-instalar-")),
                      qPrintable(apt.value(3)));
@@ -320,10 +328,11 @@ private slots:
         QVERIFY(programa.waitForStarted());
         QElapsedTimer relogio;
         relogio.start();
-        const TResultadoProcesso s = c.Rodar(
-            QStringList{QStringLiteral("--pid"), QString::number(programa.processId()), QStringLiteral("--espera"),
-                        QStringLiteral("1"), QStringLiteral("--programa"), c.Bin(QStringLiteral("programa"))} +
-            TCenarioAjudante::Esperado(deb) + QStringList{deb});
+        const TResultadoProcesso s =
+            c.Rodar(QStringList{QStringLiteral("--pid"), QString::number(programa.processId()),
+                                QStringLiteral("--espera"), QStringLiteral("1"), QStringLiteral("--programa"),
+                                c.Bin(QStringLiteral("programa"))} +
+                    TCenarioAjudante::Esperado(deb) + QStringList{deb});
         programa.kill();
         programa.waitForFinished();
         QCOMPARE(s.Codigo, 1);
@@ -341,19 +350,21 @@ private slots:
                                    QStringLiteral("2.4.0")};
         QTest::newRow("sem arquivo") << esperado;
         QTest::newRow("sem resumo nem versão") << QStringList{QStringLiteral("a.deb")};
-        QTest::newRow("resumo curto") << QStringList{QStringLiteral("--sha256"), resumo.left(63),
-                                                     QStringLiteral("--versao"), QStringLiteral("2.4.0"),
-                                                     QStringLiteral("a.deb")};
+        QTest::newRow("resumo curto")
+            << QStringList{QStringLiteral("--sha256"), resumo.left(63), QStringLiteral("--versao"),
+                           QStringLiteral("2.4.0"), QStringLiteral("a.deb")};
         QTest::newRow("versão que parece opção")
-            << QStringList{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"), QStringLiteral("-1"),
-                           QStringLiteral("a.deb")};
+            << QStringList{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"),
+                           QStringLiteral("-1"), QStringLiteral("a.deb")};
         QTest::newRow("versão com barra")
             << QStringList{QStringLiteral("--sha256"), resumo, QStringLiteral("--versao"),
                            QStringLiteral("2.4/../../x"), QStringLiteral("a.deb")};
         QTest::newRow("pid que não é número")
             << esperado + QStringList{QStringLiteral("--pid"), QStringLiteral("x"), QStringLiteral("a.deb")};
-        QTest::newRow("opção sem valor") << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("--programa")};
-        QTest::newRow("dois arquivos") << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("b.deb")};
+        QTest::newRow("opção sem valor")
+            << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("--programa")};
+        QTest::newRow("dois arquivos")
+            << esperado + QStringList{QStringLiteral("a.deb"), QStringLiteral("b.deb")};
         QTest::newRow("opção desconhecida")
             << esperado + QStringList{QStringLiteral("--shell"), QStringLiteral("a.deb")};
     }

@@ -152,8 +152,10 @@ private slots:
                  qPrintable(plano));
         QVERIFY2(plano.contains(QStringLiteral("ix_lembrete_documento")), qPrintable(plano));
         // A contagem do menu: os pedidos com saldo só do índice, sem ler as linhas.
-        const QString contagem = PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).join(QLatin1Char('\n'));
-        QVERIFY2(contagem.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?")), qPrintable(contagem));
+        const QString contagem =
+            PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).join(QLatin1Char('\n'));
+        QVERIFY2(contagem.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?")),
+                 qPrintable(contagem));
         QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 3);
         QVERIFY2(!plano.contains(QStringLiteral("SCAN")), qPrintable(plano));
     }

@@ -4,8 +4,8 @@
 #include "core/demonstracao.h"
 #include "core/documento.h"
 #include "core/lista_documentos.h"
-#include "data/conversao.h"
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QtTest>
@@ -41,7 +41,9 @@ std::vector<TLinhaVista> ListaInteira(const TFiltroDocumentos& f) {
 // (para trás, para longe, no fim) num leitor novo, que começa sem chave nenhuma.
 void ConferirTrechos(const TFiltroDocumentos& f, const std::vector<TLinhaVista>& inteira, const char* caso,
                      int achadosPeloDocumento = kAchadosPeloDocumento) {
-    const auto vista = [](const TLinhaDocumento& l) { return TLinhaVista{l.Id, l.Cliente, l.Status, l.Total}; };
+    const auto vista = [](const TLinhaDocumento& l) {
+        return TLinhaVista{l.Id, l.Cliente, l.Status, l.Total};
+    };
     TPaginasDocumentos seguida(*Banco, f, achadosPeloDocumento);
     std::vector<TLinhaVista> lidas;
     for (int inicio = 0; inicio < int(inteira.size()) + 64; inicio += 64)
@@ -87,13 +89,15 @@ private slots:
                     p.push_back(500);
                     p.push_back(64);
                     const QString trecho = Plano(TPaginas(*Banco, semLimiar).SqlTrecho(true), p);
-                    QVERIFY2(trecho.contains(QStringLiteral("COVERING INDEX ix_documento_lista (tipo=? AND numero<?)")),
+                    QVERIFY2(trecho.contains(
+                                 QStringLiteral("COVERING INDEX ix_documento_lista (tipo=? AND numero<?)")),
                              qPrintable(trecho));
                     QVERIFY2(busca.isEmpty() != trecho.contains(QStringLiteral("TEMP B-TREE FOR RIGHT PART")),
                              qPrintable(trecho)); // só o desempate dos números iguais
                     if (busca.isEmpty()) {
                         const QString resumo =
-                            Plano(QStringLiteral("SELECT ") + semLimiar.Resumo + semLimiar.DeOndeDoResumo, semLimiar.Parametros);
+                            Plano(QStringLiteral("SELECT ") + semLimiar.Resumo + semLimiar.DeOndeDoResumo,
+                                  semLimiar.Parametros);
                         // Do resumo mantido e do índice do total, sem ler a lista.
                         QVERIFY2(resumo.contains(QStringLiteral("USING PRIMARY KEY (tipo=?")) &&
                                      resumo.contains(QStringLiteral("ix_documento_total")) &&
@@ -102,9 +106,11 @@ private slots:
                     } else {
                         const TListaPaginada poucos = ListaPaginadaDocumentos(f);
                         const QString resumo =
-                            Plano(QStringLiteral("SELECT ") + poucos.Resumo + poucos.DeOndeDoResumo, poucos.Parametros);
+                            Plano(QStringLiteral("SELECT ") + poucos.Resumo + poucos.DeOndeDoResumo,
+                                  poucos.Parametros);
                         QVERIFY2(resumo.contains(QStringLiteral("SCAN c")) &&
-                                     resumo.contains(QStringLiteral("INDEX ix_documento_por_cliente (cliente_id=? AND tipo=?")),
+                                     resumo.contains(QStringLiteral(
+                                         "INDEX ix_documento_por_cliente (cliente_id=? AND tipo=?")),
                                  qPrintable(resumo));
                     }
                     QVERIFY2(!plano.contains(QStringLiteral("TEMP B-TREE")),
@@ -126,17 +132,18 @@ private slots:
         o.Clientes = 60;
         o.Documentos = 1400; // mais de uma âncora (512) nos dois tipos
         GerarDemonstracao(*Banco, o);
-        const QStringList buscas{QString(), QStringLiteral("ma"), QStringLiteral("0012"), QStringLiteral("%"),
-                                 QStringLiteral("_"), QStringLiteral("d'a"), QString(200, QLatin1Char('a'))};
+        const QStringList buscas{
+            QString(),           QStringLiteral("ma"),  QStringLiteral("0012"),        QStringLiteral("%"),
+            QStringLiteral("_"), QStringLiteral("d'a"), QString(200, QLatin1Char('a'))};
         for (const QString& tipo : {TipoOrcamento, TipoPedido}) {
             const QStringList opcoes = OpcoesFiltroStatus(tipo);
             for (int filtro = 0; filtro < opcoes.size(); ++filtro)
                 for (const QString& busca : buscas) {
                     const TFiltroDocumentos f{tipo, filtro, opcoes[filtro], busca};
                     const std::vector<TLinhaVista> inteira = ListaInteira(f);
-                    const QByteArray caso = (tipo + QLatin1Char(' ') + opcoes[filtro] + QStringLiteral(" / ") +
-                                             busca.left(10))
-                                                .toUtf8();
+                    const QByteArray caso =
+                        (tipo + QLatin1Char(' ') + opcoes[filtro] + QStringLiteral(" / ") + busca.left(10))
+                            .toUtf8();
                     const TResumoDocumentos r = ResumirDocumentos(*Banco, f);
                     double soma = 0, menor = 0, maior = 0;
                     for (size_t i = 0; i < inteira.size(); ++i) {
@@ -165,9 +172,10 @@ private slots:
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana'), ('Bruno'), ('Carla')"));
         TTransacao t(*Banco);
         for (int i = 0; i < 1200; ++i)
-            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
-                                       "('P', :n, :c, 'Aguardando', :t)"),
-                        {i / 3, 1 + i % 3, double(i)});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
+                               "('P', :n, :c, 'Aguardando', :t)"),
+                {i / 3, 1 + i % 3, double(i)});
         t.Confirmar();
         const TFiltroDocumentos f{TipoPedido, 0, QString(), QString()};
         const std::vector<TLinhaVista> inteira = ListaInteira(f);
@@ -180,9 +188,10 @@ private slots:
         TBancoTeste b;
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         for (int i = 1; i <= 100; ++i)
-            Banco->Exec(QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
-                                       "('P', :n, 1, 'Aguardando', 10)"),
-                        {i});
+            Banco->Exec(
+                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES "
+                               "('P', :n, 1, 'Aguardando', 10)"),
+                {i});
         TPaginasDocumentos p(*Banco, {TipoPedido, 0, QString(), QString()});
         QCOMPARE(p.Ler(64, 10).front().Numero, 100 - 64);
         QVERIFY(!p.Mudou());
@@ -201,22 +210,24 @@ private slots:
         TBancoTeste b;
         {
             TTransacao t(*Banco);
-            const QStringList nomes{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ANA"),
-                                    QStringLiteral("Bruno"), QStringLiteral("Álvaro"), QStringLiteral("carla")};
+            const QStringList nomes{QStringLiteral("ana"),    QStringLiteral("Ana"),
+                                    QStringLiteral("ANA"),    QStringLiteral("Bruno"),
+                                    QStringLiteral("Álvaro"), QStringLiteral("carla")};
             for (int i = 0; i < 1300; ++i)
                 Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento) VALUES (:n, :d)"),
                             {i % 7 == 0 ? nomes[i % 6] : nomes[i % 6] + QString::number(i % 40),
                              QStringLiteral("123.%1").arg(i % 11)});
             t.Confirmar();
         }
-        for (const QString& busca : {QString(), QStringLiteral("an"), QStringLiteral("%"), QStringLiteral("1239"),
-                                     QStringLiteral("ninguém")}) {
+        for (const QString& busca : {QString(), QStringLiteral("an"), QStringLiteral("%"),
+                                     QStringLiteral("1239"), QStringLiteral("ninguém")}) {
             std::vector<int> inteira;
             for (TConsulta q = ListarClientes(*Banco, busca); !q.Fim(); q.Proximo())
                 inteira.push_back(int(q.Inteiro(QStringLiteral("id"))));
             const auto ler = [](TPaginas& p, int inicio, int n) {
                 std::vector<int> v;
-                p.Ler(inicio, n, [&v](const TConsulta& q) { v.push_back(int(ValorParaInteiro(q.Celula(0)))); });
+                p.Ler(inicio, n,
+                      [&v](const TConsulta& q) { v.push_back(int(ValorParaInteiro(q.Celula(0)))); });
                 return v;
             };
             TPaginas seguida(*Banco, ListaPaginadaClientes(busca));
@@ -230,7 +241,8 @@ private slots:
             for (const int inicio : {1250, 700, 3, 1299, 513}) {
                 if (inicio >= int(inteira.size())) continue;
                 const std::vector<int> trecho = ler(saltos, inicio, 20);
-                QVERIFY2(std::equal(trecho.begin(), trecho.end(), inteira.begin() + inicio), qPrintable(busca));
+                QVERIFY2(std::equal(trecho.begin(), trecho.end(), inteira.begin() + inicio),
+                         qPrintable(busca));
                 QCOMPARE(saltos.Posicao(inteira[size_t(inicio)]), inicio);
             }
         }
@@ -241,17 +253,18 @@ private slots:
     // feita pelo shell do sqlite3.
     void resumo_mantido_pelos_gatilhos() {
         TBancoTeste b;
-        const QString contagem = QStringLiteral(
-            "SELECT tipo, COALESCE(status, '-'), COUNT(*), SUM(CAST(ROUND(total * 100) AS INTEGER)) FROM documento "
-            "GROUP BY 1, 2 ORDER BY 1, 2");
+        const QString contagem = QStringLiteral("SELECT tipo, COALESCE(status, '-'), COUNT(*), "
+                                                "SUM(CAST(ROUND(total * 100) AS INTEGER)) FROM documento "
+                                                "GROUP BY 1, 2 ORDER BY 1, 2");
         const QString resumo = QStringLiteral(
             "SELECT tipo, CASE WHEN status = char(0) THEN '-' ELSE status END, quantidade, centavos FROM "
             "documento_resumo WHERE quantidade <> 0 ORDER BY 1, 2");
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const std::vector<QString> passos = {
-            QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES ('P', 1, 1, "
-                           "'Aguardando', 10.10), ('P', 2, 1, 'Aguardando', 0.2), ('O', 1, 1, 'Enviado', 99.99), "
-                           "('P', 3, 1, NULL, 5)"),
+            QStringLiteral(
+                "INSERT INTO documento (tipo, numero, cliente_id, status, total) VALUES ('P', 1, 1, "
+                "'Aguardando', 10.10), ('P', 2, 1, 'Aguardando', 0.2), ('O', 1, 1, 'Enviado', 99.99), "
+                "('P', 3, 1, NULL, 5)"),
             QStringLiteral("UPDATE documento SET status = 'Pronto' WHERE tipo = 'P' AND numero = 1"),
             QStringLiteral("UPDATE documento SET total = 12.34 WHERE tipo = 'P' AND numero = 2"),
             QStringLiteral("UPDATE documento SET tipo = 'P', numero = 9 WHERE tipo = 'O'"),
@@ -269,8 +282,9 @@ private slots:
         const TFiltroDocumentos andamento{TipoPedido, 1, QString(), QString()};
         QCOMPARE(ResumirDocumentos(*Banco, andamento).Quantidade, int(ListaInteira(andamento).size()));
         // Sem os gatilhos (a tabela refeita por uma versão antiga): ao abrir, o resumo é refeito.
-        SqlShell(b.Arquivo(), QStringLiteral("DROP TRIGGER tg_resumo_inclusao; INSERT INTO documento (tipo, numero, "
-                                             "cliente_id, status, total) VALUES ('P', 20, 1, 'Pronto', 1);"));
+        SqlShell(b.Arquivo(),
+                 QStringLiteral("DROP TRIGGER tg_resumo_inclusao; INSERT INTO documento (tipo, numero, "
+                                "cliente_id, status, total) VALUES ('P', 20, 1, 'Pronto', 1);"));
         TBanco outro;
         outro.Inicializar(b.Arquivo());
         QCOMPARE(SqlShell(b.Arquivo(), resumo), SqlShell(b.Arquivo(), contagem));
@@ -298,9 +312,10 @@ private slots:
         QCOMPARE(
             SqlShell(arq, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                          "'documento' ORDER BY name")),
-            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_documento_lista\nix_documento_origem\n"
-                           "ix_documento_por_cliente\nix_documento_proximas_entregas\nix_documento_situacao\n"
-                           "ix_documento_total"));
+            QStringLiteral(
+                "ix_documento_a_receber\nix_documento_emissao\nix_documento_lista\nix_documento_origem\n"
+                "ix_documento_por_cliente\nix_documento_proximas_entregas\nix_documento_situacao\n"
+                "ix_documento_total"));
     }
 };
 

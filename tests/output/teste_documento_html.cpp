@@ -638,9 +638,10 @@ private slots:
                    d.PreparacaoTarifa = 2.5;
                    d.Itens[0].TarifaUnit = 24;
                })
-            << QStringList{QStringLiteral("<div class=\"kv\"><span>Taxa de preparação</span><span>R$ 6,50"
-                                          "</span></div><div class=\"total\"><span>Total</span><b>R$ 106,50</b>")}
-            << QStringList{QStringLiteral("Shopee"), QStringLiteral("Tarifa"), QStringLiteral("tarifa"),
+            << QStringList{QStringLiteral(
+                   "<div class=\"kv\"><span>Taxa de preparação</span><span>R$ 6,50"
+                   "</span></div><div class=\"total\"><span>Total</span><b>R$ 106,50</b>")}
+            << QStringList{QStringLiteral("Shopee"),   QStringLiteral("Tarifa"),   QStringLiteral("tarifa"),
                            QStringLiteral("R$ 24,00"), QStringLiteral("R$ 26,50"), QStringLiteral("recebe")};
         QTest::newRow("observação só de brancos, termos vazios")
             << TipoPedido << semMudanca

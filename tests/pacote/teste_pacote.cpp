@@ -277,11 +277,12 @@ private slots:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-        const TResultadoProcesso r = Executar(
-            ajudante,
-            {QStringLiteral("--programa"), bin.filePath(QStringLiteral("programa")), QStringLiteral("--sha256"),
-             QString(64, QLatin1Char('a')), QStringLiteral("--versao"), kVersao, cortado},
-            env);
+        const TResultadoProcesso r =
+            Executar(ajudante,
+                     {QStringLiteral("--programa"), bin.filePath(QStringLiteral("programa")),
+                      QStringLiteral("--sha256"), QString(64, QLatin1Char('a')), QStringLiteral("--versao"),
+                      kVersao, cortado},
+                     env);
         QCOMPARE(r.Codigo, 1);
         QVERIFY2(r.Erro.contains(QStringLiteral("não é um pacote do Filavanto legível")), qPrintable(r.Erro));
         QVERIFY(QTest::qWaitFor([&] { return Ler(anotacao).count(QLatin1Char('\n')) >= 3; }, 10000));

@@ -161,18 +161,22 @@ private slots:
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<int>("atrasoMs");
         QTest::addColumn<QString>("ruaDigitada");
-        QTest::addColumn<bool>("trocarCep"); // apaga o último algarismo antes da resposta
+        QTest::addColumn<bool>("trocarCep");       // apaga o último algarismo antes da resposta
         QTest::addColumn<QStringList>("esperado"); // rua, bairro, cidade, UF, aviso
-        const QByteArray se = QByteArrayLiteral(
-            "{\"cep\": \"01001-000\", \"logradouro\": \"Praça da Sé\", \"bairro\": \"Sé\", "
-            "\"localidade\": \"São Paulo\", \"uf\": \"SP\"}");
+        const QByteArray se =
+            QByteArrayLiteral("{\"cep\": \"01001-000\", \"logradouro\": \"Praça da Sé\", \"bairro\": \"Sé\", "
+                              "\"localidade\": \"São Paulo\", \"uf\": \"SP\"}");
         const QStringList nada{QString(), QString(), QString(), QString(), QString()};
         QTest::newRow("achado") << se << 0 << QString() << false
-                                << QStringList{QStringLiteral("Praça da Sé"), QStringLiteral("Sé"), QStringLiteral("São Paulo"), QStringLiteral("SP"), QString()};
-        QTest::newRow("rua já digitada") << se << 0 << QStringLiteral("Rua do Dono") << false
-                                         << QStringList{QStringLiteral("Rua do Dono"), QStringLiteral("Sé"), QStringLiteral("São Paulo"), QStringLiteral("SP"), QString()};
+                                << QStringList{QStringLiteral("Praça da Sé"), QStringLiteral("Sé"),
+                                               QStringLiteral("São Paulo"), QStringLiteral("SP"), QString()};
+        QTest::newRow("rua já digitada")
+            << se << 0 << QStringLiteral("Rua do Dono") << false
+            << QStringList{QStringLiteral("Rua do Dono"), QStringLiteral("Sé"), QStringLiteral("São Paulo"),
+                           QStringLiteral("SP"), QString()};
         QTest::newRow("inexistente") << QByteArray("{\"erro\": true}") << 0 << QString() << false
-                                     << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CEP não encontrado")};
+                                     << QStringList{QString(), QString(), QString(), QString(),
+                                                    QStringLiteral("CEP não encontrado")};
         QTest::newRow("JSON quebrado") << QByteArray("{\"localidade\": ") << 0 << QString() << false << nada;
         QTest::newRow("trocado antes da resposta") << se << 400 << QString() << true << nada;
         QTest::newRow("lento") << se << 4500 << QString() << false << nada;

@@ -827,8 +827,9 @@ private slots:
             for (int i = 1; i <= 70; ++i)
                 loja.Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES (:n)"),
                                  {QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0'))});
-            loja.Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, documento, telefone) VALUES ('Bruno "
-                                            "Lima', '529.982.247-25', '(11) 98765-4321'), ('bruna Alves', '', '')"));
+            loja.Banco->Exec(
+                QStringLiteral("INSERT INTO cliente (nome, documento, telefone) VALUES ('Bruno "
+                               "Lima', '529.982.247-25', '(11) 98765-4321'), ('bruna Alves', '', '')"));
             t.Confirmar();
         }
         TDlgDocumento d;
@@ -847,11 +848,12 @@ private slots:
             QStringList Achados;
         };
         const std::vector<TCaso> casos = {
-            {"brun", {QStringLiteral("bruna Alves"), QStringLiteral("Bruno Lima")}}, // nome sem caixa, pelo nome
-            {"2247", {QStringLiteral("Bruno Lima")}},                               // trecho do CPF
-            {"987654", {QStringLiteral("Bruno Lima")}},                             // trecho do telefone
+            {"brun",
+             {QStringLiteral("bruna Alves"), QStringLiteral("Bruno Lima")}}, // nome sem caixa, pelo nome
+            {"2247", {QStringLiteral("Bruno Lima")}},                        // trecho do CPF
+            {"987654", {QStringLiteral("Bruno Lima")}},                      // trecho do telefone
             {"48999", {QStringLiteral("Ana Souza")}},
-            {"Cliente 0", {}},                                                      // 9 clientes
+            {"Cliente 0", {}}, // 9 clientes
             {"zzz", {}},
         };
         for (const TCaso& c : casos) {

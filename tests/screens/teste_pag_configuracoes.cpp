@@ -171,8 +171,9 @@ private slots:
             << QStringLiteral("EdMpTaxa") << QString() << QString();
         QTest::newRow("serviço de CEP sem {cep}")
             << QStringList{QStringLiteral("EdServicoCep=https://viacep.com.br/ws/json/")}
-            << QStringLiteral("O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no lugar do "
-                              "CEP (ou fique vazio, para o ViaCEP).")
+            << QStringLiteral(
+                   "O serviço de CEP precisa ser um endereço http:// ou https:// com {cep} no lugar do "
+                   "CEP (ou fique vazio, para o ViaCEP).")
             << 3 << QStringLiteral("EdServicoCep") << QString() << QString();
         QTest::newRow("outro serviço de CEP")
             << QStringList{QStringLiteral("EdServicoCep= http://127.0.0.1:9/cep/{cep} ")} << QString() << 3
@@ -262,9 +263,10 @@ private slots:
     void empresa_cep() {
         TBancoTeste b;
         TServidorHttp servidor;
-        servidor.Responder("GET", "/ws/88010000/json/",
-                           TRespostaHttp::Json("{\"logradouro\": \"Rua Felipe Schmidt\", \"bairro\": \"Centro\", "
-                                               "\"localidade\": \"Florianópolis\", \"uf\": \"SC\"}"));
+        servidor.Responder(
+            "GET", "/ws/88010000/json/",
+            TRespostaHttp::Json("{\"logradouro\": \"Rua Felipe Schmidt\", \"bairro\": \"Centro\", "
+                                "\"localidade\": \"Florianópolis\", \"uf\": \"SC\"}"));
         TConfig cfg = b->Config();
         cfg.ServicoCep = servidor.Endereco(QStringLiteral("/ws/{cep}/json/"));
         b->SalvarConfig(cfg);

@@ -159,8 +159,8 @@ private slots:
             p->resize(largura, 800);
             QApplication::processEvents();
             TPagDashboard::DefinirDetalhe(k, detalhe);
-            const bool cabe = QFontMetrics(k.Detalhe->font()).horizontalAdvance(detalhe) <=
-                              k.Card->width() - 40;
+            const bool cabe =
+                QFontMetrics(k.Detalhe->font()).horizontalAdvance(detalhe) <= k.Card->width() - 40;
             QCOMPARE(k.Detalhe->text(), cabe ? detalhe : QStringLiteral("+12,5% vs mês anterior"));
             QCOMPARE(k.Detalhe->toolTip(), cabe ? QString() : detalhe);
             QCOMPARE(cabe, largura == 1400);

@@ -159,15 +159,17 @@ private slots:
         QApplication::processEvents();
         const auto janela = [g] {
             QStringList v;
-            for (int r = g->LinhaTopo() - 1; r < std::min(g->Quantidade(), g->LinhaTopo() - 1 + g->LinhasVisiveis()); ++r)
+            for (int r = g->LinhaTopo() - 1;
+                 r < std::min(g->Quantidade(), g->LinhaTopo() - 1 + g->LinhasVisiveis()); ++r)
                 v << g->Valor(r, 0).Texto();
             return v;
         };
         QCOMPARE(janela().front(), QStringLiteral("PED-0300"));
         const QString excluido = janela()[3];
-        loja.Sql(QStringLiteral("DELETE FROM documento WHERE numero = %1; INSERT INTO documento (tipo, numero, "
-                                "cliente_id, status, total) VALUES ('P', 401, %2, 'Aguardando', 10), ('P', 402, %2, "
-                                "'Aguardando', 10);")
+        loja.Sql(QStringLiteral(
+                     "DELETE FROM documento WHERE numero = %1; INSERT INTO documento (tipo, numero, "
+                     "cliente_id, status, total) VALUES ('P', 401, %2, 'Aguardando', 10), ('P', 402, %2, "
+                     "'Aguardando', 10);")
                      .arg(excluido.mid(4).toInt())
                      .arg(c));
         // O que a lista tem agora, do registro do topo até o fim.
@@ -176,7 +178,8 @@ private slots:
             if (QStringLiteral("PED-%1").arg(n, 4, 10, QLatin1Char('0')) != excluido)
                 nova << QStringLiteral("PED-%1").arg(n, 4, 10, QLatin1Char('0'));
         QStringList vistas;
-        for (int passo = 0; passo < 200 && (vistas.isEmpty() || vistas.back() != QStringLiteral("PED-0001")); ++passo) {
+        for (int passo = 0; passo < 200 && (vistas.isEmpty() || vistas.back() != QStringLiteral("PED-0001"));
+             ++passo) {
             g->Rolar(-1);
             const QStringList v = janela();
             // Cada janela é um trecho seguido da lista nova.

@@ -20,7 +20,8 @@ TSaida Capturar(const TAmbienteTeste& amb, const QString& chave, const QString& 
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(escala));
     env.insert(QStringLiteral("LOCALAPPDATA"), amb.Pasta());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FILAVANTO_EXECUTAVEL), QStringList{QStringLiteral("--captura"), chave, arquivo} + mais);
+    p.start(QStringLiteral(FILAVANTO_EXECUTAVEL),
+            QStringList{QStringLiteral("--captura"), chave, arquivo} + mais);
     if (!p.waitForFinished(120000)) return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -101,7 +102,8 @@ private slots:
         QFETCH(QSize, imagem);
         TAmbienteTeste amb;
         const QString png = amb.Caminho(QStringLiteral("t.png"));
-        const TSaida s = Capturar(amb, QStringLiteral("pedidos"), png, escala, {QStringLiteral("--tamanho"), tamanho});
+        const TSaida s =
+            Capturar(amb, QStringLiteral("pedidos"), png, escala, {QStringLiteral("--tamanho"), tamanho});
         QCOMPARE(s.Codigo, codigo);
         if (codigo != 0) {
             QVERIFY2(s.Erro.contains(QStringLiteral("1180x720")), qPrintable(s.Erro));

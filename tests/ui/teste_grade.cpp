@@ -94,7 +94,7 @@ private slots:
     // fecham a largura da grade. Sem lugar nem assim, a situação vira ponto com o texto na dica.
     void semCorte_data() {
         QTest::addColumn<int>("largura");
-        QTest::addColumn<bool>("ponto");   // a situação vira ponto
+        QTest::addColumn<bool>("ponto"); // a situação vira ponto
         QTest::addColumn<bool>("nomeCortado");
         // Nos pesos cabe tudo: ninguém cede, as larguras são as dos pesos.
         QTest::newRow("larga") << 1400 << false << false;
@@ -109,7 +109,8 @@ private slots:
         QFETCH(bool, nomeCortado);
         TGradeTeste t(largura);
         TGrade& g = t.Grade;
-        g.AddColuna(QStringLiteral("Pedido"), {}, TTipoColuna::tcForte, 11, Qt::AlignLeft, TCorteColuna::ccInteira);
+        g.AddColuna(QStringLiteral("Pedido"), {}, TTipoColuna::tcForte, 11, Qt::AlignLeft,
+                    TCorteColuna::ccInteira);
         g.AddColuna(QStringLiteral("Cliente"), {}, TTipoColuna::tcTexto, 20);
         g.AddColuna(QStringLiteral("Entrega"), {}, TTipoColuna::tcData, 11);
         g.AddColuna(QStringLiteral("Status"), {}, TTipoColuna::tcStatus, 16);
@@ -126,13 +127,13 @@ private slots:
         QCOMPARE(soma, largura);
         for (int linha = 0; linha < 2; ++linha)
             for (const int c : {0, 2, 4})
-                QCOMPARE(g.TextoVisivel(linha, c), TGrade::TextoCelula(g.Colunas()[size_t(c)].Tipo, g.Valor(linha, c)));
+                QCOMPARE(g.TextoVisivel(linha, c),
+                         TGrade::TextoCelula(g.Colunas()[size_t(c)].Tipo, g.Valor(linha, c)));
         QCOMPARE(g.StatusComoPonto(3), ponto);
         QCOMPARE(g.TextoVisivel(0, 3), ponto ? QString() : QStringLiteral("Pós-processamento"));
         QCOMPARE(g.TextoVisivel(0, 1) != nome, nomeCortado);
         if (nomeCortado) QVERIFY(g.TextoVisivel(0, 1).endsWith(QChar(0x2026)));
-        if (!nomeCortado)
-            QCOMPARE(g.LarguraColuna(1), largura * 20 / 69); // os pesos, intactos
+        if (!nomeCortado) QCOMPARE(g.LarguraColuna(1), largura * 20 / 69); // os pesos, intactos
         // A dica sobre o que não aparece inteiro.
         auto dica = [&](int coluna) {
             const QPoint p = g.RetCelula(1, coluna).center();

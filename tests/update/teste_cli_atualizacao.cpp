@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("404") << TRespostaHttp::Texto(404, "não achei") << 1 << QString()
                              << QStringLiteral("falha: O servidor respondeu 404.\n");
         QTest::newRow("HTML") << TRespostaHttp::Texto(200, "<html>manutenção</html>", "text/html") << 1
-                              << QString() << QStringLiteral("falha: A informação da versão não tem assinatura válida.\n");
+                              << QString()
+                              << QStringLiteral("falha: A informação da versão não tem assinatura válida.\n");
     }
     void verificar() {
         QFETCH(TRespostaHttp, resposta);
@@ -95,7 +96,8 @@ private slots:
         const QString comTotal = QStringLiteral("^baixando \\d{1,3}% \\(\\d+,\\d MB de 1,5 MB\\)$");
         const QString final = QStringLiteral("baixando 100% (1,5 MB de 1,5 MB)");
         const qint64 tamanho = 1536 * 1024;
-        QTest::newRow("tamanho anunciado") << TRespostaHttp::TEnvio::evTamanho << tamanho << comTotal << final;
+        QTest::newRow("tamanho anunciado")
+            << TRespostaHttp::TEnvio::evTamanho << tamanho << comTotal << final;
         QTest::newRow("até fechar") << TRespostaHttp::TEnvio::evAteFechar << tamanho << comTotal << final;
         QTest::newRow("em pedaços") << TRespostaHttp::TEnvio::evPedacos << tamanho << comTotal << final;
     }
@@ -181,10 +183,10 @@ private slots:
         const QByteArray instalador = DadosAleatorios(300 * 1024);
         c.Servidor.Responder("GET", "/s",
                              TRespostaHttp::Texto(statusInstalador, instalador, "application/octet-stream"));
-        c.Servidor.Responder(
-            "GET", "/versao.json",
-            TRespostaHttp::Json(Manifesto(QStringLiteral("2.4.0"), c.Servidor.Endereco(QStringLiteral("/s")),
-                                          Sha256(shaCerto ? instalador : instalador + "!"), instalador.size())));
+        c.Servidor.Responder("GET", "/versao.json",
+                             TRespostaHttp::Json(Manifesto(
+                                 QStringLiteral("2.4.0"), c.Servidor.Endereco(QStringLiteral("/s")),
+                                 Sha256(shaCerto ? instalador : instalador + "!"), instalador.size())));
         const TResultadoCli r =
             RodarCli({QStringLiteral("atualizacao"), QStringLiteral("baixar")}, c.Pasta());
         QCOMPARE(r.Codigo, 1);

@@ -6,9 +6,9 @@
 #include "update/instalacao.h"
 #include "update/versao.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QCryptographicHash>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TResultadoInstalacao)
@@ -87,7 +87,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(AjudanteInstalacao(QCoreApplication::applicationDirPath())));
         TInfoVersao info;
         info.Versao = QStringLiteral("2.4.0");
-        info.Sha256 = QString::fromLatin1(QCryptographicHash::hash(LerArquivo(pacote), QCryptographicHash::Sha256).toHex());
+        info.Sha256 = QString::fromLatin1(
+            QCryptographicHash::hash(LerArquivo(pacote), QCryptographicHash::Sha256).toHex());
         QVERIFY(!IniciarInstalador(pacote, info));
         QTest::qWait(200);
         QVERIFY(!QFile::exists(anotacao));
@@ -101,7 +102,8 @@ private slots:
         GravarArquivo(pacote, "conferido");
         TInfoVersao info;
         info.Versao = QStringLiteral("2.4.0");
-        info.Sha256 = QString::fromLatin1(QCryptographicHash::hash("conferido", QCryptographicHash::Sha256).toHex());
+        info.Sha256 =
+            QString::fromLatin1(QCryptographicHash::hash("conferido", QCryptographicHash::Sha256).toHex());
         QVERIFY(InstaladorConfere(pacote, info.Sha256));
         GravarArquivo(pacote, "trocado!!");
         QVERIFY(!InstaladorConfere(pacote, info.Sha256));
