@@ -128,7 +128,7 @@ std::vector<THorario> Agendar(const TExpediente& e, const std::vector<TFaixa>& f
     const int64_t inicio = ParaMinutos(agora);
     for (const TFaixa& f : faixas) {
         if (!erro.isEmpty()) break;
-        int64_t t = inicio;
+        int64_t t = f.Livre.isValid() ? std::max(inicio, ParaMinutos(f.Livre)) : inicio;
         for (int indice : f.Trabalhos) {
             const TTrabalho& tr = trabalhos[static_cast<size_t>(indice)];
             if (tr.Concluido) continue;

@@ -62,6 +62,7 @@ struct THorario {
 struct TFaixa {
     TImpressoraAgenda Impressora;
     std::vector<int> Trabalhos;
+    QDateTime Livre; // a impressora só fica livre daqui em diante (inválido ou antes de agora: agora)
 };
 std::vector<THorario> Agendar(const TExpediente& e, const std::vector<TFaixa>& faixas,
                               const std::vector<TTrabalho>& trabalhos, const QDateTime& agora,

@@ -1,6 +1,7 @@
 #include "core/fila.h"
 
 #include "core/documento.h"
+#include "core/formatacao.h"
 #include "core/status_documento.h"
 #include "data/banco.h"
 #include "data/conversao.h"
@@ -84,20 +85,26 @@ const QStringList& StatusNaFila() {
     return s;
 }
 
-// Os trabalhos dos pedidos na fila, com as chaves de ordem; o documento `fora` fica de fora.
-void CarregarTrabalhos(TBanco& banco, int fora, TFila& fila, std::vector<TChave>& chaves) {
+// Os trabalhos dos pedidos na fila, com as chaves de ordem. Com `ate`, só os que podem vir antes de um
+// pedido prometido até essa data: os postos no lugar à mão e os de entrega até ela (um pedido a mais,
+// que vem depois, não muda o horário de quem vem antes).
+void CarregarTrabalhos(TBanco& banco, TFila& fila, std::vector<TChave>& chaves, const QDate& ate = {}) {
     const QString filtro = SqlStatus(StatusNaFila());
     const auto ajustes = CarregarAjustes(banco, filtro);
     const TConsulta q = banco.Abrir(
         QStringLiteral(
             "SELECT d.id AS doc, d.numero, d.status, d.data_entrega, COALESCE(c.nome, '') AS "
             "cliente, i.descricao, i.quantidade, i.tempo_h, i.impressora_id FROM documento d INDEXED BY "
-            "ix_documento_situacao "
+            "ix_documento_na_fila "
             "JOIN documento_item i ON i.documento_id = d.id LEFT JOIN cliente c ON c.id = "
-            "d.cliente_id WHERE d.tipo = :tp AND d.status IN %1 AND d.id <> :fora ORDER BY d.id, "
-            "i.id")
-            .arg(filtro),
-        {TipoPedido, fora});
+            "d.cliente_id WHERE d.tipo = 'P' AND d.status IN %1%2 ORDER BY d.id, i.id")
+            .arg(filtro,
+                 ate.isValid()
+                     ? QStringLiteral(" AND ((d.data_entrega <> '' AND d.data_entrega <= :ate) OR EXISTS "
+                                      "(SELECT 1 FROM fila_trabalho f WHERE f.documento_id = d.id AND "
+                                      "f.posicao IS NOT NULL))")
+                     : QString()),
+        ate.isValid() ? TParametros{DataISO(ate)} : TParametros{});
     int docAnterior = 0, item = 0;
     for (TConsulta c = q; !c.Fim(); c.Proximo()) {
         TTrabalhoFila t;
@@ -135,9 +142,8 @@ void CarregarTrabalhos(TBanco& banco, int fora, TFila& fila, std::vector<TChave>
 
 // As faixas (as impressoras ativas e as que têm trabalho, pelo nome; "Sem impressora" por último), a
 // agenda e os pedidos.
-void Calcular(TBanco& banco, TFila& fila, const std::vector<TChave>& chaves) {
-    std::vector<int> ativas;
-    const auto impressoras = CarregarImpressoras(banco, ativas);
+void Calcular(TFila& fila, const std::vector<TChave>& chaves,
+              const std::map<int, TImpressoraAgenda>& impressoras, const std::vector<int>& ativas) {
     std::map<int, std::vector<int>> porImpressora;
     for (int id : ativas)
         porImpressora[id];
@@ -205,51 +211,49 @@ void Calcular(TBanco& banco, TFila& fila, const std::vector<TChave>& chaves) {
         fila.IndicePedidos[fila.Pedidos[i].DocumentoId] = i;
 }
 
-// Os trabalhos lidos por último, enquanto nada muda no banco: o editor pergunta a entrega possível a
-// cada item mudado, e numa loja de muitos pedidos em andamento ler a fila é o que mais custa.
-struct TTrabalhosLidos {
+// A fila agendada por último, enquanto nada muda no banco e no mesmo minuto (a agenda conta minutos
+// inteiros): o painel, a página de produção e o editor, que pergunta a entrega possível a cada item
+// mudado, leem e agendam a fila uma vez só; numa loja de muitos pedidos em andamento é o que mais custa.
+struct TFilaGuardada {
     const TBanco* Conexao = nullptr;
     QString Marca;
-    int Fora = -1;
-    std::vector<TTrabalhoFila> Trabalhos;
-    std::vector<TChave> Chaves;
+    int64_t Minuto = 0;
+    QDate Dia;
+    TFila Fila;
+    std::map<int, TImpressoraAgenda> Impressoras; // todas, ativas ou não
 };
 
-void CarregarTrabalhosGuardados(TBanco& banco, int fora, TFila& fila, std::vector<TChave>& chaves) {
-    static TTrabalhosLidos guardados;
-    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
-    if (guardados.Conexao != &banco || guardados.Marca != marca || guardados.Fora != fora) {
-        TFila lida;
-        std::vector<TChave> lidas;
-        CarregarTrabalhos(banco, fora, lida, lidas);
-        guardados = {&banco, marca, fora, std::move(lida.Trabalhos), std::move(lidas)};
-    }
-    fila.Trabalhos = guardados.Trabalhos;
-    chaves = guardados.Chaves;
-}
-
-TFila Montar(TBanco& banco, const QDateTime& agora, int fora, const TDocumento* novo) {
+// Lê os trabalhos (com `ate`, só o começo da fila; ver CarregarTrabalhos), o expediente e as impressoras
+// (todas, em `impressoras`) e agenda.
+TFila LerEAgendar(TBanco& banco, const QDateTime& agora, const QDate& ate,
+                  std::map<int, TImpressoraAgenda>& impressoras) {
     TFila fila;
     fila.Agora = agora;
     fila.Expediente = CarregarExpediente(banco);
     std::vector<TChave> chaves;
-    CarregarTrabalhosGuardados(banco, fora, fila, chaves);
-    if (novo) {
-        int item = 0;
-        for (const TItemDoc& i : novo->Itens) {
-            TTrabalhoFila t;
-            t.T.DocumentoId = -1;
-            t.T.Item = item;
-            t.T.ImpressoraId = i.ImpressoraId;
-            t.Quantidade = i.P.Quantidade;
-            t.T.Horas = std::max(0.0, i.P.TempoH) * std::max(0.0, i.P.Quantidade);
-            t.Descricao = i.Descricao;
-            fila.Trabalhos.push_back(t);
-            chaves.push_back({2, 0, 0, 0, item++});
-        }
-    }
-    Calcular(banco, fila, chaves);
+    CarregarTrabalhos(banco, fila, chaves, ate);
+    std::vector<int> ativas;
+    impressoras = CarregarImpressoras(banco, ativas);
+    Calcular(fila, chaves, impressoras, ativas);
     return fila;
+}
+
+int64_t MinutoDaAgenda(const QDateTime& agora) {
+    // Como a agenda conta: um instante depois do minuto já é o minuto seguinte.
+    return (agora.toMSecsSinceEpoch() + 59999) / 60000;
+}
+
+const TFilaGuardada& FilaGuardada(TBanco& banco, const QDateTime& agora) {
+    static TFilaGuardada guardada;
+    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
+    const int64_t minuto = MinutoDaAgenda(agora);
+    if (guardada.Conexao == &banco && guardada.Marca == marca && guardada.Minuto == minuto &&
+        guardada.Dia == agora.date())
+        return guardada;
+    TFilaGuardada nova{&banco, marca, minuto, agora.date(), {}, {}};
+    nova.Fila = LerEAgendar(banco, agora, {}, nova.Impressoras);
+    guardada = std::move(nova);
+    return guardada;
 }
 
 // O trabalho na faixa em que está: a faixa e a posição nela; lança quando ele não está na fila.
@@ -329,7 +333,15 @@ void DefinirImprimeSozinha(TBanco& banco, int impressoraId, bool sozinha) {
 }
 
 TFila MontarFila(TBanco& banco, const QDateTime& agora) {
-    return Montar(banco, agora, 0, nullptr);
+    TFila f = FilaGuardada(banco, agora).Fila;
+    f.Agora = agora;
+    return f;
+}
+
+TFila MontarFilaAte(TBanco& banco, const QDateTime& agora, const QDate& ate) {
+    if (!ate.isValid()) return MontarFila(banco, agora);
+    std::map<int, TImpressoraAgenda> impressoras;
+    return LerEAgendar(banco, agora, ate, impressoras);
 }
 
 void MoverTrabalho(TBanco& banco, int documentoId, int item, int sentido) {
@@ -385,9 +397,64 @@ void MarcarImpressaoConcluida(TBanco& banco, int documentoId, int item, bool con
 }
 
 QDate EntregaPossivelDocumento(TBanco& banco, const TDocumento& doc, const QDateTime& agora) {
-    const TFila fila = Montar(banco, agora, doc.Id, &doc);
+    const TFilaGuardada& g = FilaGuardada(banco, agora);
+    const TFila& fila = g.Fila;
     const QDate minimo = agora.date().addDays(std::max(0, banco.Config().PrazoDias));
-    const TPedidoFila* p = fila.Pedido(-1);
-    if (!p || !p->Possivel.isValid()) return fila.Problema.isEmpty() ? minimo : QDate();
-    return std::max(p->Possivel, minimo);
+    if (!fila.Problema.isEmpty()) return QDate();
+    // Os trabalhos do documento entram no fim da faixa de cada impressora, que fica livre quando o
+    // último trabalho dela termina. As faixas não dependem umas das outras: só as que têm trabalhos
+    // do próprio documento (um pedido já na fila) são agendadas de novo sem eles.
+    std::vector<TTrabalho> novos;
+    std::map<int, TFaixa> faixas;
+    int item = 0;
+    for (const TItemDoc& i : doc.Itens) {
+        TTrabalho t;
+        t.DocumentoId = -1;
+        t.Item = item++;
+        t.ImpressoraId = g.Impressoras.contains(i.ImpressoraId) ? i.ImpressoraId : 0;
+        t.Horas = std::max(0.0, i.P.TempoH) * std::max(0.0, i.P.Quantidade);
+        if (t.Horas <= 0) continue;
+        TFaixa& f = faixas[t.ImpressoraId];
+        f.Impressora.Id = t.ImpressoraId;
+        if (t.ImpressoraId != 0) f.Impressora = g.Impressoras.at(t.ImpressoraId);
+        f.Trabalhos.push_back(static_cast<int>(novos.size()));
+        novos.push_back(t);
+    }
+    if (novos.empty()) return minimo; // nada a imprimir: revenda, serviço
+    for (auto& [id, f] : faixas) {
+        const auto faixa = std::find_if(fila.Faixas.begin(), fila.Faixas.end(),
+                                        [id](const TFaixaFila& x) { return x.Impressora.Id == id; });
+        if (faixa == fila.Faixas.end()) continue; // impressora sem trabalho: livre agora
+        const bool temProprio =
+            doc.Id > 0 && std::any_of(faixa->Trabalhos.begin(), faixa->Trabalhos.end(), [&](int k) {
+                return fila.Trabalhos[static_cast<size_t>(k)].T.DocumentoId == doc.Id;
+            });
+        if (!temProprio) {
+            for (int k : faixa->Trabalhos) {
+                const TTrabalhoFila& t = fila.Trabalhos[static_cast<size_t>(k)];
+                if (!t.T.Concluido && t.H.Fim.isValid() && (!f.Livre.isValid() || t.H.Fim > f.Livre))
+                    f.Livre = t.H.Fim;
+            }
+            continue;
+        }
+        std::vector<TTrabalho> outros;
+        TFaixa sem{faixa->Impressora, {}, {}};
+        for (int k : faixa->Trabalhos) {
+            const TTrabalho& t = fila.Trabalhos[static_cast<size_t>(k)].T;
+            if (t.DocumentoId == doc.Id) continue;
+            sem.Trabalhos.push_back(static_cast<int>(outros.size()));
+            outros.push_back(t);
+        }
+        for (const THorario& h : Agendar(fila.Expediente, {sem}, outros, agora))
+            if (h.Fim.isValid() && (!f.Livre.isValid() || h.Fim > f.Livre)) f.Livre = h.Fim;
+    }
+    std::vector<TFaixa> lista;
+    for (auto& [id, f] : faixas)
+        lista.push_back(std::move(f));
+    QString problema;
+    QDateTime fim = agora; // sem nada a imprimir: só o pós-processamento, a partir de agora
+    for (const THorario& h : Agendar(fila.Expediente, lista, novos, agora, &problema))
+        if (h.Fim.isValid() && h.Fim > fim) fim = h.Fim;
+    if (!problema.isEmpty()) return QDate();
+    return std::max(DataEntregaPossivel(fila.Expediente, fim), minimo);
 }

@@ -68,6 +68,11 @@ struct TFila {
 // A fila agendada a partir de `agora`.
 TFila MontarFila(TBanco& banco, const QDateTime& agora);
 
+// Só o começo da fila: o que pode vir antes dos pedidos prometidos até `ate` (inválida: a fila inteira).
+// A data possível e o atraso desses pedidos são os da fila inteira; os dos outros, não. O painel marca
+// as próximas entregas sem ler e agendar anos de pedidos em andamento.
+TFila MontarFilaAte(TBanco& banco, const QDateTime& agora, const QDate& ate);
+
 // Sobe (-1) ou desce (+1) o trabalho na fila da sua impressora; a ordem da faixa inteira fica gravada.
 void MoverTrabalho(TBanco& banco, int documentoId, int item, int sentido);
 // Passa o trabalho para outra impressora do mesmo modelo (vai para o fim da fila dela); recusa outra.

@@ -17,27 +17,26 @@ const QString kMes = QStringLiteral("SELECT COALESCE(SUM(total), 0) AS faturamen
                      QStringLiteral("' AND data_emissao >= :inicio AND "
                                     "data_emissao < :fim");
 
-const QString kAndamento =
-    QStringLiteral(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(data_entrega <> '' AND data_entrega < :hoje), 0) AS atrasados "
-        "FROM documento WHERE tipo = 'P' AND status IN ") +
-    SqlStatus(StatusPedidoEmAndamento());
+// Quantos pedidos e orçamentos em cada situação (e quanto, em centavos) vêm do resumo mantido pelos
+// gatilhos: umas poucas linhas em vez de anos de documentos.
+QString SqlResumo(const QString& tipo, const QStringList& situacoes) {
+    return QStringLiteral(
+               "SELECT COALESCE(SUM(quantidade), 0) AS n, COALESCE(SUM(centavos), 0) AS centavos FROM "
+               "documento_resumo WHERE tipo = '%1' AND status IN %2")
+        .arg(tipo, SqlStatus(situacoes));
+}
+const QString kAndamento = SqlResumo(TipoPedido, StatusPedidoEmAndamento());
+const QString kOrcamentos = SqlResumo(TipoOrcamento, StatusOrcamentoEmAberto());
 
-const QString kOrcamentos =
-    QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS valor FROM documento "
-                   "WHERE tipo = 'O' AND status IN ") +
-    SqlStatus(StatusOrcamentoEmAberto());
+// Pelo índice parcial dos pedidos em andamento, que tem a mesma lista de situações.
+const QString kAtrasados =
+    QStringLiteral("SELECT COUNT(*) FROM documento INDEXED BY ix_documento_em_andamento WHERE tipo = 'P' AND "
+                   "status IN ") +
+    SqlStatus(StatusPedidoEmAndamento()) + QStringLiteral(" AND data_entrega <> '' AND data_entrega < :hoje");
 
 const QString kAReceber = QStringLiteral("SELECT COALESCE(SUM(total - valor_pago), 0) FROM documento "
                                          "WHERE tipo = 'P' AND status <> '") +
                           StatusCancelado + QStringLiteral("' AND total > valor_pago");
-
-const QString kContarPedidos =
-    QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'P' AND status IN ") +
-    SqlStatus(StatusPedidoEmAndamento());
-const QString kContarOrcamentos =
-    QStringLiteral("SELECT COUNT(*) FROM documento WHERE tipo = 'O' AND status IN ") +
-    SqlStatus(StatusOrcamentoEmAberto());
 
 // O código com pelo menos quatro dígitos, como FormatarCodigo escreve.
 const QString kProximasEntregas =
@@ -80,12 +79,11 @@ TResumoPainel CarregarResumoPainel(TBanco& banco, const QDate& hoje) {
     r.FaturamentoMes = r.Meses[5].Faturamento;
     r.FaturamentoAnterior = r.Meses[4].Faturamento;
 
-    const TConsulta andamento = banco.Abrir(kAndamento, {DataISO(hoje)});
-    r.PedidosAndamento = static_cast<int>(andamento.Inteiro(QStringLiteral("n")));
-    r.PedidosAtrasados = static_cast<int>(andamento.Inteiro(QStringLiteral("atrasados")));
+    r.PedidosAndamento = static_cast<int>(banco.Abrir(kAndamento).Inteiro(QStringLiteral("n")));
+    r.PedidosAtrasados = static_cast<int>(ValorParaInteiro(banco.Escalar(kAtrasados, {DataISO(hoje)})));
     const TConsulta orcamentos = banco.Abrir(kOrcamentos);
     r.OrcamentosAbertos = static_cast<int>(orcamentos.Inteiro(QStringLiteral("n")));
-    r.OrcamentosValor = orcamentos.Numero(QStringLiteral("valor"));
+    r.OrcamentosValor = static_cast<double>(orcamentos.Inteiro(QStringLiteral("centavos"))) / 100;
     r.AReceber = ValorParaNumero(banco.Escalar(kAReceber));
     return r;
 }
@@ -99,8 +97,8 @@ QString DetalheFaturamento(const TResumoPainel& r) {
 }
 
 TContadoresDocumentos ContarDocumentosAbertos(TBanco& banco) {
-    return {static_cast<int>(ValorParaInteiro(banco.Escalar(kContarPedidos))),
-            static_cast<int>(ValorParaInteiro(banco.Escalar(kContarOrcamentos)))};
+    return {static_cast<int>(banco.Abrir(kAndamento).Inteiro(QStringLiteral("n"))),
+            static_cast<int>(banco.Abrir(kOrcamentos).Inteiro(QStringLiteral("n")))};
 }
 
 TConsulta ProximasEntregas(TBanco& banco, int limite) {

@@ -99,8 +99,9 @@ public:
     // (quantos e quanto por tipo e situação, pelos gatilhos), os índices do nome do cliente, do total
     // e das bobinas em uso, e os dois juntos num banco que já estava no 10 ou no 11
     // 13: a fila de produção (expediente, feriados, pós-processamento, impressoras que imprimem
-    // sozinhas e a ordem dos trabalhos)
-    static constexpr int VersaoEsquema = 13;
+    // sozinhas e a ordem dos trabalhos); 14: os índices dos pedidos em andamento pela entrega e dos
+    // pedidos da fila de produção
+    static constexpr int VersaoEsquema = 14;
     int Versao();
 
 private:

@@ -7,6 +7,7 @@
 #include "core/mei.h"
 #include "core/painel.h"
 #include "data/banco.h"
+#include "data/conversao.h"
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
@@ -30,21 +31,42 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // As próximas entregas com a situação "Atrasado" no pedido que a fila de produção não entrega até a data
-// combinada.
+// combinada. Basta o começo da fila: o que vem antes dos pedidos da lista que estão nela.
 void CarregarEntregas(TGrade* grade) {
-    const TFila fila = MontarFila(*Banco, Agora());
-    grade->Limpar();
+    struct TLinha {
+        int Id;
+        std::array<TValor, 5> Valores;
+        QString Status;
+    };
+    std::vector<TLinha> linhas;
+    QDate ate;
+    bool semData = false;
     for (TConsulta c = ProximasEntregas(*Banco); !c.Fim(); c.Proximo()) {
-        const int id = static_cast<int>(c.Inteiro(QStringLiteral("id")));
-        const TPedidoFila* p = fila.Pedido(id);
-        grade->AddLinha(
-            id, {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
-                 c.Valor(QStringLiteral("prazo")),
-                 p && p->Atrasado ? TValor(QStringLiteral("Atrasado")) : c.Valor(QStringLiteral("status")),
-                 c.Valor(QStringLiteral("total"))});
+        TLinha l{static_cast<int>(c.Inteiro(QStringLiteral("id"))),
+                 {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
+                  c.Valor(QStringLiteral("prazo")), c.Valor(QStringLiteral("status")),
+                  c.Valor(QStringLiteral("total"))},
+                 c.Texto(QStringLiteral("status"))};
+        if (l.Status == StatusAguardando || l.Status == StatusEmProducao) {
+            const QDate prazo = ValorParaData(l.Valores[2]);
+            semData = semData || !prazo.isValid();
+            if (prazo.isValid() && (!ate.isValid() || prazo > ate)) ate = prazo;
+        }
+        linhas.push_back(std::move(l));
+    }
+    const TFila fila = MontarFilaAte(*Banco, Agora(), semData ? QDate() : ate.isValid() ? ate : Hoje());
+    grade->Limpar();
+    for (TLinha& l : linhas) {
+        const TPedidoFila* p = fila.Pedido(l.Id);
+        if (p && p->Atrasado) l.Valores[3] = TValor(QStringLiteral("Atrasado"));
+        const auto& v = l.Valores;
+        grade->AddLinha(l.Id, {v[0], v[1], v[2], v[3], v[4]});
     }
     grade->Finalizar();
 }

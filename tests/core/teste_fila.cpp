@@ -412,6 +412,63 @@ private slots:
         Banco->SalvarConfig(cfg);
         QCOMPARE(EntregaPossivelDocumento(*Banco, orc, Em(0, 8)), kSegunda.addDays(10));
     }
+    // A estimativa agenda só o documento no fim de cada faixa, mas dá o que a fila inteira daria: a faixa
+    // em que o próprio pedido já está é refeita sem ele; um pedido gravado entre duas perguntas (na mesma
+    // conexão) e o minuto seguinte do relógio não ficam de fora da fila guardada.
+    void estimativa_sobre_a_fila_guardada() {
+        TBancoTeste banco;
+        Banco->Exec(QStringLiteral("DELETE FROM impressora"));
+        const int a = NovaImpressora(QStringLiteral("Alfa"), QStringLiteral("K1"));
+        const int b = NovaImpressora(QStringLiteral("Beta"), QStringLiteral("K1"));
+        Relogio(Em(0, 8));
+        TConfig cfg = Banco->Config();
+        cfg.PrazoDias = 0;
+        Banco->SalvarConfig(cfg);
+        Pedido(StatusAguardando, kSegunda.addDays(1), {{a, 2}});
+        const int p2 = Pedido(StatusAguardando, kSegunda.addDays(2), {{a, 3}});
+        Pedido(StatusAguardando, kSegunda.addDays(3), {{a, 4}, {b, 2}});
+        // Sem p2, Alfa fica livre às 14h: p2 refeito com 3 h em Alfa e 2 h em Beta (livre às 10h) sai
+        // segunda às 17h, entrega terça; contando p2 duas vezes, Alfa só terminaria terça.
+        TDocumento ped = CarregarDocumento(*Banco, p2);
+        ped.Itens.push_back(Item({b, 2}));
+        QCOMPARE(EntregaPossivelDocumento(*Banco, ped, Em(0, 8)), kSegunda.addDays(1));
+        Pedido(StatusAguardando, kSegunda.addDays(1), {{a, 4}});
+        QCOMPARE(EntregaPossivelDocumento(*Banco, ped, Em(0, 8)), kSegunda.addDays(2));
+        QCOMPARE(Texto(MontarFila(*Banco, Em(0, 8)).Trabalhos.front().H.Inicio), QStringLiteral("04 08:00"));
+        QCOMPARE(Texto(MontarFila(*Banco, Em(0, 8).addSecs(30)).Trabalhos.front().H.Inicio),
+                 QStringLiteral("04 08:01"));
+        // Só revenda (sem horas de impressão): o prazo de produção, sem esperar a fila.
+        TDocumento revenda = Documento(TipoOrcamento, StatusRascunho, QDate(), {{a, 0}});
+        QCOMPARE(EntregaPossivelDocumento(*Banco, revenda, Em(0, 8)), kSegunda);
+    }
+
+    // O começo da fila (o painel) dá aos pedidos prometidos até a data o mesmo horário da fila inteira:
+    // entra o pedido de entrega mais tarde que o dono pôs na frente; os que vêm depois ficam de fora.
+    void comeco_da_fila() {
+        TBancoTeste banco;
+        Banco->Exec(QStringLiteral("DELETE FROM impressora"));
+        const int a = NovaImpressora(QStringLiteral("Alfa"), QStringLiteral("K1"));
+        const int b = NovaImpressora(QStringLiteral("Beta"), QStringLiteral("K1"));
+        Relogio(Em(0, 8));
+        const int p1 = Pedido(StatusAguardando, kSegunda.addDays(1), {{a, 2}});
+        const int p2 = Pedido(StatusAguardando, kSegunda.addDays(5), {{a, 9}});
+        const int p3 = Pedido(StatusEmProducao, kSegunda.addDays(1), {{b, 3}});
+        const int p4 = Pedido(StatusAguardando, kSegunda.addDays(6), {{b, 4}});
+        const int p5 = Pedido(StatusAguardando, QDate(), {{b, 1}});
+        MoverTrabalho(*Banco, p2, 0, -1);
+        const TFila inteira = MontarFila(*Banco, Em(0, 8));
+        const TFila comeco = MontarFilaAte(*Banco, Em(0, 8), kSegunda.addDays(1));
+        // p2 (9 h) primeiro em Alfa: p1 só termina terça às 9h e sai na quarta, depois do combinado.
+        QVERIFY(inteira.Pedido(p1)->Atrasado);
+        for (const int p : {p1, p3}) {
+            QCOMPARE(comeco.Pedido(p)->Possivel, inteira.Pedido(p)->Possivel);
+            QCOMPARE(comeco.Pedido(p)->Atrasado, inteira.Pedido(p)->Atrasado);
+        }
+        QVERIFY(!comeco.Pedido(p4));
+        QVERIFY(!comeco.Pedido(p5));
+        QVERIFY(inteira.Pedido(p5));
+    }
+
     // A linha de comando com o relógio fixado: a mesma agenda, em JSON, e a hora errada é uso inválido.
     void linha_de_comando() {
         TBancoTeste banco;

@@ -117,12 +117,13 @@ private slots:
         QCOMPARE(r.FaturamentoAnterior, 4.0);
     }
 
-    // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada): o
-    // faturamento por faixa de emissão, os pedidos e orçamentos abertos pela situação, o saldo a
-    // receber só dos documentos com saldo.
+    // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada) ou do
+    // resumo: o faturamento por faixa de emissão, os pedidos e orçamentos abertos do resumo por tipo e
+    // situação, os atrasados só do trecho vencido do índice dos pedidos em andamento, o saldo a receber só
+    // dos documentos com saldo.
     void numeros_pelos_indices() {
         const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(*Banco, kHoje); });
-        QCOMPARE(planos.size(), 9);
+        QCOMPARE(planos.size(), 10);
         // Os seis meses do gráfico, cada um só no seu trecho do índice e sem ordenar nada.
         int meses = 0;
         for (const QString& plano : planos)
@@ -138,8 +139,12 @@ private slots:
             const char* Trecho;
             const char* Passo;
         } casos[] = {
-            {"AS atrasados", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
-            {"AS valor", "COVERING INDEX ix_documento_situacao (tipo=? AND status=?)"},
+            {"documento_resumo WHERE tipo = 'P'",
+             "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
+            {"documento_resumo WHERE tipo = 'O'",
+             "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
+            {"data_entrega < ",
+             "COVERING INDEX ix_documento_em_andamento (tipo=? AND status=? AND data_entrega<?)"},
             {"total > valor_pago", "COVERING INDEX ix_documento_a_receber (tipo=?)"},
         };
         for (const auto& c : casos) {
