@@ -52,25 +52,81 @@ QString Pausa(bool pausados) {
            QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
 }
 
-// Os pedidos com saldo só do índice dos que têm saldo (com a entrega e a última mudança), e os
-// orçamentos parados pelo de tipo e situação, com as colunas dadas (sem tabela além de `d`): as regras
-// de SqlLista para contar, somar e ordenar sem ler um documento inteiro.
-QString SqlLadosNoIndice(const QString& colunas) {
-    return QStringLiteral("SELECT 'P' AS lado, ") + colunas +
-           QStringLiteral(
-               " FROM documento d INDEXED BY ix_documento_a_receber WHERE d.tipo = 'P' AND d.total > "
-               "d.valor_pago AND d.status <> '") +
-           StatusCancelado + QLatin1Char('\'') + RegraPedido() + Pausa(false) +
-           QStringLiteral(" UNION ALL SELECT 'O', ") + colunas + QStringLiteral(" FROM documento d WHERE ") +
-           RegraOrcamento() + Pausa(false);
-}
-
 // Os dois lados com as colunas dadas (terminadas em WHERE); pausados: só os marcados "não lembrar"
 // (para voltar a lembrar).
 QString SqlLista(const QString& colunas, bool pausados) {
     return colunas + QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'P' AND status <> '") +
            StatusCancelado + QStringLiteral("' AND total > valor_pago)") + RegraPedido() + Pausa(pausados) +
            QStringLiteral(" UNION ALL ") + colunas + RegraOrcamento() + Pausa(pausados);
+}
+
+// As situações do pedido que só entram em "A receber" com a entrega vencida (as outras, pronto e
+// entregue, entram sempre; cancelado, nunca).
+QString SqlSituacoesSoVencidas() {
+    QStringList s = StatusPedido();
+    s.removeAll(StatusCancelado);
+    s.removeAll(StatusPronto);
+    s.removeAll(StatusEntregue);
+    return SqlStatus(s);
+}
+
+// Quantos pedidos e quantos centavos faltam, na ordem: do resumo (os prontos e entregues com saldo),
+// menos os desses pausados, mais os das outras situações com a entrega vencida (poucos, pelo índice dos
+// que têm saldo). As regras são as de SqlLista.
+QString SqlTotaisPedidos() {
+    const QString falta = QStringLiteral("CAST(ROUND((d.total - d.valor_pago) * 100) AS INTEGER)");
+    const QString prontos =
+        QStringLiteral("('") + StatusPronto + QStringLiteral("', '") + StatusEntregue + QStringLiteral("')");
+    return QStringLiteral(
+               "SELECT r.n - x.n + v.n, r.c - x.c + v.c FROM (SELECT COALESCE(SUM(saldo_quantidade), 0) "
+               "AS n, COALESCE(SUM(saldo_centavos), 0) AS c FROM documento_resumo WHERE tipo = 'P' AND "
+               "status IN ") +
+           prontos +
+           QStringLiteral(
+               ") r, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p JOIN documento "
+               "d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status IN ")
+               .arg(falta) +
+           prontos + QStringLiteral(" AND d.total > d.valor_pago") + RegraPedido() +
+           QStringLiteral(") x, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM documento d INDEXED BY "
+                          "ix_documento_a_receber WHERE d.tipo = 'P' AND d.status IN ")
+               .arg(falta) +
+           SqlSituacoesSoVencidas() + QStringLiteral(" AND d.total > d.valor_pago") + RegraPedido() +
+           Pausa(false) + QStringLiteral(") v");
+}
+
+// Os candidatos às `n` esperas mais longas de um lado: a espera ("desde") de um pedido é a última
+// mudança (pronto ou entregue) ou a entrega vencida, a que for mais antiga; as `n` primeiras estão entre
+// as primeiras `n` pela última mudança de cada situação pronta e as primeiras `n` pela entrega (com os
+// empates do dia da n-ésima), cada uma só com as regras do lado. `chave` é a coluna pela qual o índice
+// ordena, abaixo de `teto`; `onde`, o trecho do índice. O teto do trecho lido é um só (o menor entre o
+// `teto` e o dia da n-ésima): com dois, o SQLite limitaria o trecho por um e filtraria pelo outro.
+QString SqlPrimeirasPor(const QString& indice, const QString& onde, const QString& chave, const QString& teto,
+                        int n) {
+    const QString filtro = QStringLiteral(" FROM documento d INDEXED BY ") + indice +
+                           QStringLiteral(" WHERE ") + onde +
+                           QStringLiteral(" AND %1 IS NOT NULL AND d.total > d.valor_pago").arg(chave) +
+                           RegraPedido() + Pausa(false);
+    // Até o dia da n-ésima, inteiro: "dia~" vem depois de toda hora daquele dia e antes do seguinte.
+    return QStringLiteral("SELECT d.id") + filtro +
+           QStringLiteral(" AND %1 < min(%2, COALESCE((SELECT substr(%1, 1, 10)").arg(chave, teto) + filtro +
+           QStringLiteral(" AND %1 < %2 ORDER BY %1 LIMIT 1 OFFSET %3), '9999') || '~')")
+               .arg(chave, teto)
+               .arg(n - 1);
+}
+
+QString SqlCandidatos(int n) {
+    const QString desde = QStringLiteral("COALESCE(d.alterado_em, d.data_emissao)");
+    QStringList partes;
+    for (const QString& s : {StatusPronto, StatusEntregue})
+        partes << SqlPrimeirasPor(QStringLiteral("ix_documento_saldo_desde"),
+                                  QStringLiteral("d.tipo = 'P' AND d.status = '%1'").arg(s), desde,
+                                  QStringLiteral("'~'"), n);
+    partes << SqlPrimeirasPor(QStringLiteral("ix_documento_saldo_entrega"),
+                              QStringLiteral("d.tipo = 'P' AND d.data_entrega <> '' AND d.status <> '") +
+                                  StatusCancelado + QLatin1Char('\''),
+                              QStringLiteral("d.data_entrega"), QStringLiteral(":hoje"), n);
+    partes << QStringLiteral("SELECT d.id FROM documento d WHERE ") + RegraOrcamento() + Pausa(false);
+    return partes.join(QStringLiteral(" UNION "));
 }
 
 // Mudado antes do começo deste dia: parado há `diasOrcamento` dias ou mais.
@@ -144,10 +200,8 @@ bool TACobrar::EhOrcamento() const {
 }
 
 int ContarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
-    return static_cast<int>(
-        ValorParaInteiro(banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM (") +
-                                           SqlLadosNoIndice(QStringLiteral("d.id")) + QLatin1Char(')'),
-                                       {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)})));
+    const TTotaisACobrar t = TotalizarACobrar(banco, hoje, diasOrcamento);
+    return t.Pedidos + t.Orcamentos;
 }
 
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite,
@@ -159,15 +213,26 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     QStringList ids;
     if (limite > 0) {
         // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
-        banco.Percorrer(
-            QStringLiteral("SELECT id FROM (") +
-                (pausados ? SqlLista(QStringLiteral("SELECT ") + kOrdem +
-                                         QStringLiteral(" FROM documento d WHERE "),
-                                     true)
-                          : SqlLadosNoIndice(kOrdem)) +
-                QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
-            parametros,
-            [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
+        // Fora dos pausados, a ordem corre só sobre os candidatos (SqlCandidatos), que são todos quando
+        // não chegam a `limite`.
+        const auto ordenar = [&](const QString& origem) {
+            ids.clear();
+            banco.Percorrer(
+                QStringLiteral("SELECT id FROM (") + origem +
+                    QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
+                parametros,
+                [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
+        };
+        const QString linhas =
+            QStringLiteral("SELECT ") + kOrdem + QStringLiteral(" FROM documento d WHERE ");
+        if (pausados) {
+            ordenar(SqlLista(linhas, true));
+        } else {
+            ordenar(linhas + QStringLiteral("d.id IN (") + SqlCandidatos(limite) + QLatin1Char(')'));
+            // Menos candidatos que o limite só quando alguma espera não tem data (nenhuma mudança
+            // gravada): a lista inteira decide.
+            if (ids.size() < limite) ordenar(SqlLista(linhas, false));
+        }
         if (ids.isEmpty()) return lista;
     }
     // Com limite, só as escolhidas (os ids são números do próprio banco), direto pela chave.
@@ -212,19 +277,32 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
 }
 
 TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
+    // O menu e o card do painel perguntam o mesmo a cada página aberta: enquanto nada muda no banco, no
+    // mesmo dia, vale a última conta.
+    struct TGuardado {
+        const TBanco* Conexao = nullptr;
+        QString Marca;
+        QDate Hoje;
+        int Dias = 0;
+        TTotaisACobrar Totais;
+    };
+    static TGuardado guardado;
+    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
+    if (guardado.Conexao == &banco && guardado.Marca == marca && guardado.Hoje == hoje &&
+        guardado.Dias == diasOrcamento)
+        return guardado.Totais;
     TTotaisACobrar t;
-    banco.Percorrer(
-        QStringLiteral("SELECT lado, COUNT(*), SUM(ROUND(falta, 2)) FROM (") +
-            SqlLadosNoIndice(QStringLiteral("MAX(d.total - COALESCE(d.valor_pago, 0), 0) AS falta")) +
-            QStringLiteral(") GROUP BY lado"),
-        {DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)}, [&t](const TConsulta& q) {
-            const int n = static_cast<int>(ValorParaInteiro(q.Celula(1)));
-            const double valor = ArredondarCentavos(ValorParaNumero(q.Celula(2)));
-            if (ValorParaTexto(q.Celula(0)) == TipoOrcamento)
-                t.Orcamentos = n, t.ValorOrcamentos = valor;
-            else
-                t.Pedidos = n, t.Saldo = valor;
-        });
+    const TConsulta pedidos = banco.Abrir(SqlTotaisPedidos(), {DataISO(hoje)});
+    t.Pedidos = static_cast<int>(ValorParaInteiro(pedidos.Celula(0)));
+    t.Saldo = static_cast<double>(ValorParaInteiro(pedidos.Celula(1))) / 100;
+    const TConsulta orcamentos = banco.Abrir(
+        QStringLiteral("SELECT COUNT(*), SUM(ROUND(MAX(d.total - COALESCE(d.valor_pago, 0), 0), 2)) "
+                       "FROM documento d WHERE ") +
+            RegraOrcamento() + Pausa(false),
+        {LimiteOrcamento(hoje, diasOrcamento)});
+    t.Orcamentos = static_cast<int>(ValorParaInteiro(orcamentos.Celula(0)));
+    t.ValorOrcamentos = ArredondarCentavos(ValorParaNumero(orcamentos.Celula(1)));
+    guardado = {&banco, marca, hoje, diasOrcamento, t};
     return t;
 }
 

@@ -34,9 +34,11 @@ const QString kAtrasados =
                    "status IN ") +
     SqlStatus(StatusPedidoEmAndamento()) + QStringLiteral(" AND data_entrega <> '' AND data_entrega < :hoje");
 
-const QString kAReceber = QStringLiteral("SELECT COALESCE(SUM(total - valor_pago), 0) FROM documento "
-                                         "WHERE tipo = 'P' AND status <> '") +
-                          StatusCancelado + QStringLiteral("' AND total > valor_pago");
+// O saldo dos pedidos não cancelados, do resumo (a situação nula fica de fora, como no SQL).
+const QString kAReceber =
+    QStringLiteral("SELECT COALESCE(SUM(saldo_centavos), 0) FROM documento_resumo WHERE "
+                   "tipo = 'P' AND status NOT IN ('") +
+    StatusCancelado + QStringLiteral("', char(0))");
 
 // O código com pelo menos quatro dígitos, como FormatarCodigo escreve.
 const QString kProximasEntregas =
@@ -84,7 +86,7 @@ TResumoPainel CarregarResumoPainel(TBanco& banco, const QDate& hoje) {
     const TConsulta orcamentos = banco.Abrir(kOrcamentos);
     r.OrcamentosAbertos = static_cast<int>(orcamentos.Inteiro(QStringLiteral("n")));
     r.OrcamentosValor = static_cast<double>(orcamentos.Inteiro(QStringLiteral("centavos"))) / 100;
-    r.AReceber = ValorParaNumero(banco.Escalar(kAReceber));
+    r.AReceber = static_cast<double>(ValorParaInteiro(banco.Escalar(kAReceber))) / 100;
     return r;
 }
 

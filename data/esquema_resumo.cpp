@@ -1,6 +1,7 @@
-// O resumo das listas de documentos: quantos e quanto (em centavos) por tipo e situação, mantido
-// pelos gatilhos na mesma transação de cada gravação em `documento`. O rodapé de uma lista sem
-// busca soma umas poucas linhas daqui em vez de percorrer anos de documentos.
+// O resumo das listas de documentos: quantos e quanto (em centavos) por tipo e situação, e quantos
+// têm saldo a receber (a meio centavo) e quanto falta neles, mantido pelos gatilhos na mesma
+// transação de cada gravação em `documento`. O rodapé de uma lista sem busca e os totais de "A
+// receber" somam umas poucas linhas daqui em vez de percorrer anos de documentos.
 #include "data/banco.h"
 #include "data/conversao.h"
 
@@ -13,18 +14,30 @@ const char* const kResumo = R"(CREATE TABLE IF NOT EXISTS documento_resumo (
   status TEXT NOT NULL,
   quantidade INTEGER NOT NULL DEFAULT 0,
   centavos INTEGER NOT NULL DEFAULT 0,
+  saldo_quantidade INTEGER NOT NULL DEFAULT 0,
+  saldo_centavos INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (tipo, status)) WITHOUT ROWID)";
+
+// Tem saldo: falta meio centavo ou mais (sem valor pago gravado, como no índice dos que têm saldo, não
+// conta).
+const char* const kTemSaldo = "%1.total - %1.valor_pago >= 0.005";
+const char* const kFalta = "CAST(ROUND((%1.total - %1.valor_pago) * 100) AS INTEGER)";
 
 // Uma linha entra (+1) ou sai (−1) do resumo.
 QString Mover(const char* linha, int sinal) {
     const QString l = QString::fromLatin1(linha);
     const QString s = QString::number(sinal);
+    const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(l);
+    const QString falta = QString::fromLatin1(kFalta).arg(l);
     return QStringLiteral(
-               "INSERT INTO documento_resumo (tipo, status, quantidade, centavos) VALUES (%1.tipo, "
-               "COALESCE(%1.status, char(0)), %2, %2 * CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER)) "
-               "ON CONFLICT (tipo, status) DO UPDATE SET quantidade = quantidade + excluded.quantidade, "
-               "centavos = centavos + excluded.centavos;")
-        .arg(l, s);
+               "INSERT INTO documento_resumo (tipo, status, quantidade, centavos, saldo_quantidade, "
+               "saldo_centavos) VALUES (%1.tipo, COALESCE(%1.status, char(0)), %2, %2 * "
+               "CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER), CASE WHEN %3 THEN %2 ELSE 0 END, "
+               "CASE WHEN %3 THEN %2 * %4 ELSE 0 END) ON CONFLICT (tipo, status) DO UPDATE SET "
+               "quantidade = quantidade + excluded.quantidade, centavos = centavos + excluded.centavos, "
+               "saldo_quantidade = saldo_quantidade + excluded.saldo_quantidade, saldo_centavos = "
+               "saldo_centavos + excluded.saldo_centavos;")
+        .arg(l, s, temSaldo, falta);
 }
 
 } // namespace
@@ -40,6 +53,20 @@ void TBanco::CriarResumoDocumentos() {
         Exec(QStringLiteral("DROP INDEX IF EXISTS ix_documento_a_receber"));
     Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, "
                         "valor_pago, data_entrega, alterado_em, data_emissao) WHERE total > valor_pago"));
+    // O resumo de antes do saldo sai inteiro, com os gatilhos, e é refeito com ele.
+    if (TabelaExiste(QStringLiteral("documento_resumo")) &&
+        !ColunaExiste(QStringLiteral("documento_resumo"), QStringLiteral("saldo_centavos"))) {
+        for (const char* g : {"tg_resumo_inclusao", "tg_resumo_exclusao", "tg_resumo_mudanca"})
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(g)));
+        Exec(QStringLiteral("DROP TABLE documento_resumo"));
+    }
+    // Os pedidos com saldo pela última mudança (em cada situação) e pela entrega: as esperas mais longas
+    // de "A receber" (o card do painel) são as primeiras de um dos dois, sem percorrer todos.
+    Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_documento_saldo_desde ON documento(tipo, status, "
+                        "COALESCE(alterado_em, data_emissao)) WHERE total > valor_pago"));
+    Exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_documento_saldo_entrega ON documento(tipo, data_entrega) "
+        "WHERE total > valor_pago"));
     // Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva
     // os gatilhos com ela), o resumo é refeito do que há.
     const bool mantido = TabelaExiste(QStringLiteral("documento_resumo")) &&
@@ -52,13 +79,17 @@ void TBanco::CriarResumoDocumentos() {
          Mover("NEW", 1) + QStringLiteral(" END"));
     Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_exclusao AFTER DELETE ON documento BEGIN ") +
          Mover("OLD", -1) + QStringLiteral(" END"));
-    Exec(QStringLiteral(
-             "CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total ON "
-             "documento BEGIN ") +
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total, "
+                        "valor_pago ON "
+                        "documento BEGIN ") +
          Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
     if (mantido) return;
     Exec(QStringLiteral("DELETE FROM documento_resumo"));
-    Exec(QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos) SELECT tipo, "
-                        "COALESCE(status, char(0)), COUNT(*), SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS "
-                        "INTEGER)) FROM documento GROUP BY tipo, COALESCE(status, char(0))"));
+    const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
+    Exec(QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos, saldo_quantidade, "
+                        "saldo_centavos) SELECT tipo, COALESCE(status, char(0)), COUNT(*), "
+                        "SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS INTEGER)), COALESCE(SUM(%1), 0), "
+                        "COALESCE(SUM(CASE WHEN %1 THEN %2 END), 0) FROM documento d GROUP BY tipo, "
+                        "COALESCE(status, char(0))")
+             .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d"))));
 }

@@ -3,6 +3,7 @@
 // configurações dos lembretes. Os documentos são gravados pelo serviço, com o relógio no dia da mudança.
 #include "core/cobrar.h"
 #include "core/documento.h"
+#include "core/formatacao.h"
 #include "data/conversao.h"
 #include "platform/relogio.h"
 #include "tests/suporte/ambiente.h"
@@ -151,13 +152,81 @@ private slots:
         QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_situacao (tipo=? AND status=?)")),
                  qPrintable(plano));
         QVERIFY2(plano.contains(QStringLiteral("ix_lembrete_documento")), qPrintable(plano));
-        // A contagem do menu: os pedidos com saldo só do índice, sem ler as linhas.
+        // A contagem do menu: os prontos e entregues do resumo, os vencidos em andamento só do índice dos
+        // que têm saldo, sem ler as linhas; perguntada de novo sem mudança no banco, nem isso.
+        RegistrarLembrete(*Banco, pronto, QDateTime(kHoje, QTime(9, 0)), QStringLiteral("c"));
         const QString contagem =
             PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).join(QLatin1Char('\n'));
-        QVERIFY2(contagem.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?")),
+        QVERIFY2(contagem.contains(
+                     QStringLiteral("SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)")),
                  qPrintable(contagem));
+        QVERIFY2(
+            contagem.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=? AND status=?")),
+            qPrintable(contagem));
+        QVERIFY(PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).isEmpty());
         QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 3);
         QVERIFY2(!plano.contains(QStringLiteral("SCAN")), qPrintable(plano));
+    }
+
+    // Muitos documentos com esperas empatadas no mesmo dia, sem mudança gravada, pausados, de todas as
+    // situações: as poucas primeiras (escolhidas só entre os candidatos dos índices) são o começo da lista
+    // inteira, e os totais do resumo são os da lista, também depois de pagamentos e mudanças de situação.
+    void esperas_e_totais_sobre_muitos() {
+        TBancoTeste b;
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Caio')"));
+        QRandomGenerator sorte(20260615);
+        const QStringList situacoes = StatusPedido();
+        const auto dia = [](int antes) { return DataISO(kHoje.addDays(-antes)); };
+        for (int n = 1; n <= 400; ++n) {
+            const bool pedido = sorte.bounded(5) != 0;
+            const QString status = pedido ? situacoes.at(sorte.bounded(int(situacoes.size())))
+                                          : (sorte.bounded(3) ? StatusEnviado : StatusRascunho);
+            const double total = 50 + sorte.bounded(20) * 12.5;
+            const double pago = sorte.bounded(3) == 0 ? total : (sorte.bounded(2) ? 0 : 20.0);
+            const QString entrega = sorte.bounded(6) == 0 ? QString() : dia(sorte.bounded(30) - 10);
+            const int mudou = sorte.bounded(12);
+            Banco->Exec(
+                QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total, valor_pago, "
+                               "data_emissao, alterado_em, data_entrega, data_validade) VALUES (:t, :n, 1, "
+                               ":s, :total, :p, :e, :a, :en, :v)"),
+                {pedido ? TipoPedido : TipoOrcamento, n, status, total, pago, dia(mudou + 3),
+                 sorte.bounded(4) == 0 ? TValor::Nulo()
+                                       : TValor(dia(mudou) + QStringLiteral(" %1:00:00").arg(10 + n % 9)),
+                 pedido ? TValor(entrega) : TValor::Nulo(), pedido ? TValor::Nulo() : TValor(dia(-5))});
+            if (sorte.bounded(10) == 0) DefinirNaoLembrar(*Banco, int(Banco->UltimoId()), true, Agora());
+        }
+        const auto conferir = [] {
+            const std::vector<TACobrar> inteira = ListarACobrar(*Banco, kHoje, 3);
+            QVERIFY(inteira.size() > 40);
+            for (const int limite : {1, 2, 3, 5, 12}) {
+                const std::vector<TACobrar> curta = ListarACobrar(*Banco, kHoje, 3, limite);
+                QCOMPARE(int(curta.size()), limite);
+                for (int i = 0; i < limite; ++i)
+                    QCOMPARE(curta[size_t(i)].DocumentoId, inteira[size_t(i)].DocumentoId);
+            }
+            const TTotaisACobrar t = SomarACobrar(inteira), s = TotalizarACobrar(*Banco, kHoje, 3);
+            QCOMPARE(s.Pedidos, t.Pedidos);
+            QCOMPARE(s.Saldo, t.Saldo);
+            QCOMPARE(s.Orcamentos, t.Orcamentos);
+            QCOMPARE(s.ValorOrcamentos, t.ValorOrcamentos);
+            QCOMPARE(ContarACobrar(*Banco, kHoje, 3), int(inteira.size()));
+        };
+        conferir();
+        Banco->Exec(QStringLiteral("UPDATE documento SET valor_pago = total WHERE id % 7 = 0"));
+        Banco->Exec(QStringLiteral("UPDATE documento SET valor_pago = 0 WHERE id % 11 = 0"));
+        Banco->Exec(
+            QStringLiteral("UPDATE documento SET status = 'Entregue' WHERE tipo = 'P' AND id % 5 = 0"));
+        Banco->Exec(QStringLiteral("DELETE FROM documento WHERE id % 13 = 0"));
+        conferir();
+        // As primeiras saem dos índices das esperas, sem percorrer os documentos.
+        const QString plano =
+            PlanosDasConsultas([] { ListarACobrar(*Banco, kHoje, 3, 3); }).join(QLatin1Char('\n'));
+        QVERIFY2(plano.contains(QStringLiteral("ix_documento_saldo_desde (tipo=? AND status=?")),
+                 qPrintable(plano));
+        QVERIFY2(plano.contains(QStringLiteral("ix_documento_saldo_entrega (tipo=? AND data_entrega>? AND "
+                                               "data_entrega<?)")),
+                 qPrintable(plano));
+        QVERIFY2(!plano.contains(QStringLiteral("SCAN d")), qPrintable(plano));
     }
 
     void modelo_data() {

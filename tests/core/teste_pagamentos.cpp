@@ -227,6 +227,7 @@ private slots:
             velho.Exec(QStringLiteral("DROP TABLE pagamento"));
             // (o índice dos que têm saldo de antes não tinha a data de mudança)
             velho.Exec(QStringLiteral("DROP INDEX ix_documento_a_receber"));
+            velho.Exec(QStringLiteral("DROP INDEX ix_documento_saldo_desde"));
             velho.Exec(QStringLiteral("ALTER TABLE documento DROP COLUMN alterado_em"));
             velho.Exec(QStringLiteral("UPDATE sistema SET versao = 9"));
         }

@@ -120,7 +120,7 @@ private slots:
     // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada) ou do
     // resumo: o faturamento por faixa de emissão, os pedidos e orçamentos abertos do resumo por tipo e
     // situação, os atrasados só do trecho vencido do índice dos pedidos em andamento, o saldo a receber só
-    // dos documentos com saldo.
+    // do saldo guardado no resumo.
     void numeros_pelos_indices() {
         const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(*Banco, kHoje); });
         QCOMPARE(planos.size(), 10);
@@ -139,13 +139,13 @@ private slots:
             const char* Trecho;
             const char* Passo;
         } casos[] = {
-            {"documento_resumo WHERE tipo = 'P'",
+            {"documento_resumo WHERE tipo = 'P' AND status IN",
              "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
             {"documento_resumo WHERE tipo = 'O'",
              "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
             {"data_entrega < ",
              "COVERING INDEX ix_documento_em_andamento (tipo=? AND status=? AND data_entrega<?)"},
-            {"total > valor_pago", "COVERING INDEX ix_documento_a_receber (tipo=?)"},
+            {"status NOT IN ('Cancelado', char(0))", "SEARCH documento_resumo USING PRIMARY KEY (tipo=?)"},
         };
         for (const auto& c : casos) {
             const QString plano = PlanoCom(planos, QString::fromUtf8(c.Trecho));
