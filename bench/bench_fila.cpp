@@ -39,7 +39,10 @@ void BM_AgendarQuinhentos(benchmark::State& estado) {
 }
 BENCHMARK(BM_AgendarQuinhentos)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// `relida`: uma gravação antes de cada volta, como depois de uma mudança (a fila guardada não vale mais);
+// sem ela, a fila guardada, como o painel, a produção e o editor a pedem enquanto nada muda.
 void BM_MontarFilaDoBanco(benchmark::State& estado) {
+    const bool relida = estado.range(0) != 0;
     const QString arquivo = qEnvironmentVariable("FILAVANTO_BENCH_BANCO");
     if (arquivo.isEmpty()) {
         estado.SkipWithError("sem FILAVANTO_BENCH_BANCO");
@@ -49,13 +52,18 @@ void BM_MontarFilaDoBanco(benchmark::State& estado) {
     banco.Inicializar(arquivo);
     size_t trabalhos = 0;
     for (auto _ : estado) {
+        if (relida) {
+            estado.PauseTiming();
+            banco.Exec(QStringLiteral("UPDATE fila_config SET pos_dias = pos_dias"));
+            estado.ResumeTiming();
+        }
         const TFila f = MontarFila(banco, QDateTime(QDate(2027, 1, 4), QTime(9, 30)));
         trabalhos = f.Trabalhos.size();
         benchmark::DoNotOptimize(f.Pedidos.data());
     }
     estado.counters["trabalhos"] = static_cast<double>(trabalhos);
 }
-BENCHMARK(BM_MontarFilaDoBanco)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontarFilaDoBanco)->ArgName("relida")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -70,28 +70,26 @@ QString SqlSituacoesSoVencidas() {
     return SqlStatus(s);
 }
 
-// Quantos pedidos e quantos centavos faltam, na ordem: do resumo (os prontos e entregues com saldo),
-// menos os desses pausados, mais os das outras situações com a entrega vencida (poucos, pelo índice dos
-// que têm saldo). As regras são as de SqlLista.
+// Quantos pedidos e quantos centavos faltam: do resumo, os prontos e entregues com saldo; mais os das
+// outras situações com a entrega vencida (poucos, pelo índice dos que têm saldo); menos os pausados de
+// uns e outros (contados pela pausa, sem procurar a pausa de cada pedido). As regras são as de SqlLista.
 QString SqlTotaisPedidos() {
     const QString falta = QStringLiteral("CAST(ROUND((d.total - d.valor_pago) * 100) AS INTEGER)");
-    const QString prontos =
-        QStringLiteral("('") + StatusPronto + QStringLiteral("', '") + StatusEntregue + QStringLiteral("')");
     return QStringLiteral(
-               "SELECT r.n - x.n + v.n, r.c - x.c + v.c FROM (SELECT COALESCE(SUM(saldo_quantidade), 0) "
+               "SELECT r.n + v.n - x.n, r.c + v.c - x.c FROM (SELECT COALESCE(SUM(saldo_quantidade), 0) "
                "AS n, COALESCE(SUM(saldo_centavos), 0) AS c FROM documento_resumo WHERE tipo = 'P' AND "
-               "status IN ") +
-           prontos +
+               "status IN ('") +
+           StatusPronto + QStringLiteral("', '") + StatusEntregue +
            QStringLiteral(
-               ") r, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p JOIN documento "
-               "d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status IN ")
-               .arg(falta) +
-           prontos + QStringLiteral(" AND d.total > d.valor_pago") + RegraPedido() +
-           QStringLiteral(") x, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM documento d INDEXED BY "
-                          "ix_documento_a_receber WHERE d.tipo = 'P' AND d.status IN ")
+               "')) r, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM documento d INDEXED BY "
+               "ix_documento_a_receber WHERE d.tipo = 'P' AND d.status IN ")
                .arg(falta) +
            SqlSituacoesSoVencidas() + QStringLiteral(" AND d.total > d.valor_pago") + RegraPedido() +
-           Pausa(false) + QStringLiteral(") v");
+           QStringLiteral(") v, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p JOIN "
+                          "documento d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status <> '")
+               .arg(falta) +
+           StatusCancelado + QStringLiteral("' AND d.total > d.valor_pago") + RegraPedido() +
+           QStringLiteral(") x");
 }
 
 // Os candidatos às `n` esperas mais longas de um lado: a espera ("desde") de um pedido é a última
