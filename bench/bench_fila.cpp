@@ -50,6 +50,7 @@ void BM_MontarFilaDoBanco(benchmark::State& estado) {
     }
     TBanco banco;
     banco.Inicializar(arquivo);
+    banco.AguardarConferencia(); // a conferência das páginas do arquivo grande não corre junto da medida
     size_t trabalhos = 0;
     for (auto _ : estado) {
         if (relida) {

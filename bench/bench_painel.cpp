@@ -130,7 +130,8 @@ const QStringList& PaginasDoMenu() {
     static const QStringList paginas = {QStringLiteral("dashboard"),  QStringLiteral("calculadora"),
                                         QStringLiteral("orcamentos"), QStringLiteral("pedidos"),
                                         QStringLiteral("clientes"),   QStringLiteral("produtos"),
-                                        QStringLiteral("materiais"),  QStringLiteral("impressoras")};
+                                        QStringLiteral("materiais"),  QStringLiteral("impressoras"),
+                                        QStringLiteral("producao"),   QStringLiteral("cobrar")};
     return paginas;
 }
 
@@ -156,12 +157,12 @@ void MedirTroca(benchmark::State& estado, bool gravar) {
 void BM_TrocaDePagina(benchmark::State& estado) {
     MedirTroca(estado, false);
 }
-BENCHMARK(BM_TrocaDePagina)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrocaDePagina)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 void BM_TrocaDepoisDeGravar(benchmark::State& estado) {
     MedirTroca(estado, true);
 }
-BENCHMARK(BM_TrocaDepoisDeGravar)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrocaDepoisDeGravar)->DenseRange(2, 5)->DenseRange(8, 9)->Unit(benchmark::kMillisecond);
 
 void BM_TeclaNaCalculadora(benchmark::State& estado) {
     TFrmPrincipal& j = Janela();

@@ -40,6 +40,7 @@ public:
         if (!existente.isEmpty() && !QFile::copy(existente, arquivo))
             throw std::runtime_error("FILAVANTO_BENCH_BANCO não pôde ser copiado");
         banco.Inicializar(arquivo);
+        banco.AguardarConferencia(); // a conferência das páginas do arquivo grande não corre junto da medida
         Banco = &banco;
         if (existente.isEmpty()) {
             TOpcoesDemonstracao op;

@@ -91,7 +91,11 @@ const QStringList& StatusNaFila() {
 void CarregarTrabalhos(TBanco& banco, TFila& fila, std::vector<TChave>& chaves, const QDate& ate = {}) {
     const QString filtro = SqlStatus(StatusNaFila());
     const auto ajustes = CarregarAjustes(banco, filtro);
-    const TConsulta q = banco.Abrir(
+    // Linha a linha, pela posição das colunas; o que é do pedido (número, situação, cliente, entrega) é
+    // lido uma vez por pedido e repartido entre os itens dele.
+    int docAnterior = 0, item = 0;
+    TTrabalhoFila doPedido;
+    banco.Percorrer(
         QStringLiteral(
             "SELECT d.id AS doc, d.numero, d.status, d.data_entrega, COALESCE(c.nome, '') AS "
             "cliente, i.descricao, i.quantidade, i.tempo_h, i.impressora_id FROM documento d INDEXED BY "
@@ -104,40 +108,42 @@ void CarregarTrabalhos(TBanco& banco, TFila& fila, std::vector<TChave>& chaves, 
                                       "(SELECT 1 FROM fila_trabalho f WHERE f.documento_id = d.id AND "
                                       "f.posicao IS NOT NULL))")
                      : QString()),
-        ate.isValid() ? TParametros{DataISO(ate)} : TParametros{});
-    int docAnterior = 0, item = 0;
-    for (TConsulta c = q; !c.Fim(); c.Proximo()) {
-        TTrabalhoFila t;
-        t.T.DocumentoId = static_cast<int>(c.Inteiro(QStringLiteral("doc")));
-        item = t.T.DocumentoId == docAnterior ? item + 1 : 0;
-        docAnterior = t.T.DocumentoId;
-        t.T.Item = item;
-        t.Quantidade = c.Numero(QStringLiteral("quantidade"));
-        t.T.Horas = std::max(0.0, c.Numero(QStringLiteral("tempo_h"))) * std::max(0.0, t.Quantidade);
-        t.T.ImpressoraId = static_cast<int>(c.Inteiro(QStringLiteral("impressora_id")));
-        t.Numero = static_cast<int>(c.Inteiro(QStringLiteral("numero")));
-        t.Status = c.Texto(QStringLiteral("status"));
-        t.Cliente = c.Texto(QStringLiteral("cliente"));
-        t.Descricao = c.Texto(QStringLiteral("descricao"));
-        t.Prometida = ValorParaData(c.Valor(QStringLiteral("data_entrega")));
-        TChave k;
-        const auto a = ajustes.find({t.T.DocumentoId, item});
-        if (a != ajustes.end()) {
-            if (a->second.ImpressoraId > 0) t.T.ImpressoraId = a->second.ImpressoraId;
-            t.T.Concluido = a->second.Concluido;
-            if (a->second.TemPosicao) {
-                k.Grupo = 0;
-                k.Posicao = a->second.Posicao;
+        ate.isValid() ? TParametros{DataISO(ate)} : TParametros{}, [&](const TConsulta& c) {
+            const int doc = static_cast<int>(ValorParaInteiro(c.Celula(0)));
+            item = doc == docAnterior ? item + 1 : 0;
+            if (doc != docAnterior) {
+                doPedido.T.DocumentoId = doc;
+                doPedido.Numero = static_cast<int>(ValorParaInteiro(c.Celula(1)));
+                doPedido.Status = ValorParaTexto(c.Celula(2));
+                doPedido.Prometida = ValorParaData(c.Celula(3));
+                doPedido.Cliente = ValorParaTexto(c.Celula(4));
             }
-        }
-        k.Entrega = t.Prometida.isValid() ? t.Prometida.toJulianDay() : std::numeric_limits<int64_t>::max();
-        k.Numero = t.Numero;
-        k.Item = item;
-        // Revenda e serviço sem horas de impressão não ocupam impressora.
-        if (t.T.Horas <= 0) continue;
-        fila.Trabalhos.push_back(std::move(t));
-        chaves.push_back(k);
-    }
+            docAnterior = doc;
+            TTrabalhoFila t = doPedido;
+            t.T.Item = item;
+            t.Descricao = ValorParaTexto(c.Celula(5));
+            t.Quantidade = ValorParaNumero(c.Celula(6));
+            t.T.Horas = std::max(0.0, ValorParaNumero(c.Celula(7))) * std::max(0.0, t.Quantidade);
+            t.T.ImpressoraId = static_cast<int>(ValorParaInteiro(c.Celula(8)));
+            TChave k;
+            const auto a = ajustes.find({t.T.DocumentoId, item});
+            if (a != ajustes.end()) {
+                if (a->second.ImpressoraId > 0) t.T.ImpressoraId = a->second.ImpressoraId;
+                t.T.Concluido = a->second.Concluido;
+                if (a->second.TemPosicao) {
+                    k.Grupo = 0;
+                    k.Posicao = a->second.Posicao;
+                }
+            }
+            k.Entrega =
+                t.Prometida.isValid() ? t.Prometida.toJulianDay() : std::numeric_limits<int64_t>::max();
+            k.Numero = t.Numero;
+            k.Item = item;
+            // Revenda e serviço sem horas de impressão não ocupam impressora.
+            if (t.T.Horas <= 0) return;
+            fila.Trabalhos.push_back(std::move(t));
+            chaves.push_back(k);
+        });
 }
 
 // As faixas (as impressoras ativas e as que têm trabalho, pelo nome; "Sem impressora" por último), a

@@ -15,6 +15,8 @@
 
 #include <QMenu>
 
+#include <unordered_map>
+
 namespace {
 
 // Quantos atrasados o topo nomeia; os outros viram "e mais N".
@@ -34,6 +36,53 @@ QString Situacao(const TTrabalhoFila& t, const TPedidoFila* p) {
     if (t.T.ImpressoraId == 0) s << QStringLiteral("Sem impressora");
     return s.join(QStringLiteral(" · "));
 }
+
+// A fila lida pela grade aos trechos: numa loja de milhares de trabalhos em andamento, só as linhas que
+// aparecem são escritas. As linhas são os trabalhos na ordem das faixas; o id é o índice do trabalho + 1.
+// A página troca a fonte a cada Atualizar, com a fila nova.
+class TFonteFila : public TFonteGrade {
+public:
+    explicit TFonteFila(const TFila& fila) : FFila(fila) {
+        for (size_t f = 0; f < fila.Faixas.size(); ++f)
+            for (int i : fila.Faixas[f].Trabalhos) {
+                FPosicao[i + 1] = static_cast<int>(FLinhas.size());
+                FLinhas.push_back({f, i});
+                const TTrabalhoFila& t = fila.Trabalhos[static_cast<size_t>(i)];
+                FMaiorNumero = std::max(FMaiorNumero, t.Numero);
+                FMaioresHoras = std::max(FMaioresHoras, t.T.Horas);
+            }
+    }
+    int Quantidade() override { return static_cast<int>(FLinhas.size()); }
+    void Ler(int inicio, int quantidade, TTrechoGrade& trecho) override {
+        for (int r = inicio; r < std::min(inicio + quantidade, Quantidade()); ++r) {
+            const auto [faixa, i] = FLinhas[static_cast<size_t>(r)];
+            const TTrabalhoFila& t = FFila.Trabalhos[static_cast<size_t>(i)];
+            trecho.Adicionar(i + 1, {FFila.Faixas[faixa].Impressora.Nome, Quando(t.H.Inicio), Quando(t.H.Fim),
+                                     FormatarCodigo(TipoPedido, t.Numero), t.Cliente, t.Descricao,
+                                     FormatarHoras(t.T.Horas), Situacao(t, FFila.Pedido(t.T.DocumentoId))});
+        }
+    }
+    int Posicao(int id) override {
+        const auto p = FPosicao.find(id);
+        return p == FPosicao.end() ? -1 : p->second;
+    }
+    bool Mudou() override { return false; }
+    void Reler() override {}
+    // A largura das colunas que não se cortam vale para a fila inteira: o maior número e as maiores horas
+    // (os horários têm todos a mesma largura).
+    std::vector<TValor> Amostras(int coluna) override {
+        if (coluna == 3) return {FormatarCodigo(TipoPedido, FMaiorNumero)};
+        if (coluna == 6) return {FormatarHoras(FMaioresHoras)};
+        return {};
+    }
+
+private:
+    const TFila& FFila;
+    std::vector<std::pair<size_t, int>> FLinhas; // a faixa e o trabalho de cada linha
+    std::unordered_map<int, int> FPosicao;
+    int FMaiorNumero = 0;
+    double FMaioresHoras = 0;
+};
 
 } // namespace
 
@@ -123,28 +172,25 @@ void TPagProducao::Atualizar() {
 
     std::vector<TFaixaTempo> faixas;
     const QDateTime fimDaLinha(FFila.Agora.date().addDays(kDias), QTime(0, 0));
-    Grade->Limpar();
     for (const TFaixaFila& f : FFila.Faixas) {
         TFaixaTempo faixa;
         faixa.Nome = f.Impressora.Nome;
         for (int i : f.Trabalhos) {
             const TTrabalhoFila& t = FFila.Trabalhos[static_cast<size_t>(i)];
+            // Só o que começa nos dias mostrados vira bloco; o dividido, um por trecho impresso.
+            if (t.T.Concluido || !t.H.Inicio.isValid() || t.H.Inicio >= fimDaLinha) continue;
             const TPedidoFila* p = FFila.Pedido(t.T.DocumentoId);
             const QString codigo = FormatarCodigo(TipoPedido, t.Numero);
             const TCor cor = p && p->Atrasado               ? CorPerigo
                              : t.T.ImpressoraId == 0        ? CorTextoFraco
                              : t.Status == StatusEmProducao ? CorInfo
                                                             : CorPrimaria;
-            // Só o que começa nos dias mostrados vira bloco; o dividido, um por trecho impresso.
-            if (!t.T.Concluido && t.H.Inicio.isValid() && t.H.Inicio < fimDaLinha)
-                for (const auto& [de, ate] : TrechosImpressos(FFila.Expediente, t.H))
-                    faixa.Blocos.push_back({de, ate, codigo, cor});
-            Grade->AddLinha(i + 1, {f.Impressora.Nome, Quando(t.H.Inicio), Quando(t.H.Fim), codigo, t.Cliente,
-                                    t.Descricao, FormatarHoras(t.T.Horas), Situacao(t, p)});
+            for (const auto& [de, ate] : TrechosImpressos(FFila.Expediente, t.H))
+                faixa.Blocos.push_back({de, ate, codigo, cor});
         }
         faixas.push_back(std::move(faixa));
     }
-    Grade->Finalizar();
+    Grade->DefinirFonte(std::make_unique<TFonteFila>(FFila));
     Linha->Definir(std::move(faixas), FFila.Agora, kDias);
     Linha->setFixedHeight(std::min(
         Linha->AlturaIdeal(),
