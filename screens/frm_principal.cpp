@@ -258,11 +258,12 @@ void TFrmPrincipal::ConstruirMenu() {
     FRodapeEmpresa->resize(EscalaDpi(kLarguraMenu - 36), FRodapeEmpresa->fontMetrics().height());
     // Numa janela baixa os atalhos e a versão saem do rodapé: a versão fica na dica do nome.
     FRodapeEmpresa->setToolTip(QStringLiteral("Versão ") + VersaoAtual());
-    FRodapeAtalhos =
-        CriarRotulo(rodape, 24, 42, QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular"), 8,
-                    CorMenuSecao, false);
+    FRodapeAtalhos = CriarRotulo(
+        rodape, 24, 38,
+        QStringLiteral("F2 orçamento \u00B7 F3 pedido \u00B7 F4 calcular\nF5 atualizar \u00B7 F6 produção"),
+        8, CorMenuSecao, false);
     FRodapeVersao =
-        CriarRotulo(rodape, 24, 62, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
+        CriarRotulo(rodape, 24, 70, QStringLiteral("Versão ") + VersaoAtual(), 8, CorMenuSecao, false);
     // o rodapé fica colado embaixo do menu, qualquer que seja a altura da janela
     FSidebar->installEventFilter(this);
 }
@@ -302,7 +303,7 @@ void TFrmPrincipal::AjustarRodape() {
     FRodapeVersao->setVisible(cabe || estreito);
     FRodapeVersao->setText(estreito ? VersaoAtual() : QStringLiteral("Versão ") + VersaoAtual());
     FRodapeVersao->move(estreito ? (FSidebar->width() - FRodapeVersao->width()) / 2 : EscalaDpi(24),
-                        EscalaDpi(estreito ? (cabe ? 40 : 18) : 62));
+                        EscalaDpi(estreito ? (cabe ? 40 : 18) : 70));
     FRodape->setGeometry(0, FSidebar->height() - altura, FSidebar->width(), altura);
 }
 

@@ -32,7 +32,7 @@ QString Situacao(const TTrabalhoFila& t, const TPedidoFila* p) {
     if (t.T.Concluido) return QStringLiteral("Impressão concluída");
     QStringList s;
     if (p && p->Atrasado) s << QStringLiteral("Atrasado");
-    if (t.H.Dividido) s << QStringLiteral("Para no fim do expediente");
+    if (t.H.Dividido) s << QStringLiteral("Pausa no fim do dia");
     if (t.T.ImpressoraId == 0) s << QStringLiteral("Sem impressora");
     return s.join(QStringLiteral(" · "));
 }
@@ -50,6 +50,8 @@ public:
                 const TTrabalhoFila& t = fila.Trabalhos[static_cast<size_t>(i)];
                 FMaiorNumero = std::max(FMaiorNumero, t.Numero);
                 FMaioresHoras = std::max(FMaioresHoras, t.T.Horas);
+                const QString s = Situacao(t, fila.Pedido(t.T.DocumentoId));
+                if (s.size() > FSituacaoMaisLonga.size()) FSituacaoMaisLonga = s;
             }
     }
     int Quantidade() override { return static_cast<int>(FLinhas.size()); }
@@ -73,6 +75,7 @@ public:
     std::vector<TValor> Amostras(int coluna) override {
         if (coluna == 3) return {FormatarCodigo(TipoPedido, FMaiorNumero)};
         if (coluna == 6) return {FormatarHoras(FMaioresHoras)};
+        if (coluna == 7) return {FSituacaoMaisLonga};
         return {};
     }
 
@@ -82,6 +85,7 @@ private:
     std::unordered_map<int, int> FPosicao;
     int FMaiorNumero = 0;
     double FMaioresHoras = 0;
+    QString FSituacaoMaisLonga;
 };
 
 } // namespace
@@ -123,7 +127,9 @@ void TPagProducao::Construir() {
     Grade->AddColuna(QStringLiteral("Item"), {}, TTipoColuna::tcSuave, 18);
     Grade->AddColuna(QStringLiteral("Horas"), {}, TTipoColuna::tcTexto, 8, Qt::AlignRight,
                      TCorteColuna::ccInteira);
-    Grade->AddColuna(QStringLiteral("Situação"), {}, TTipoColuna::tcSuave, 16);
+    // A situação diz o que importa (atrasado, pausa, sem impressora): não se corta, o cliente e o item cedem.
+    Grade->AddColuna(QStringLiteral("Situação"), {}, TTipoColuna::tcSuave, 16, Qt::AlignLeft,
+                     TCorteColuna::ccInteira);
     Grade->DefinirTextoVazio(QStringLiteral("Nenhum pedido aguardando ou em produção"));
     Encaixar(Grade, TAlinhamento::alCliente);
 }
