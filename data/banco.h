@@ -99,8 +99,9 @@ public:
     // (quantos e quanto por tipo e situação, pelos gatilhos), os índices do nome do cliente, do total
     // e das bobinas em uso, e os dois juntos num banco que já estava no 10 ou no 11
     // 13: a fila de produção (expediente, feriados, pós-processamento, impressoras que imprimem
-    // sozinhas e a ordem dos trabalhos)
-    static constexpr int VersaoEsquema = 13;
+    // sozinhas e a ordem dos trabalhos); 14: as horas das impressoras (o livro e o contador), o plano de
+    // manutenção com as sugestões e o que foi feito, as impressões que falharam e o custo delas no pedido
+    static constexpr int VersaoEsquema = 14;
     int Versao();
 
 private:
@@ -128,6 +129,8 @@ private:
     void CriarEstoque();
     void AbrirSaldosDeEstoque();
     void CriarFila();
+    void CriarHoras();
+    void SemearPlanosDeManutencao();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);
