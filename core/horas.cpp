@@ -155,6 +155,11 @@ std::map<int, double> HorasImpressasDesde(TBanco& banco, const QDate& desde) {
     return horas;
 }
 
+QString TextoHoras(double horas) {
+    if (std::abs(horas) < 10) return FormatarHoras(horas);
+    return FormatarNumero(std::round(horas), 0) + QStringLiteral("h");
+}
+
 double VidaUsadaPct(double horas, double vidaUtilH) {
     if (!(vidaUtilH > 0) || !(horas > 0)) return 0;
     return horas / vidaUtilH * 100;

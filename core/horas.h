@@ -67,6 +67,9 @@ double HorasDaImpressora(TBanco& banco, int impressoraId); // 0 sem a impressora
 // As horas impressas de `desde` em diante (produção, estornos e falhas; as iniciais e os ajustes não são
 // impressão desse período): impressora -> horas.
 std::map<int, double> HorasImpressasDesde(TBanco& banco, const QDate& desde);
+// Horas para ler de relance: a partir de 10, inteiras e com milhar ("2.831h"); abaixo, com os minutos
+// ("9h 30min", "45 min").
+QString TextoHoras(double horas);
 // A parte da vida útil já usada, em %; 0 sem vida útil.
 double VidaUsadaPct(double horas, double vidaUtilH);
 

@@ -49,7 +49,7 @@ std::vector<TTarefaDaImpressora> LerPlano(TBanco& banco, const QString& filtro, 
 }
 
 QString Horas(double h) {
-    return FormatarHoras(std::abs(h));
+    return TextoHoras(std::abs(h));
 }
 
 } // namespace
@@ -182,7 +182,10 @@ TProblemaCadastro ValidarManutencaoFeita(TBanco& banco, const TManutencaoFeita& 
     TTarefaManutencao t;
     if (!CarregarTarefa(banco, f.TarefaId, t)) return {kNaoEncontrada, QStringLiteral("tarefa")};
     const double contador = HorasDaImpressora(banco, t.ImpressoraId);
-    if (!std::isfinite(f.Horas) || ArredondarCentavos(f.Horas) > ArredondarCentavos(contador))
+    if (f.Horas && !(std::isfinite(*f.Horas) && *f.Horas >= 0))
+        return {QStringLiteral("O contador quando a manutenção foi feita não pode ser negativo."),
+                QStringLiteral("horas")};
+    if (f.Horas && ArredondarCentavos(*f.Horas) > ArredondarCentavos(contador))
         return {QStringLiteral("O contador da impressora está em %1: a manutenção não pode ter sido feita "
                                "depois disso.")
                     .arg(FormatarHoras(contador)),
@@ -197,8 +200,7 @@ void RegistrarManutencaoFeita(TBanco& banco, const TManutencaoFeita& f) {
     ValidarManutencaoFeita(banco, f).Exigir();
     TTarefaManutencao t;
     CarregarTarefa(banco, f.TarefaId, t);
-    const double horas =
-        ArredondarCentavos(f.Horas >= 0 ? f.Horas : HorasDaImpressora(banco, t.ImpressoraId));
+    const double horas = ArredondarCentavos(f.Horas ? *f.Horas : HorasDaImpressora(banco, t.ImpressoraId));
     const QDate data = f.Data.isValid() ? f.Data : Hoje();
     banco.Exec(
         QStringLiteral("INSERT INTO manutencao_feita (impressora_id, tarefa_id, descricao, data, horas, "

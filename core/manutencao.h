@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TBanco;
@@ -62,11 +63,11 @@ void DefinirSugestoesPeloPlano(TBanco& banco, int impressoraId);
 
 struct TManutencaoFeita {
     int TarefaId = 0;
-    QDate Data;        // vazia: hoje
-    double Horas = -1; // o contador quando foi feita; negativo: o de agora
+    QDate Data;                  // vazia: hoje
+    std::optional<double> Horas; // o contador quando foi feita; sem ele, o de agora
     double Custo = 0;
 };
-// O primeiro problema, com a coluna do campo: "horas" acima do contador, "custo" negativo.
+// O primeiro problema, com a coluna do campo: "horas" negativas ou acima do contador, "custo" negativo.
 TProblemaCadastro ValidarManutencaoFeita(TBanco& banco, const TManutencaoFeita& f);
 // A linha do que foi feito e a tarefa com a data e o contador dela, numa transação.
 void RegistrarManutencaoFeita(TBanco& banco, const TManutencaoFeita& f);

@@ -267,7 +267,7 @@ private slots:
         const int vencida = int(TSituacaoTarefa::stVencida);
         QTest::newRow("longe") << 100.0 << 0.0 << 50.0 << emDia << QStringLiteral("Em dia \u00B7 faltam 50h");
         QTest::newRow("logo antes do aviso")
-            << 100.0 << 0.0 << 89.99 << emDia << QStringLiteral("Em dia \u00B7 faltam 10h 01min");
+            << 100.0 << 0.0 << 89.99 << emDia << QStringLiteral("Em dia \u00B7 faltam 10h");
         QTest::newRow("no aviso") << 100.0 << 0.0 << 90.0 << vencendo << QStringLiteral("Vence em 10h");
         QTest::newRow("no intervalo") << 100.0 << 0.0 << 100.0 << vencendo << QStringLiteral("Vence agora");
         QTest::newRow("logo depois do intervalo")
@@ -275,6 +275,8 @@ private slots:
         QTest::newRow("contando da última vez")
             << 200.0 << 150.0 << 340.0 << vencendo << QStringLiteral("Vence em 10h");
         QTest::newRow("bem vencida") << 400.0 << 0.0 << 450.0 << vencida << QStringLiteral("Vencida há 50h");
+        QTest::newRow("vencida faz tempo")
+            << 100.0 << 1000.0 << 2234.4 << vencida << QStringLiteral("Vencida há 1.134h");
     }
     void situacao_da_tarefa() {
         QFETCH(double, intervalo);
@@ -316,7 +318,7 @@ private slots:
         QCOMPARE(devidas[1].Situacao(), TSituacaoTarefa::stVencendo);
         QCOMPARE(TarefasDevidas(b, nova.Id), 2);
 
-        RegistrarManutencaoFeita(b, {devidas[0].Tarefa.Id, QDate(2026, 5, 2), -1, 7.5});
+        RegistrarManutencaoFeita(b, {devidas[0].Tarefa.Id, QDate(2026, 5, 2), std::nullopt, 7.5});
         QCOMPARE(loja.Sql(QStringLiteral(
                               "SELECT feita_horas || ' ' || feita_em FROM manutencao_tarefa WHERE id = %1")
                               .arg(devidas[0].Tarefa.Id)),
@@ -330,6 +332,7 @@ private slots:
         // depois do contador, não
         QCOMPARE(ValidarManutencaoFeita(b, {devidas[0].Tarefa.Id, {}, 195.01, 0}).Campo,
                  QStringLiteral("horas"));
+        QCOMPARE(ValidarManutencaoFeita(b, {devidas[0].Tarefa.Id, {}, -1, 0}).Campo, QStringLiteral("horas"));
         QCOMPARE(ValidarManutencaoFeita(b, {devidas[0].Tarefa.Id, {}, 100, -1}).Campo,
                  QStringLiteral("custo"));
     }
@@ -382,7 +385,7 @@ private slots:
             Passo(b, loja.Pedido(), QStringLiteral("Pronto"), false); // 6 h na impressora 1 cada
         }
         const std::vector<TTarefaDaImpressora> plano = PlanoDaImpressora(b, kImpressora1);
-        RegistrarManutencaoFeita(b, {plano[0].Tarefa.Id, kHoje.addDays(-3), -1, 12});
+        RegistrarManutencaoFeita(b, {plano[0].Tarefa.Id, kHoje.addDays(-3), std::nullopt, 12});
         RegistrarManutencaoFeita(b, {plano[2].Tarefa.Id, kHoje.addMonths(-2), 3000, 30});
         RegistrarManutencaoFeita(b, {plano[2].Tarefa.Id, kHoje.addMonths(-12), 2500, 40}); // fora
         const TManutencaoMedida m = ManutencaoMedida(b, kImpressora1, kHoje);
