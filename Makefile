@@ -27,7 +27,7 @@ test: build-teste
 RODADAS ?= 1000
 resiliencia: build-teste
 	cd build/teste && FILAVANTO_RODADAS=$(RODADAS) ctest --output-on-failure -V \
-	  -R '^teste_(morte_na_gravacao|morte_no_pagamento|morte_no_status|corrida_cobranca|corrida_producao)$$'
+	  -R '^teste_(morte_na_gravacao|morte_no_pagamento|morte_no_status|morte_na_falha|corrida_cobranca|corrida_producao)$$'
 
 # ThreadSanitizer num build à parte, só com o núcleo e os testes que usam linhas de execução: a
 # conferência de cobranças, o download da atualização, as trocas HTTP, a cópia única e as corridas.

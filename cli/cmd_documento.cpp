@@ -3,6 +3,7 @@
 #include "core/custo.h"
 #include "core/documento.h"
 #include "core/estoque.h"
+#include "core/falhas.h"
 #include "core/formatacao.h"
 #include "core/producao.h"
 #include "output/documento_html.h"
@@ -43,10 +44,66 @@ int MudarStatus(TContextoCli& ctx, const QString& idTexto) {
     return 0;
 }
 
+// A impressão de um item que falhou, pelo mesmo serviço do editor: o filamento sai do estoque, as horas
+// entram na impressora e o custo vai para o custo real do pedido.
+int RegistrarFalhaCli(TContextoCli& ctx, const QString& idTexto) {
+    TArgs& a = ctx.Args;
+    const int n = a.Inteiro(QStringLiteral("--item")).value_or(0);
+    TFalha f;
+    f.Gramas = a.Numero(QStringLiteral("--gramas"), 0);
+    f.Horas = a.Numero(QStringLiteral("--horas"), 0);
+    f.Motivo = a.Opcao(QStringLiteral("--motivo")).value_or(QString());
+    f.Detalhe = a.Opcao(QStringLiteral("--detalhe")).value_or(QString());
+    a.Terminar();
+    bool ok = false;
+    f.DocumentoId = idTexto.toInt(&ok);
+    if (!ok) throw EUsoInvalido(QStringLiteral("Id de documento inválido: %1").arg(idTexto));
+    if (n <= 0)
+        throw EUsoInvalido(QStringLiteral("--item: informe o número do item no pedido (1 é o primeiro)."));
+    TBanco& banco = ctx.Banco();
+    if (TipoDoDocumento(banco, f.DocumentoId) == TipoPedido) {
+        const TDocumento d = CarregarDocumento(banco, f.DocumentoId);
+        if (n > static_cast<int>(d.Itens.size()))
+            throw EUsoInvalido(QStringLiteral("--item: O pedido %1 não tem o item %2 (tem %3).")
+                                   .arg(CodigoDocumento(d))
+                                   .arg(n)
+                                   .arg(d.Itens.size()));
+        f.ItemId = d.Itens[static_cast<size_t>(n - 1)].Id;
+    }
+    static const QHash<QString, QString> nomes = {{QStringLiteral("gramas"), QStringLiteral("--gramas")},
+                                                  {QStringLiteral("horas"), QStringLiteral("--horas")},
+                                                  {QStringLiteral("item"), QStringLiteral("--item")},
+                                                  {QStringLiteral("documento"), QStringLiteral("ID")}};
+    if (const TProblemaCadastro p = ConferirFalha(banco, f); !p.Ok())
+        throw EUsoInvalido(nomes.value(p.Campo, p.Campo) + QStringLiteral(": ") + p.Mensagem);
+    const TResultadoFalha r = RegistrarFalha(banco, f);
+    const TDocumento d = CarregarDocumento(banco, f.DocumentoId);
+    ctx.Out << QStringLiteral("falha: ") << r.Id << Qt::endl
+            << QStringLiteral("documento: ") << CodigoDocumento(d) << Qt::endl
+            << QStringLiteral("item: ") << d.Itens[static_cast<size_t>(n - 1)].Descricao << Qt::endl;
+    if (r.MaterialId > 0)
+        ctx.Out << QStringLiteral("estoque: ") << NomeDoMaterial(banco, r.MaterialId) << QStringLiteral(" -")
+                << FormatarPeso(f.Gramas) << Qt::endl;
+    if (r.ImpressoraId > 0) {
+        TImpressoraInfo i;
+        CarregarImpressora(banco, r.ImpressoraId, i);
+        ctx.Out << QStringLiteral("horas: ") << i.Nome << QStringLiteral(" +") << FormatarHoras(f.Horas)
+                << Qt::endl;
+    }
+    const auto dinheiro = [](double v) { return QString::number(ArredondarCentavos(v), 'f', 2); };
+    ctx.Out << QStringLiteral("custo: ") << dinheiro(r.Custo.Total()) << Qt::endl
+            << QStringLiteral("custo_falhas: ") << dinheiro(r.CustoFalhas) << Qt::endl
+            << QStringLiteral("custo_orcado: ") << dinheiro(CustoDocumento(d)) << Qt::endl
+            << QStringLiteral("custo_real: ") << dinheiro(CustoRealDocumento(d)) << Qt::endl
+            << QStringLiteral("lucro_real: ") << dinheiro(LucroRealDocumento(d)) << Qt::endl;
+    return 0;
+}
+
 int ComandoDocumento(TContextoCli& ctx) {
-    const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (html, whatsapp ou status)"));
+    const QString sub = ctx.Args.Posicional(QStringLiteral("o subcomando (html, whatsapp, status ou falha)"));
     const QString idTexto = ctx.Args.Posicional(QStringLiteral("o número interno (id) do documento"));
     if (sub == QLatin1String("status")) return MudarStatus(ctx, idTexto);
+    if (sub == QLatin1String("falha")) return RegistrarFalhaCli(ctx, idTexto);
     const bool semAbrir = ctx.Args.Chave(QStringLiteral("--sem-abrir"));
     ctx.Args.Terminar();
     // Uso errado sai com 2 antes de abrir (e talvez criar) o banco.
@@ -76,6 +133,8 @@ int ComandoDocumento(TContextoCli& ctx) {
 const char* const kAjuda = R"(uso: filavanto-cli [--banco ARQUIVO] documento html ID [--sem-abrir]
      filavanto-cli [--banco ARQUIVO] documento whatsapp ID [--sem-abrir]
      filavanto-cli [--banco ARQUIVO] documento status ID STATUS
+     filavanto-cli [--banco ARQUIVO] documento falha ID --item N [--gramas G] [--horas H]
+                   [--motivo TEXTO] [--detalhe TEXTO]
 
 ID é o número interno do orçamento ou pedido.
 
@@ -91,12 +150,22 @@ status    muda o status do documento como as telas mudam, com os efeitos: o pedi
           cada material que saiu ou voltou. STATUS como as telas o escrevem ("Em produção");
           documento que não existe ou status que o tipo dele não tem saem com 2
 
+falha     a impressão do item N do pedido (1 é o primeiro) que falhou: os G gramas perdidos saem do
+          estoque do material do item, as H horas perdidas entram no contador da impressora e o
+          custo do que se perdeu (material, energia e máquina, pelos números do item) vai para o
+          custo real do pedido, tudo junto. Mostra "falha: ID", "documento: CÓDIGO", "item:",
+          "estoque: MATERIAL -G", "horas: IMPRESSORA +H", "custo:", "custo_falhas:" (o de todas as
+          falhas do pedido), "custo_orcado:", "custo_real:" e "lucro_real:" (valores com ponto).
+          Gramas ou horas negativos, os dois zerados, um item que o pedido não tem, um documento que
+          não é pedido, gramas num item sem material ou horas num item sem impressora saem com 2,
+          com o argumento que falhou
+
 opções:
   --sem-abrir  não abre nada nem copia: só grava a página ou mostra a mensagem
 )";
 
 const TRegistroComando registro("documento",
-                                "documento html|whatsapp|status ID: página, mensagem ou status do documento",
+                                "documento html|whatsapp|status|falha ID: página, mensagem, status ou falha",
                                 kAjuda, ComandoDocumento);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/catalogo.h"
 
 #include "core/formatacao.h"
+#include "core/manutencao.h"
 #include "data/banco.h"
 
 namespace {
@@ -40,6 +41,7 @@ TImpressoraInfo LerImpressora(const TConsulta& q) {
     i.ManutencaoH = q.Numero(QStringLiteral("manutencao_h"));
     i.Modelo = q.Texto(QStringLiteral("modelo"));
     i.Ativo = q.Inteiro(QStringLiteral("ativo")) == 1;
+    i.Horas = q.Numero(QStringLiteral("horas"));
     return i;
 }
 
@@ -228,10 +230,14 @@ void SalvarImpressora(TBanco& banco, TImpressoraInfo& i) {
     i.Modelo = i.Modelo.trimmed();
     TParametros p = {i.Nome, i.Modelo, i.PotenciaW, i.Valor, i.VidaUtilH, i.ManutencaoH, i.Ativo ? 1 : 0};
     if (i.Id == 0) {
+        // A impressora e o plano de manutenção sugerido nascem juntos.
+        TTransacao t(banco);
         banco.Exec(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
                                   "manutencao_h, ativo) VALUES (:a, :b, :c, :d, :e, :f, :g)"),
                    p);
         i.Id = static_cast<int>(banco.UltimoId());
+        CriarPlanoDaImpressora(banco, i.Id);
+        t.Confirmar();
     } else {
         p.push_back(i.Id);
         banco.Exec(
@@ -239,6 +245,19 @@ void SalvarImpressora(TBanco& banco, TImpressoraInfo& i) {
                            "vida_util_h = :e, manutencao_h = :f, ativo = :g WHERE id = :id"),
             p);
     }
+}
+
+double UsarManutencaoMedida(TBanco& banco, int impressoraId, const QDate& hoje) {
+    const TManutencaoMedida m = ManutencaoMedida(banco, impressoraId, hoje);
+    if (!m.Medida())
+        throw EFilavanto(
+            QStringLiteral("A impressora não imprimiu nos últimos 12 meses: não há o que medir."));
+    TImpressoraInfo i;
+    if (!CarregarImpressora(banco, impressoraId, i))
+        throw EFilavanto(QStringLiteral("Impressora não encontrada."));
+    i.ManutencaoH = m.PorHora();
+    SalvarImpressora(banco, i);
+    return i.ManutencaoH;
 }
 
 void SalvarProduto(TBanco& banco, TProdutoInfo& p) {

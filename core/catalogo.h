@@ -4,6 +4,7 @@
 #include "core/receita.h"
 #include "core/validacao.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,7 @@ struct TImpressoraInfo {
     double ManutencaoH = 0;
     QString Modelo;
     bool Ativo = true;
+    double Horas = 0; // só leitura: a soma do livro das horas (core/horas), que é quem o muda
 
     friend bool operator==(const TImpressoraInfo&, const TImpressoraInfo&) = default;
 };
@@ -99,6 +101,9 @@ TProblemaCadastro ValidarProduto(const TProdutoInfo& p);
 // da regra que falhou. O estoque do material não é gravado aqui: só os movimentos do livro o mudam.
 void SalvarMaterial(TBanco& banco, TMaterialInfo& m);
 void SalvarImpressora(TBanco& banco, TImpressoraInfo& i);
+// A "manutenção por hora" da impressora passa a ser a medida nos últimos 12 meses (core/manutencao);
+// devolve o valor gravado. Lança EFilavanto sem horas impressas no período.
+double UsarManutencaoMedida(TBanco& banco, int impressoraId, const QDate& hoje);
 void SalvarProduto(TBanco& banco, TProdutoInfo& p);
 
 TParamsCusto ParamsPadrao(TBanco& banco); // parâmetros com os padrões da loja; material e impressora zerados

@@ -6,7 +6,10 @@
 #include "core/cpf_cnpj.h"
 #include "core/documento.h"
 #include "core/estoque.h"
+#include "core/falhas.h"
 #include "core/formatacao.h"
+#include "core/horas.h"
+#include "core/manutencao.h"
 #include "core/producao.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
@@ -463,9 +466,74 @@ private:
     QDate FHoje;
 };
 
+// As horas das impressoras sem mexer nos sorteios dos documentos (um sorteio à parte): as horas que cada
+// uma já tinha no começo, algumas impressões que falharam nos pedidos produzidos, e as manutenções do
+// período nos intervalos do plano (a última às vezes fica para depois, e a tarefa aparece vencida).
+class TOficinaDemo {
+public:
+    TOficinaDemo(TBanco& banco, uint64_t semente, const QDate& inicio, const QDate& hoje)
+        : FBanco(banco), FSorteio(semente ^ 0x40F1C1A5ULL), FInicio(inicio), FHoje(hoje) {}
+
+    void HorasIniciais() {
+        const TDataDosMovimentos quando(QDateTime(FInicio, QTime(8, 0)));
+        for (const TImpressoraInfo& i : ListarImpressoras(FBanco, true))
+            AjustarHoras(FBanco,
+                         {i.Id, true, FSorteio.Inteiro(2, 30) * 50.0, QStringLiteral("Contador da máquina")});
+    }
+
+    // Na data dos movimentos de quem chama (a da produção do pedido).
+    void TalvezFalhe(const TDocumento& d) {
+        if (!FSorteio.Chance(0.07)) return;
+        for (const TItemDoc& i : d.Itens) {
+            if (i.MaterialId <= 0 || i.ImpressoraId <= 0 || !(i.P.PesoG > 0) || !(i.P.TempoH > 0)) continue;
+            const double parte = FSorteio.Real(0.2, 1.0);
+            const QString& motivo =
+                MotivosDeFalha().at(FSorteio.Inteiro(0, int(MotivosDeFalha().size()) - 1));
+            RegistrarFalha(FBanco, {d.Id,
+                                    i.Id,
+                                    ArredondarCentavos(i.P.PesoG * parte),
+                                    ArredondarCentavos(i.P.TempoH * parte),
+                                    motivo,
+                                    {}});
+            return;
+        }
+    }
+
+    void Manutencoes() {
+        const int dias = static_cast<int>(FInicio.daysTo(FHoje));
+        for (const TImpressoraInfo& imp : ListarImpressoras(FBanco, true)) {
+            const double iniciais = ::HorasIniciais(FBanco, imp.Id);
+            const double impressas = imp.Horas - iniciais;
+            for (const TTarefaDaImpressora& t : PlanoDaImpressora(FBanco, imp.Id)) {
+                const double intervalo = t.Tarefa.IntervaloH;
+                // A última vez antes do programa.
+                TTarefaManutencao tarefa = t.Tarefa;
+                tarefa.FeitaHoras = std::floor(iniciais / intervalo) * intervalo;
+                SalvarTarefa(FBanco, tarefa);
+                if (!(impressas > 0)) continue;
+                for (double x = tarefa.FeitaHoras + intervalo * FSorteio.Real(0.9, 1.05); x < imp.Horas;
+                     x += intervalo * FSorteio.Real(0.9, 1.1)) {
+                    if (x <= iniciais) continue;
+                    if (x + intervalo > imp.Horas && FSorteio.Chance(0.35)) break;
+                    const QDate data = FInicio.addDays(static_cast<int>(dias * (x - iniciais) / impressas));
+                    RegistrarManutencaoFeita(FBanco,
+                                             {t.Tarefa.Id, data, ArredondarCentavos(x),
+                                              ArredondarCentavos(t.Tarefa.Custo * FSorteio.Real(0.8, 1.3))});
+                }
+            }
+        }
+    }
+
+private:
+    TBanco& FBanco;
+    TSorteio FSorteio;
+    QDate FInicio;
+    QDate FHoje;
+};
+
 void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::vector<int>& diasAtras,
                        const std::vector<int>& clientes, const std::vector<TItemDoc>& modelos,
-                       TResumoDemonstracao& resumo) {
+                       TOficinaDemo& oficina, TResumoDemonstracao& resumo) {
     const QDate hoje = Hoje();
     const TConfig cfg = banco.Config();
     // Uma parte das vendas pelos marketplaces, com as tarifas das regras na data de cada documento. Um
@@ -514,6 +582,7 @@ void InserirDocumentos(TBanco& banco, TSorteio& s, uint64_t semente, const std::
         const TDataDosMovimentos quando(QDateTime(std::min(d.DataEmissao.addDays(1), hoje), QTime(10, 0)));
         if (StatusJaProduzido(d.Status)) Abastecer(banco, d, catalogo);
         recebimentos.Gravar(d);
+        if (StatusJaProduzido(d.Status)) oficina.TalvezFalhe(d);
         ++resumo.Pedidos;
     }
 }
@@ -548,6 +617,8 @@ TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& 
     TGravacaoRapida rapida(banco);
 
     InserirCatalogo(banco, Hoje().addMonths(-std::max(op.Meses, 1)));
+    TOficinaDemo oficina(banco, op.Semente, Hoje().addMonths(-std::max(op.Meses, 1)), Hoje());
+    oficina.HorasIniciais();
     const std::vector<TMaterialInfo> materiais = ListarMateriais(banco, true);
     const std::vector<TImpressoraInfo> impressoras = ListarImpressoras(banco, true);
     resumo.Materiais = static_cast<int>(materiais.size());
@@ -558,6 +629,7 @@ TResumoDemonstracao GerarDemonstracao(TBanco& banco, const TOpcoesDemonstracao& 
     resumo.Clientes = static_cast<int>(clientes.size());
     if (clientes.empty() || op.Documentos <= 0) return resumo;
     InserirDocumentos(banco, s, op.Semente, SortearDiasDeEmissao(s, op.Documentos, op.Meses), clientes,
-                      modelos, resumo);
+                      modelos, oficina, resumo);
+    oficina.Manutencoes();
     return resumo;
 }

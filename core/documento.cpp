@@ -143,6 +143,14 @@ double LucroDocumento(const TDocumento& doc) {
     return TotalDocumento(doc) - doc.Frete - CustoDocumento(doc) - impostos - TarifasDocumento(doc);
 }
 
+double CustoRealDocumento(const TDocumento& doc) {
+    return ArredondarCentavos(CustoDocumento(doc) + doc.CustoFalhas + TarifasDocumento(doc));
+}
+
+double LucroRealDocumento(const TDocumento& doc) {
+    return ArredondarCentavos(LucroDocumento(doc) - doc.CustoFalhas);
+}
+
 QString CodigoDocumento(const TDocumento& doc) {
     return doc.Numero <= 0 ? QStringLiteral("Novo") : FormatarCodigo(doc.Tipo, doc.Numero);
 }
@@ -284,6 +292,7 @@ TDocumento CarregarDocumento(TBanco& banco, int id) {
     d.PreparacaoTarifa = q.Numero(QStringLiteral("preparacao_tarifa"));
     d.TarifasEm = ValorParaData(q.Valor(QStringLiteral("tarifas_em")));
     d.NotaFiscal = q.Inteiro(QStringLiteral("nota_fiscal")) == 1;
+    d.CustoFalhas = q.Numero(QStringLiteral("custo_falhas"));
     for (TConsulta i = banco.Abrir(
              QStringLiteral("SELECT * FROM documento_item WHERE documento_id = :id ORDER BY id"), {id});
          !i.Fim(); i.Proximo())

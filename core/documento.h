@@ -59,6 +59,9 @@ struct TDocumento {
     double PreparacaoTarifa = 0; // a tarifa do canal sobre ela
     QDate TarifasEm;             // a data das regras do canal usadas
     bool NotaFiscal = false;     // o pedido saiu com nota fiscal (o relatório do MEI separa)
+    // Só leitura: a soma das impressões que falharam (core/falhas, que é quem a muda); a gravação do
+    // documento não mexe nela.
+    double CustoFalhas = 0;
     std::vector<TItemDoc> Itens;
 
     friend bool operator==(const TDocumento&, const TDocumento&) = default;
@@ -81,6 +84,9 @@ double RecebeDocumento(const TDocumento& doc);
 double TotalDocumento(const TDocumento& doc); // nunca negativo, em centavos
 double CustoDocumento(const TDocumento& doc);
 double LucroDocumento(const TDocumento& doc); // total − frete − custo − impostos − tarifas
+// O custo real: o orçado (CustoDocumento) mais as falhas e as tarifas do canal; e o lucro que sobra dele.
+double CustoRealDocumento(const TDocumento& doc);
+double LucroRealDocumento(const TDocumento& doc); // LucroDocumento − falhas
 
 QString CodigoDocumento(const TDocumento& doc); // "Novo" enquanto não tem número
 

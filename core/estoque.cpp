@@ -243,7 +243,7 @@ void AjustarEstoque(TBanco& banco, const TAjusteEstoque& a) {
     ValidarAjuste(a).Exigir();
     TTransacao t(banco);
     if (a.Falha)
-        Lancar(banco, a.MaterialId, MovFalha, -a.Gramas, a.Motivo.trimmed());
+        Lancar(banco, a.MaterialId, MovFalha, -a.Gramas, a.Motivo.trimmed(), a.DocumentoId, a.ItemId);
     else
         Lancar(banco, a.MaterialId, MovAjuste, a.Gramas, a.Motivo.trimmed());
     t.Confirmar();

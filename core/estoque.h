@@ -135,6 +135,8 @@ struct TAjusteEstoque {
     bool Falha = false; // impressão que falhou: Gramas é o que ela gastou (sai do estoque)
     double Gramas = 0;  // no ajuste, positivo entra e negativo sai
     QString Motivo;     // obrigatório no ajuste
+    int DocumentoId = 0; // a falha de um item de pedido (core/falhas): o pedido e o item
+    int ItemId = 0;
 };
 // O primeiro problema, com a coluna do campo: "gramas" ou "motivo".
 TProblemaCadastro ValidarAjuste(const TAjusteEstoque& a);

@@ -402,6 +402,19 @@ void MarcarImpressaoConcluida(TBanco& banco, int documentoId, int item, bool con
     t.Confirmar();
 }
 
+std::map<int, TTrabalhoMarcado> TrabalhosMarcados(TBanco& banco, int documentoId) {
+    std::map<int, TTrabalhoMarcado> marcados;
+    for (TConsulta q =
+             banco.Abrir(QStringLiteral("SELECT item, impressora_id, concluido_em FROM fila_trabalho "
+                                        "WHERE documento_id = :d"),
+                         {documentoId});
+         !q.Fim(); q.Proximo())
+        marcados[static_cast<int>(q.Inteiro(QStringLiteral("item")))] = {
+            static_cast<int>(q.Inteiro(QStringLiteral("impressora_id"))),
+            !q.Texto(QStringLiteral("concluido_em")).isEmpty()};
+    return marcados;
+}
+
 QDate EntregaPossivelDocumento(TBanco& banco, const TDocumento& doc, const QDateTime& agora) {
     const TFilaGuardada& g = FilaGuardada(banco, agora);
     const TFila& fila = g.Fila;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -77,8 +78,18 @@ TFila MontarFilaAte(TBanco& banco, const QDateTime& agora, const QDate& ate);
 void MoverTrabalho(TBanco& banco, int documentoId, int item, int sentido);
 // Passa o trabalho para outra impressora do mesmo modelo (vai para o fim da fila dela); recusa outra.
 void TrocarImpressoraTrabalho(TBanco& banco, int documentoId, int item, int impressoraId);
-// "Impressão concluída" (ou desfeita): o trabalho sai da agenda sem o pedido mudar de situação.
+// "Impressão concluída" (ou desfeita): o trabalho sai da agenda sem o pedido mudar de situação. As telas
+// passam por core/producao (MarcarTrabalhoImpresso, PassarTrabalhoParaImpressora), que acerta as horas
+// da impressora junto.
 void MarcarImpressaoConcluida(TBanco& banco, int documentoId, int item, bool concluida);
+
+// O que o dono marcou nos trabalhos de um pedido, pela posição do item: a impressora para onde o trabalho
+// passou (0: a do item) e a impressão concluída. Para as horas das impressoras (core/producao).
+struct TTrabalhoMarcado {
+    int ImpressoraId = 0;
+    bool Concluido = false;
+};
+std::map<int, TTrabalhoMarcado> TrabalhosMarcados(TBanco& banco, int documentoId);
 
 // A data possível para um documento (orçamento ou pedido) como se entrasse agora no fim da fila: os
 // trabalhos dele mesmo que já estão na fila saem antes. Nunca antes de hoje + o prazo de produção.

@@ -100,8 +100,10 @@ public:
     // e das bobinas em uso, e os dois juntos num banco que já estava no 10 ou no 11
     // 13: a fila de produção (expediente, feriados, pós-processamento, impressoras que imprimem
     // sozinhas e a ordem dos trabalhos); 14: os índices dos pedidos em andamento pela entrega e dos
-    // pedidos da fila de produção
-    static constexpr int VersaoEsquema = 14;
+    // pedidos da fila de produção, o saldo no resumo e os índices das esperas de "A receber"; 15: as
+    // horas das impressoras (o livro e o contador), o plano de manutenção com as sugestões e o que foi
+    // feito, as impressões que falharam e o custo delas no pedido
+    static constexpr int VersaoEsquema = 15;
     int Versao();
 
 private:
@@ -129,6 +131,8 @@ private:
     void CriarEstoque();
     void AbrirSaldosDeEstoque();
     void CriarFila();
+    void CriarHoras();
+    void SemearPlanosDeManutencao();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);
     void ExcluirTabela(const QString& nome);

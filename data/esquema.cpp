@@ -301,6 +301,7 @@ void TBanco::CriarEstrutura() {
     CriarPagamentos();
     CriarEstoque();
     CriarFila();
+    CriarHoras();
     // Os gatilhos por último: a cópia do backup (VACUUM INTO) recria os gatilhos depois das tabelas e
     // dos índices, e o arquivo copiado sai igual ao original.
     CriarResumoDocumentos();
@@ -330,6 +331,7 @@ void TBanco::InserirDadosIniciais() {
                  "INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, manutencao_h) "
                  "VALUES (:n, :m, :p, :v, :vu, :mh)"),
              {QStringLiteral("Impressora 1"), QStringLiteral("FDM"), 150.0, 3500.0, 6000.0, 0.40});
+    SemearPlanosDeManutencao();
 }
 
 // Dentro da transação de PrepararEsquema, com as chaves estrangeiras desligadas.
@@ -415,5 +417,7 @@ void TBanco::MigrarLegado() {
                                   "_old_configuracao", "_old_empresa", "endereco",     "estado"};
     for (const char* nome : velhas)
         ExcluirTabela(Sql(nome));
+    // A impressora que veio da geração antiga ganha o plano sugerido, como as que nascem aqui.
+    SemearPlanosDeManutencao();
     Exec(QStringLiteral("INSERT INTO sistema (id, versao) VALUES (1, :v)"), {VersaoEsquema});
 }

@@ -11,7 +11,9 @@
 #include "platform/relogio.h"
 #include "screens/cadastros/dlg_cliente.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/dlg_resultados.h"
 #include "screens/estoque/card_acabando.h"
+#include "screens/manutencao/card_manutencao.h"
 #include "screens/pagamentos/card_a_receber.h"
 #include "screens/pagamentos/card_limite_mei.h"
 #include "ui/area_rolavel.h"
@@ -130,6 +132,9 @@ void TPagDashboard::Construir() {
                 true);
     FLbGrafico = CriarRotulo(FCardGrafico, 20, 42, QString(), 9, CorTextoSuave, false);
     FGrafico = new TGraficoBarras(FCardGrafico);
+    FBtResultados = CriarBotao(FCardGrafico, QStringLiteral("Resultados"), QString(),
+                               TEstiloBotao::ebFantasma, [] { TDlgResultados::Executar(); });
+    FBtResultados->setToolTip(QStringLiteral("O custo orçado ao lado do real e a taxa de falha medida"));
 
     FCardAcabando = new TCardAcabando(FConteudo);
     FCardAcabando->OnVerTodos = [this] { AbrirPagina(QStringLiteral("materiais")); };
@@ -191,6 +196,9 @@ void TPagDashboard::Construir() {
     };
     FCardMei = new TCardLimiteMei(FConteudo);
     FCardMei->OnAbrir = [this] { AbrirPagina(QStringLiteral("mei")); };
+    FCardManutencao = new TCardManutencao(FConteudo);
+    FCardManutencao->OnVerTodas = [this] { AbrirPagina(QStringLiteral("impressoras")); };
+    FCardManutencao->OnMudou = [this] { Atualizar(); };
 
     FArea->viewport()->installEventFilter(this);
 }
@@ -256,6 +264,8 @@ void TPagDashboard::Atualizar() {
     FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
     if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
     FCardAcabando->Atualizar();
+    FCardManutencao->Atualizar();
+    FCardManutencao->setVisible(!FCardManutencao->Linhas().empty());
     Dispor();
 }
 
@@ -313,6 +323,7 @@ void TPagDashboard::Dispor() {
     const int c = (a - 2 * g) * 45 / 100;
     Posicionar(FCardGrafico, esq, y, c, alturaMeio);
     Posicionar(FGrafico, EscalaDpi(20), EscalaDpi(72), c - EscalaDpi(40), alturaMeio - EscalaDpi(88));
+    FBtResultados->move(c - EscalaDpi(12) - FBtResultados->width(), EscalaDpi(12));
     const int larguraAcabando = (a - 2 * g) * 34 / 100;
     Posicionar(FCardAcabando, esq + c + g, y, larguraAcabando, alturaMeio);
     const int larguraAcoes = (a - 2 * g) - c - larguraAcabando;
@@ -328,7 +339,14 @@ void TPagDashboard::Dispor() {
     Posicionar(FCardCobrar, esq, y3, mei ? c3 : a, alturaCobrar);
     Posicionar(FCardMei, esq + c3 + g, y3, a - c3 - g, alturaCobrar);
 
-    const int y2 = y3 + alturaCobrar + g;
+    int y2 = y3 + alturaCobrar + g;
+    // A manutenção vencendo, quando há, numa fileira própria: até três tarefas à vista.
+    if (!FCardManutencao->isHidden()) {
+        const int linhas = std::min<int>(3, int(FCardManutencao->Linhas().size()));
+        const int alturaManutencao = EscalaDpi(kAlturaFaixa + 38 + 10 + 46 * linhas);
+        Posicionar(FCardManutencao, esq, y2, a, alturaManutencao);
+        y2 += alturaManutencao + g;
+    }
     const int h = std::max(EscalaDpi(kAlturaListas), FArea->viewport()->height() - m.bottom() - y2);
     const int metade = (a - g) / 2;
     Posicionar(FCardEntregas, esq, y2, metade, h);

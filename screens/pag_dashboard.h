@@ -10,6 +10,7 @@ class TCard;
 class TCardAReceber;
 class TCardLimiteMei;
 class TCardAcabando;
+class TCardManutencao;
 class TGrade;
 class TGraficoBarras;
 class TIconeCirculo;
@@ -50,6 +51,8 @@ public:
     TGrade* FGradeOrcamentos = nullptr;
     TCardAReceber* FCardCobrar = nullptr;
     TCardLimiteMei* FCardMei = nullptr;
+    TCardManutencao* FCardManutencao = nullptr; // só com manutenção vencendo ou vencida
+    TBotao* FBtResultados = nullptr;            // no card do faturamento
 
 protected:
     void Construir() override;

@@ -6,6 +6,7 @@
 #include "tools/captura_dialogo.h"
 #include "tools/captura_estoque.h"
 #include "tools/captura_fatiador.h"
+#include "tools/captura_manutencao.h"
 #include "ui/tema.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ const TTipoCaptura kTipos[] = {
     {EhChaveAviso, CapturarAvisos},
     {EhChaveAba, CapturarAba},
     {EhChaveEstoque, CapturarEstoque},
+    {EhChaveManutencao, CapturarManutencao},
     {EhChaveDialogo, [](TFrmPrincipal&, const QString& chave,
                         const QString& arquivo) { return CapturarDialogo(chave, arquivo); }},
 };

@@ -123,10 +123,10 @@ TCoresStatus CoresStatus(const QString& status) {
     // Testados em ordem; o primeiro que casar vence. Só palavra inteira, sem casar pedaços.
     static const TGrupo grupos[] = {
         {{u"enviado", u"em produção", u"em producao"}, {CorInfoSuave, CorInfo}},
-        {{u"aprovado", u"entregue", u"pago", u"ativo"}, {CorSucessoSuave, CorSucesso}},
+        {{u"aprovado", u"entregue", u"pago", u"ativo", u"em dia"}, {CorSucessoSuave, CorSucesso}},
         {{u"pronto"}, {0xF0FDFA, 0x0D8D88}},
-        {{u"recusado", u"cancelado", u"atrasado"}, {CorPerigoSuave, CorPerigo}},
-        {{u"expirado", u"aguardando", u"parcial", u"vence hoje"}, {CorAlertaSuave, CorAlerta}},
+        {{u"recusado", u"cancelado", u"atrasado", u"vencida"}, {CorPerigoSuave, CorPerigo}},
+        {{u"expirado", u"aguardando", u"parcial", u"vence hoje", u"vencendo"}, {CorAlertaSuave, CorAlerta}},
         {{u"convertido", u"pós-processamento"}, {0xF4F3FF, 0x6B41D9}},
     };
     const QString s = status.toLower();

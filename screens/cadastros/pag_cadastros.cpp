@@ -5,11 +5,15 @@
 #include "core/custo.h"
 #include "core/documento.h"
 #include "core/formatacao.h"
+#include "core/horas.h"
+#include "core/manutencao.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/documentos/dlg_documento.h"
 #include "screens/estoque/pintura_estoque.h"
+#include "screens/manutencao/dlg_ajuste_horas.h"
+#include "screens/manutencao/dlg_manutencao.h"
 #include "ui/edit_moderno.h"
 #include "ui/fonte_paginas.h"
 #include "ui/icones.h"
@@ -224,32 +228,68 @@ void TPagImpressoras::Construir() {
     DefinirTitulo(QStringLiteral("Impressoras"),
                   QStringLiteral("Máquinas usadas no cálculo de energia, depreciação e manutenção"));
     FBusca->setPlaceholderText(QStringLiteral("Pesquisar impressora..."));
+    BtHoras = AdicionarBotaoBarra(QStringLiteral("Horas"), Glifo(0xE916), TEstiloBotao::ebSecundario,
+                                  [this] { AjustarHoras(); });
+    BtHoras->setToolTip(QStringLiteral("As horas que a impressora já tinha, ou um ajuste do contador"));
+    BtManutencao = AdicionarBotaoBarra(QStringLiteral("Manutenção"), Glifo(0xE90F), TEstiloBotao::ebSuave,
+                                       [this] { AbrirManutencao(); });
 }
 
 void TPagImpressoras::DefinirColunas() {
-    FGrade->AddColuna(QStringLiteral("Impressora"), QStringLiteral("nome"), TTipoColuna::tcForte, 22);
-    FGrade->AddColuna(QStringLiteral("Modelo"), QStringLiteral("modelo"), TTipoColuna::tcSuave, 15);
-    FGrade->AddColuna(QStringLiteral("Potência"), QStringLiteral("potencia"), TTipoColuna::tcTexto, 10,
+    // Na janela mínima os números cabem inteiros; o que encurta são o nome e o modelo.
+    FGrade->AddColuna(QStringLiteral("Impressora"), QStringLiteral("nome"), TTipoColuna::tcForte, 17);
+    FGrade->AddColuna(QStringLiteral("Modelo"), QStringLiteral("modelo"), TTipoColuna::tcSuave, 10);
+    FGrade->AddColuna(QStringLiteral("Potência"), QStringLiteral("potencia"), TTipoColuna::tcTexto, 8,
                       Qt::AlignRight, TCorteColuna::ccInteira);
-    FGrade->AddColuna(QStringLiteral("Valor"), QStringLiteral("valor"), TTipoColuna::tcMoeda, 12,
+    FGrade->AddColuna(QStringLiteral("Valor"), QStringLiteral("valor"), TTipoColuna::tcMoeda, 10,
                       Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Vida útil"), QStringLiteral("vida"), TTipoColuna::tcTexto, 10,
+    FGrade->AddColuna(QStringLiteral("Horas"), QStringLiteral("horas"), TTipoColuna::tcTexto, 9,
                       Qt::AlignRight, TCorteColuna::ccInteira);
-    FGrade->AddColuna(QStringLiteral("Custo/hora"), QStringLiteral("custo_h"), TTipoColuna::tcMoedaForte, 12,
+    FGrade->AddColuna(QStringLiteral("Vida útil"), QStringLiteral("vida"), TTipoColuna::tcTexto, 9,
+                      Qt::AlignRight, TCorteColuna::ccInteira);
+    FGrade->AddColuna(QStringLiteral("Usada"), QStringLiteral("usada"), TTipoColuna::tcPercent, 7,
                       Qt::AlignRight);
-    FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 10);
+    FGrade->AddColuna(QStringLiteral("Custo/hora"), QStringLiteral("custo_h"), TTipoColuna::tcMoedaForte, 10,
+                      Qt::AlignRight);
+    FGrade->AddColuna(QStringLiteral("Manutenção"), QStringLiteral("manutencao"), TTipoColuna::tcStatus, 10);
+    FGrade->AddColuna(QStringLiteral("Situação"), QStringLiteral("situacao"), TTipoColuna::tcStatus, 8);
 }
 
 void TPagImpressoras::Carregar(const QString& filtro) {
     const double custoKwh = Banco->Config().CustoKwh;
     FGrade->Limpar();
-    for (const TImpressoraInfo& i : BuscarImpressoras(*Banco, filtro))
+    for (const TImpressoraInfo& i : BuscarImpressoras(*Banco, filtro)) {
+        // A pior situação das tarefas dela.
+        TSituacaoTarefa pior = TSituacaoTarefa::stEmDia;
+        for (const TTarefaDaImpressora& t : PlanoDaImpressora(*Banco, i.Id))
+            pior = std::max(pior, t.Situacao());
         FGrade->AddLinha(i.Id,
                          {i.Nome, i.Modelo, QString(FormatarNumero(i.PotenciaW, 0) + QStringLiteral(" W")),
-                          i.Valor, QString(FormatarNumero(i.VidaUtilH, 0) + QStringLiteral(" h")),
+                          i.Valor, QString(FormatarNumero(i.Horas, 0) + QStringLiteral(" h")),
+                          QString(FormatarNumero(i.VidaUtilH, 0) + QStringLiteral(" h")),
+                          VidaUsadaPct(i.Horas, i.VidaUtilH),
                           CustoHoraImpressora(i.PotenciaW, custoKwh, i.Valor, i.VidaUtilH, i.ManutencaoH),
-                          Situacao(i.Ativo)});
+                          NomeDaSituacao(pior), Situacao(i.Ativo)});
+    }
     FGrade->Finalizar();
+}
+
+void TPagImpressoras::AbrirManutencao() {
+    const int id = FGrade->IdSelecionado();
+    if (id <= 0) {
+        MostrarInfo(QStringLiteral("Selecione uma impressora."));
+        return;
+    }
+    if (TDlgManutencao::Executar(id)) Atualizar();
+}
+
+void TPagImpressoras::AjustarHoras() {
+    const int id = FGrade->IdSelecionado();
+    if (id <= 0) {
+        MostrarInfo(QStringLiteral("Selecione uma impressora."));
+        return;
+    }
+    if (TDlgAjusteHoras::Executar(id)) Atualizar();
 }
 
 void TPagImpressoras::Excluir(int id) {

@@ -83,11 +83,17 @@ private:
     std::vector<TEstoqueMaterial> FLinhas;
 };
 
+// Cada impressora com as horas de impressão, a parte da vida útil já usada e a manutenção (a pior
+// situação das tarefas dela); "Manutenção" abre o plano e "Horas" o ajuste do contador.
 class TPagImpressoras : public TPaginaCadastro<TDlgImpressora> {
     Q_OBJECT
 
 public:
     using TPaginaCadastro::TPaginaCadastro;
+    TBotao* BtManutencao = nullptr;
+    TBotao* BtHoras = nullptr;
+    void AbrirManutencao();
+    void AjustarHoras();
 
 protected:
     void Construir() override;

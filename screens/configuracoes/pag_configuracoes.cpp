@@ -4,6 +4,7 @@
 #include "core/cep.h"
 #include "core/empresa.h"
 #include "core/formatacao.h"
+#include "core/resultados.h"
 #include "data/backup.h"
 #include "data/banco.h"
 #include "output/documento_html.h"
@@ -158,6 +159,9 @@ void TPagConfiguracoes::ConstruirPrecificacao(QWidget* area) {
     EdMaoObra->DefinirCasas(2);
     EdMargem = CriarEdit(c, 24, 154, 216, QStringLiteral("Margem de lucro padrão"), true, pct);
     EdFalha = CriarEdit(c, 258, 154, 216, QStringLiteral("Perdas / falhas"), true, pct);
+    // A taxa medida nos pedidos (gramas perdidos sobre impressos) no lugar da estimada; o dono grava.
+    BtTaxaMedida = CriarBotao(c, QString(), QString(), TEstiloBotao::ebFantasma,
+                              [this] { EdFalha->DefinirValor(FTaxaMedida); });
     EdImpostos = CriarEdit(c, 24, 228, 216, QStringLiteral("Impostos e taxas de venda"), true, pct);
     EdEmbalagem = CriarEdit(c, 258, 228, 216, QStringLiteral("Embalagem por pedido"), true, {}, real);
     EdEmbalagem->DefinirCasas(2);
@@ -279,6 +283,16 @@ void TPagConfiguracoes::CarregarConfig() {
     EdMaoObra->DefinirValor(c.ValorHoraMaoObra);
     EdMargem->DefinirValor(c.MargemPadrao);
     EdFalha->DefinirValor(c.TaxaFalha);
+    FTaxaMedida = TaxaDeFalhaMedida(*Banco, Hoje());
+    BtTaxaMedida->setVisible(FTaxaMedida >= 0);
+    // Curto, para caber ao lado do rótulo do campo; a dica diz o que é.
+    BtTaxaMedida->DefinirCaption(QStringLiteral("Medida: %1").arg(FormatarPercentual(FTaxaMedida)));
+    BtTaxaMedida->AjustarLargura();
+    BtTaxaMedida->setToolTip(
+        QStringLiteral("Usar a taxa medida: os gramas perdidos em impressões que falharam "
+                       "sobre os gramas impressos, nos últimos 12 meses"));
+    BtTaxaMedida->setGeometry(EscalaDpi(258 + 216) - BtTaxaMedida->width(), EscalaDpi(150),
+                              BtTaxaMedida->width(), EscalaDpi(24));
     EdImpostos->DefinirValor(c.Impostos);
     EdEmbalagem->DefinirValor(c.CustoEmbalagem);
     CkArredondar->setChecked(c.Arredondar);

@@ -59,6 +59,8 @@ public:
     TEditModerno* EdMaoObra = nullptr;
     TEditModerno* EdMargem = nullptr;
     TEditModerno* EdFalha = nullptr;
+    TBotao* BtTaxaMedida = nullptr; // "Usar a medida": a taxa de falha medida nos últimos 12 meses
+    double FTaxaMedida = -1;
     TEditModerno* EdImpostos = nullptr;
     TEditModerno* EdEmbalagem = nullptr;
     TCheckModerno* CkArredondar = nullptr;

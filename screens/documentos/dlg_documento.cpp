@@ -13,6 +13,7 @@
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/cadastros/dlg_cliente.h"
+#include "screens/documentos/dlg_falha.h"
 #include "screens/documentos/dlg_item.h"
 #include "screens/estoque/rotulo_estoque.h"
 #include "screens/pagamentos/dlg_pagamento.h"
@@ -254,6 +255,10 @@ void TDlgDocumento::ConstruirAcoes() {
         true);
     BtPix = AdicionarBotao(
         QStringLiteral("Cobrar Pix"), Glifo(0xED14), TEstiloBotao::ebSecundario, [this] { AcaoPix(); }, true);
+    if (EhPedido())
+        BtFalha = AdicionarBotao(
+            QStringLiteral("Registrar falha"), Glifo(0xE7BA), TEstiloBotao::ebSecundario,
+            [this] { RegistrarFalha(); }, true);
     if (!EhPedido())
         BtConverter = AdicionarBotao(
             QStringLiteral("Converter em pedido"), Glifo(0xE72A), TEstiloBotao::ebSuave,
@@ -449,6 +454,27 @@ void TDlgDocumento::AtualizarTotais() {
     const double pct = total > 0 ? lucro / total * 100 : 0;
     LbLucro->setText(
         QStringLiteral("Lucro estimado: %1 (%2)").arg(FormatarMoeda(lucro), FormatarPercentual(pct)));
+    if (EhPedido()) {
+        // O custo orçado ao lado do real (mais as falhas registradas e as tarifas do canal), e o lucro que
+        // sobra dele. Sem lugar para tudo, os itens saem da linha (ficam na dica).
+        const QString real =
+            QStringLiteral("orçado %1 \u2192 real %2")
+                .arg(FormatarMoeda(CustoDocumento(FDoc)), FormatarMoeda(CustoRealDocumento(FDoc)));
+        const QString comTaxa =
+            taxa > 0 ? QStringLiteral("  \u00B7  taxa ") + FormatarMoeda(taxa) : QString();
+        const QString inteiro =
+            QStringLiteral("Itens %1  \u00B7  ").arg(FormatarMoeda(SubtotalDocumento(FDoc))) + real + comTaxa;
+        const bool cabe = LbSubtotal->fontMetrics().horizontalAdvance(inteiro) <= EscalaDpi(350);
+        LbSubtotal->setText(cabe ? inteiro : QStringLiteral("Custo ") + real + comTaxa);
+        LbSubtotal->setToolTip(QStringLiteral("Itens %1  \u00B7  falhas %2  \u00B7  tarifas do canal %3")
+                                   .arg(FormatarMoeda(SubtotalDocumento(FDoc)),
+                                        FormatarMoeda(FDoc.CustoFalhas),
+                                        FormatarMoeda(TarifasDocumento(FDoc))));
+        const double lucroReal = LucroRealDocumento(FDoc) - taxa;
+        LbLucro->setText(
+            QStringLiteral("Lucro real: %1 (%2)")
+                .arg(FormatarMoeda(lucroReal), FormatarPercentual(total > 0 ? lucroReal / total * 100 : 0)));
+    }
     // Vendido por um canal com tarifa: quanto ele fica e quanto a loja recebe.
     const double tarifas = TarifasDocumento(FDoc);
     // Um canal sem regra para hoje vende como a venda direta, e a tela diz.
@@ -461,7 +487,8 @@ void TDlgDocumento::AtualizarTotais() {
     LbRecebe->setText(QStringLiteral("Você recebe ") + FormatarMoeda(RecebeDocumento(FDoc)));
     LbLucro->move(LbLucro->x(), EscalaDpi(LbTarifas->isVisibleTo(this) ? 124 : 104));
     BtRecalcular->setVisible(!FTabela.SemTarifa() || tarifas > 0);
-    AplicarFonte(LbLucro, 9, lucro < 0 ? CorPerigo : CorSucesso, true);
+    const double lucroMostrado = EhPedido() ? LucroRealDocumento(FDoc) - taxa : lucro;
+    AplicarFonte(LbLucro, 9, lucroMostrado < 0 ? CorPerigo : CorSucesso, true);
     LbTotal->setText(FormatarMoeda(total));
     if (EhPedido()) {
         LbSaldo->setText(FormatarMoeda(std::max(0.0, total - FDoc.ValorPago)));
@@ -663,6 +690,18 @@ void TDlgDocumento::Estornar() {
     }
     TDlgPagamento::Executar(FDoc.Id, true, s);
     ReleRecebido();
+}
+
+void TDlgDocumento::RegistrarFalha() {
+    if (!SalvarSeNecessario()) return;
+    const int linha = FGrade->LinhaSelecionada();
+    const int item = linha >= 0 && size_t(linha) < FDoc.Itens.size() ? FDoc.Itens[size_t(linha)].Id : 0;
+    if (!TDlgFalha::Executar(FDoc.Id, item)) return;
+    // O custo das falhas é do banco (core/falhas): só ele muda, o resto do que se digitou fica.
+    FDoc.CustoFalhas = CarregarDocumento(*Banco, FDoc.Id).CustoFalhas;
+    const bool modificado = FModificado;
+    AtualizarTotais();
+    FModificado = modificado;
 }
 
 void TDlgDocumento::AcaoConverter() {

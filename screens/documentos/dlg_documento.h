@@ -49,6 +49,8 @@ public:
     // escolhido na lista (ou de todo o recebido). Gravam antes o que mudou.
     void RegistrarPagamento();
     void Estornar();
+    // A impressão de um item que falhou (o item escolhido na lista); grava antes o que mudou.
+    void RegistrarFalha();
     void AdicionarItem();
     void EditarItem();
     void DuplicarItem();
@@ -100,6 +102,7 @@ public:
     TBotao* BtWhats = nullptr;
     TBotao* BtPix = nullptr;
     TBotao* BtConverter = nullptr; // só no orçamento
+    TBotao* BtFalha = nullptr;     // só no pedido
     TBotao* BtRecalcular = nullptr;
     const TTabelaCanal& TabelaCanal() const { return FTabela; }
 

@@ -10,6 +10,7 @@
 #include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/documentos/dlg_documento.h"
+#include "screens/documentos/dlg_falha.h"
 #include "screens/pagamentos/dlg_pix.h"
 #include "ui/caixa.h"
 #include "ui/combo_moderno.h"
@@ -268,6 +269,14 @@ void TPagPedidos::Construir() {
     BtStatus = AdicionarBotaoBarra(QStringLiteral("Status"), Glifo(0xE90F), TEstiloBotao::ebSecundario,
                                    [this] { EscolherStatus(); });
     EncolherComAperto(BtStatus);
+    BtFalha = AdicionarBotaoBarra(QStringLiteral("Falha"), Glifo(0xE7BA), TEstiloBotao::ebSecundario,
+                                  [this] { RegistrarFalha(); });
+    BtFalha->setToolTip(QStringLiteral("Registrar a impressão de um item que falhou"));
+    EncolherComAperto(BtFalha);
+}
+
+void TPagPedidos::RegistrarFalha() {
+    if (const int id = Selecionado(); id > 0 && TDlgFalha::Executar(id)) Atualizar();
 }
 
 void TPagPedidos::EscolherStatus() {

@@ -79,6 +79,9 @@ public:
     TBotao* BtStatus = nullptr;
     void EscolherStatus();
     void MudarStatus(const QString& status);
+    // "Falha": a impressão de um item do pedido selecionado que falhou.
+    TBotao* BtFalha = nullptr;
+    void RegistrarFalha();
 
 protected:
     void Construir() override;

@@ -1,6 +1,7 @@
 #include "screens/producao/pag_producao.h"
 
 #include "core/formatacao.h"
+#include "core/producao.h"
 #include "core/status_documento.h"
 #include "data/banco.h"
 #include "platform/relogio.h"
@@ -234,7 +235,7 @@ void TPagProducao::Trocar() {
         if (t->T.ImpressoraId != 0 && f.Impressora.Modelo.compare(modelo, Qt::CaseInsensitive) != 0) continue;
         const int id = f.Impressora.Id;
         menu.addAction(f.Impressora.Nome, [this, doc, item, id] {
-            TrocarImpressoraTrabalho(*Banco, doc, item, id);
+            PassarTrabalhoParaImpressora(*Banco, doc, item, id);
             Atualizar();
             Escolher(doc, item);
         });
@@ -250,7 +251,7 @@ void TPagProducao::Concluir() {
     const TTrabalhoFila* t = Escolhido();
     if (!t) return;
     const int doc = t->T.DocumentoId, item = t->T.Item;
-    MarcarImpressaoConcluida(*Banco, doc, item, !t->T.Concluido);
+    MarcarTrabalhoImpresso(*Banco, doc, item, !t->T.Concluido);
     Atualizar();
     Escolher(doc, item);
 }

@@ -13,9 +13,10 @@ const QStringList kComandos = {
     QStringLiteral("atualizacao"),  QStringLiteral("backup"),    QStringLiteral("banco"),
     QStringLiteral("canais"),       QStringLiteral("cobrancas"), QStringLiteral("cobrar"),
     QStringLiteral("demonstracao"), QStringLiteral("documento"), QStringLiteral("estoque"),
-    QStringLiteral("fatiador"),     QStringLiteral("fila"),      QStringLiteral("mei"),
-    QStringLiteral("mp"),           QStringLiteral("pagamento"), QStringLiteral("pix"),
-    QStringLiteral("precificar"),   QStringLiteral("qr"),        QStringLiteral("versao")};
+    QStringLiteral("fatiador"),     QStringLiteral("fila"),      QStringLiteral("impressora"),
+    QStringLiteral("manutencao"),   QStringLiteral("mei"),       QStringLiteral("mp"),
+    QStringLiteral("pagamento"),    QStringLiteral("pix"),       QStringLiteral("precificar"),
+    QStringLiteral("qr"),           QStringLiteral("versao")};
 
 } // namespace
 

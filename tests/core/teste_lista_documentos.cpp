@@ -316,8 +316,8 @@ private slots:
                 "ix_documento_a_receber\nix_documento_em_andamento\nix_documento_emissao\nix_"
                 "documento_lista\n"
                 "ix_documento_na_fila\nix_documento_origem\n"
-                "ix_documento_por_cliente\nix_documento_proximas_entregas\nix_documento_saldo_desde\n"
-                "ix_documento_saldo_entrega\nix_documento_situacao\n"
+                "ix_documento_por_cliente\nix_documento_producao\nix_documento_proximas_entregas\n"
+                "ix_documento_saldo_desde\nix_documento_saldo_entrega\nix_documento_situacao\n"
                 "ix_documento_total"));
     }
 };

@@ -172,6 +172,7 @@ private slots:
         ExecutarScript(arq,
                        "DROP TABLE estoque_movimento; DROP TABLE bobina;"
                        "ALTER TABLE material DROP COLUMN estoque_minimo_g;"
+                       "DROP INDEX ix_documento_producao;"
                        "ALTER TABLE documento DROP COLUMN producao_em;"
                        "ALTER TABLE configuracao DROP COLUMN preco_media_estoque;"
                        "UPDATE sistema SET versao = 9;"

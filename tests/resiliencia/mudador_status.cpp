@@ -8,11 +8,16 @@
 //       ok DOCUMENTO      depois que a mudança voltou (a transação foi confirmada)
 //     "pronto" sai uma vez, com o banco aberto, antes da primeira.
 //
+//   mudador_status BANCO falha SEMENTE
+//     registra sem parar falhas de impressão em itens sorteados dos pedidos, até ser morto, com as
+//     mesmas linhas: "vai DOCUMENTO 0" antes, "ok DOCUMENTO" depois que a falha foi confirmada.
+//
 //   mudador_status BANCO corrida DOCUMENTO servico|editor
 //     lê o pedido (o editor o carrega inteiro), diz "visto" e espera uma linha na entrada padrão;
 //     então o põe "Em produção" e diz "ok". Dois destes, soltos juntos, viram o mesmo pedido
 //     aguardando e o mudam ao mesmo tempo.
 #include "core/documento.h"
+#include "core/falhas.h"
 #include "core/producao.h"
 #include "core/status_documento.h"
 #include "data/banco.h"
@@ -60,6 +65,30 @@ int Morte(TBanco& banco, quint32 semente) {
     }
 }
 
+int Falhas(TBanco& banco, quint32 semente) {
+    QRandomGenerator g(semente);
+    std::vector<std::pair<int, int>> itens; // documento, item
+    for (TConsulta q =
+             banco.Abrir(QStringLiteral("SELECT i.documento_id, i.id FROM documento_item i JOIN documento "
+                                        "d ON d.id = i.documento_id WHERE d.tipo = 'P' ORDER BY i.id"));
+         !q.Fim(); q.Proximo())
+        itens.emplace_back(static_cast<int>(q.Inteiro(QStringLiteral("documento_id"))),
+                           static_cast<int>(q.Inteiro(QStringLiteral("id"))));
+    if (itens.empty()) return 2;
+    Linha(QStringLiteral("pronto"));
+    for (;;) {
+        const auto [doc, item] = itens[g.bounded(static_cast<quint32>(itens.size()))];
+        Linha(QStringLiteral("vai %1 0").arg(doc));
+        RegistrarFalha(banco, {doc,
+                               item,
+                               1 + g.bounded(4000) / 100.0,
+                               g.bounded(300) / 100.0,
+                               QStringLiteral("Bico entupido"),
+                               {}});
+        Linha(QStringLiteral("ok %1").arg(doc));
+    }
+}
+
 int Corrida(TBanco& banco, int doc, const QString& caminho) {
     TDocumento d = CarregarDocumento(banco, doc);
     if (d.Status != StatusAguardando) return 2;
@@ -85,6 +114,7 @@ int main(int argc, char** argv) {
         banco.Inicializar(QString::fromLocal8Bit(argv[1]));
         const QByteArray modo(argv[2]);
         if (modo == "morte") return Morte(banco, static_cast<quint32>(QByteArray(argv[3]).toUInt()));
+        if (modo == "falha") return Falhas(banco, static_cast<quint32>(QByteArray(argv[3]).toUInt()));
         if (modo == "corrida" && argc == 5)
             return Corrida(banco, QByteArray(argv[3]).toInt(), QString::fromLocal8Bit(argv[4]));
         return 2;

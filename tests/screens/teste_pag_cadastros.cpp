@@ -1,6 +1,8 @@
 // Listas de cadastro: números do cliente, cidade/UF, recusa de exclusão, custo por grama e estoque,
 // custo por hora da impressora, inativos por último, busca e a exclusão de material e impressora.
 #include "core/catalogo.h"
+#include "core/horas.h"
+#include "core/manutencao.h"
 #include "data/banco.h"
 #include "screens/cadastros/pag_cadastros.h"
 #include "screens/documentos/dlg_documento.h"
@@ -189,19 +191,30 @@ private slots:
         QCOMPARE(Coluna(*p, 0), L({"Cinza", "PLA Preto"}));
     }
 
-    // 200 W, R$ 3.000, 6000 h, R$ 0,20/h de manutenção, energia a R$ 1,00/kWh: R$ 0,90 por hora.
+    // 200 W, R$ 3.000, 6000 h, R$ 0,20/h de manutenção, energia a R$ 1,00/kWh: R$ 0,90 por hora; 1.500 h
+    // no contador (25 % da vida útil) e a troca do bico de 1.000 h vencida.
     void impressoras() {
         TLoja loja;
         TConfig c = loja.Banco->Config();
         c.CustoKwh = 1;
         loja.Banco->SalvarConfig(c);
-        loja.Inserir(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, vida_util_h, "
-                                    "manutencao_h) VALUES ('Zeta', 'Z1', 200, 3000, 6000, 0.2)"));
+        const int id =
+            loja.Inserir(QStringLiteral("INSERT INTO impressora (nome, modelo, potencia_w, valor, "
+                                        "vida_util_h, manutencao_h) VALUES ('Zeta', 'Z1', 200, 3000, "
+                                        "6000, 0.2)"));
+        AjustarHoras(*loja.Banco, {id, true, 1500, {}});
         auto p = Pagina<TPagImpressoras>();
         QCOMPARE(Coluna(*p, 2), L({"200 W"}));
         QCOMPARE(Coluna(*p, 3), L({"R$ 3.000,00"}));
-        QCOMPARE(Coluna(*p, 4), L({"6.000 h"}));
-        QCOMPARE(Coluna(*p, 5), L({"R$ 0,90"}));
+        QCOMPARE(Coluna(*p, 4), L({"1.500 h"}));
+        QCOMPARE(Coluna(*p, 5), L({"6.000 h"}));
+        QCOMPARE(Coluna(*p, 6), L({"25%"}));
+        QCOMPARE(Coluna(*p, 7), L({"R$ 0,90"}));
+        QCOMPARE(Coluna(*p, 8), L({"Em dia"}));
+        TTarefaManutencao bico{0, id, QStringLiteral("Trocar o bico"), 1000, 25, 0, {}};
+        SalvarTarefa(*loja.Banco, bico);
+        p->Atualizar();
+        QCOMPARE(Coluna(*p, 8), L({"Vencida"}));
     }
 
     // Excluir material ou impressora: produtos ficam sem eles (na mesma transação), documentos não mudam,
