@@ -132,9 +132,9 @@ TResultadoPesagem PesarBobina(TBanco& banco, const TPesagem& p);
 
 struct TAjusteEstoque {
     int MaterialId = 0;
-    bool Falha = false; // impressão que falhou: Gramas é o que ela gastou (sai do estoque)
-    double Gramas = 0;  // no ajuste, positivo entra e negativo sai
-    QString Motivo;     // obrigatório no ajuste
+    bool Falha = false;  // impressão que falhou: Gramas é o que ela gastou (sai do estoque)
+    double Gramas = 0;   // no ajuste, positivo entra e negativo sai
+    QString Motivo;      // obrigatório no ajuste
     int DocumentoId = 0; // a falha de um item de pedido (core/falhas): o pedido e o item
     int ItemId = 0;
 };

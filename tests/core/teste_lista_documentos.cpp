@@ -312,13 +312,12 @@ private slots:
         QCOMPARE(
             SqlShell(arq, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                          "'documento' ORDER BY name")),
-            QStringLiteral(
-                "ix_documento_a_receber\nix_documento_em_andamento\nix_documento_emissao\nix_"
-                "documento_lista\n"
-                "ix_documento_na_fila\nix_documento_origem\n"
-                "ix_documento_por_cliente\nix_documento_producao\nix_documento_proximas_entregas\n"
-                "ix_documento_saldo_desde\nix_documento_saldo_entrega\nix_documento_situacao\n"
-                "ix_documento_total"));
+            QStringLiteral("ix_documento_a_receber\nix_documento_em_andamento\nix_documento_emissao\nix_"
+                           "documento_lista\n"
+                           "ix_documento_na_fila\nix_documento_origem\n"
+                           "ix_documento_por_cliente\nix_documento_producao\nix_documento_proximas_entregas\n"
+                           "ix_documento_saldo_desde\nix_documento_saldo_entrega\nix_documento_situacao\n"
+                           "ix_documento_total"));
     }
 };
 
