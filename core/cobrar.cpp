@@ -132,8 +132,18 @@ QString LimiteOrcamento(const QDate& hoje, int diasOrcamento) {
     return DataISO(hoje.addDays(-std::max(diasOrcamento, 0) + 1));
 }
 
+// As datas gravadas ("aaaa-mm-dd", com ou sem a hora) lidas algarismo a algarismo: a lista inteira de
+// um banco de anos lê dezenas de milhares, e o leitor de formatos do Qt custava mais que o SQLite.
 QDate DataDe(const QString& texto) {
-    return QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+    return ValorParaData(TValor(texto));
+}
+
+// "aaaa-mm-dd hh:mm:ss" (kFormatoHora); inválida quando não há.
+QDateTime DataHoraDe(const QString& texto) {
+    const QDate d = DataDe(texto);
+    if (!d.isValid() || texto.size() < 19) return {};
+    const QTime h(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt(), texto.mid(17, 2).toInt());
+    return h.isValid() ? QDateTime(d, h) : QDateTime();
 }
 
 } // namespace
@@ -262,7 +272,7 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
                 a.Desde = alterado;
         }
         a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
-        a.UltimoLembrete = QDateTime::fromString(q.Texto(QStringLiteral("ultimo")), kFormatoHora);
+        a.UltimoLembrete = DataHoraDe(q.Texto(QStringLiteral("ultimo")));
         a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
         lista.push_back(std::move(a));
     });
