@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,6 +31,13 @@ private:
 // leva o esquema à versão atual e oferece os poucos atalhos de consulta que o resto do
 // programa usa. Os parâmetros nomeados (":id") recebem os valores na ordem em que os nomes
 // aparecem pela primeira vez no texto do comando.
+// Uma coluna que uma versão do esquema acrescenta a uma tabela que já existia.
+struct TColunaNova {
+    const char* Tabela;
+    const char* Nome;
+    const char* Definicao;
+};
+
 class TBanco {
 public:
     TBanco();
@@ -132,6 +140,8 @@ private:
     void AbrirSaldosDeEstoque();
     void CriarFila();
     void CriarHoras();
+    // Acrescenta as colunas que faltam (nomes e definições das tabelas do próprio programa, nunca de fora).
+    void AcrescentarColunas(std::span<const TColunaNova> colunas);
     void SemearPlanosDeManutencao();
     void MigrarLegado();
     void RenomearTabela(const QString& de, const QString& para);

@@ -263,6 +263,14 @@ void TBanco::PrepararEsquema() {
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
+void TBanco::AcrescentarColunas(std::span<const TColunaNova> colunas) {
+    for (const TColunaNova& c : colunas)
+        if (!ColunaExiste(QString::fromUtf8(c.Tabela), QString::fromUtf8(c.Nome)))
+            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                     .arg(QString::fromUtf8(c.Tabela), QString::fromUtf8(c.Nome),
+                          QString::fromUtf8(c.Definicao)));
+}
+
 void TBanco::CriarEstrutura() {
     for (const char* sql : kTabelas)
         Exec(Sql(sql));

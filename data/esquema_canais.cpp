@@ -36,16 +36,10 @@ const char* const kIndiceEmissao =
     "CREATE INDEX IF NOT EXISTS ix_documento_emissao ON documento(tipo, data_emissao, "
     "status, total, frete, custo_total, tarifa_total)";
 
-struct TColuna {
-    const char* Tabela;
-    const char* Nome;
-    const char* Definicao;
-};
-
 // O canal do documento (a venda direta nos antigos), o preço mínimo por peça e a taxa de preparação
 // do documento com o preço e a tarifa que ela teve no canal, a soma das tarifas (para o painel ler do
 // índice) e a data das regras usadas; por item, a tarifa e o preço pelo canal (0: o do motor).
-const TColuna kColunas[] = {
+const TColunaNova kColunas[] = {
     {"documento", "canal_id", "INTEGER DEFAULT 1"},
     {"documento", "preco_minimo", "REAL DEFAULT 0"},
     {"documento", "taxa_preparacao", "REAL DEFAULT 0"},
@@ -71,11 +65,7 @@ void TBanco::CriarCanais() {
     Exec(Sql(kCanalRegra));
     Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_canal_regra ON canal_regra(canal_id, componente, vigencia)"));
-    for (const TColuna& c : kColunas)
-        if (!ColunaExiste(Sql(c.Tabela), Sql(c.Nome)))
-            // Nomes e definições desta tabela fixa, nunca de fora.
-            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                     .arg(Sql(c.Tabela), Sql(c.Nome), Sql(c.Definicao)));
+    AcrescentarColunas(kColunas);
     // O índice de antes não tinha as tarifas: refeito uma vez.
     const QString indice = ValorParaTexto(Escalar(QStringLiteral(
         "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'ix_documento_emissao'")));

@@ -46,15 +46,9 @@ const char* const kIndices[] = {
     "CREATE INDEX IF NOT EXISTS ix_bobina_em_uso ON bobina(material_id, acabada, comprada_em, id)",
 };
 
-struct TColuna {
-    const char* Tabela;
-    const char* Nome;
-    const char* Definicao;
-};
-
 // O mínimo de cada material; quando o pedido tirou o filamento (vazio: não tirou, ou devolveu ao ser
 // cancelado); e, nas compras, o preço do kg pela média do que há em estoque (0: o da última compra).
-const TColuna kColunas[] = {
+const TColunaNova kColunas[] = {
     {"material", "estoque_minimo_g", "REAL DEFAULT 0"},
     {"documento", "producao_em", "TEXT"},
     {"configuracao", "preco_media_estoque", "INTEGER DEFAULT 0"},
@@ -72,11 +66,7 @@ void TBanco::CriarEstoque() {
     Exec(Sql(kMovimento));
     for (const char* sql : kIndices)
         Exec(Sql(sql));
-    for (const TColuna& c : kColunas)
-        if (!ColunaExiste(Sql(c.Tabela), Sql(c.Nome)))
-            // Nomes e definições desta tabela fixa, nunca de fora.
-            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                     .arg(Sql(c.Tabela), Sql(c.Nome), Sql(c.Definicao)));
+    AcrescentarColunas(kColunas);
     if (novo) AbrirSaldosDeEstoque();
 }
 

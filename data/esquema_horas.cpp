@@ -80,15 +80,9 @@ const char* const kIndices[] = {
     "NULL",
 };
 
-struct TColuna {
-    const char* Tabela;
-    const char* Nome;
-    const char* Definicao;
-};
-
 // O contador de cada impressora (a soma do livro); quando o pedido contou as horas (vazio: não contou, ou
 // devolveu ao ser cancelado); e o custo das falhas do pedido (a soma das falhas dele).
-const TColuna kColunas[] = {
+const TColunaNova kColunas[] = {
     {"impressora", "horas", "REAL DEFAULT 0"},
     {"documento", "horas_em", "TEXT"},
     {"documento", "custo_falhas", "REAL DEFAULT 0"},
@@ -107,11 +101,7 @@ void TBanco::CriarHoras() {
         Exec(Sql(sql));
     for (const char* sql : kIndices)
         Exec(Sql(sql));
-    for (const TColuna& c : kColunas)
-        if (!ColunaExiste(Sql(c.Tabela), Sql(c.Nome)))
-            // Nomes e definições desta tabela fixa, nunca de fora.
-            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                     .arg(Sql(c.Tabela), Sql(c.Nome), Sql(c.Definicao)));
+    AcrescentarColunas(kColunas);
     if (sugestoesNovas)
         Exec(QStringLiteral("INSERT INTO manutencao_sugestao (descricao, intervalo_h, custo) VALUES "
                             "('Lubrificar os trilhos', 100, 5), ('Conferir as correias', 200, 0), "

@@ -59,15 +59,9 @@ const char* const kIndices[] = {
     "CREATE INDEX IF NOT EXISTS ix_lembrete_documento ON lembrete(documento_id, enviado_em)",
 };
 
-struct TColuna {
-    const char* Tabela;
-    const char* Nome;
-    const char* Definicao;
-};
-
 // A última mudança do documento (o orçamento enviado sem resposta), a nota fiscal do pedido e o tipo de
 // receita do item e do produto, para o relatório do MEI.
-const TColuna kColunas[] = {
+const TColunaNova kColunas[] = {
     {"documento", "alterado_em", "TEXT"},
     {"documento", "nota_fiscal", "INTEGER DEFAULT 0"},
     {"documento_item", "tipo_receita", "TEXT DEFAULT 'fabricado'"},
@@ -104,11 +98,7 @@ void TBanco::CriarPagamentos() {
     const bool livroNovo = !TabelaExiste(QStringLiteral("pagamento"));
     const bool alteracaoNova = !ColunaExiste(QStringLiteral("documento"), QStringLiteral("alterado_em"));
     const bool limitesNovos = !TabelaExiste(QStringLiteral("mei_limite"));
-    for (const TColuna& c : kColunas)
-        if (!ColunaExiste(Sql(c.Tabela), Sql(c.Nome)))
-            // Nomes e definições desta tabela fixa, nunca de fora.
-            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                     .arg(Sql(c.Tabela), Sql(c.Nome), Sql(c.Definicao)));
+    AcrescentarColunas(kColunas);
     // Sem data de mudança guardada, a melhor que há é a da emissão.
     if (alteracaoNova)
         Exec(QStringLiteral("UPDATE documento SET alterado_em = COALESCE(NULLIF(data_emissao, ''), "
