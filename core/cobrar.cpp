@@ -71,8 +71,8 @@ QString SqlSituacoesSoVencidas() {
 }
 
 // Quantos pedidos e quantos centavos faltam: do resumo, os prontos e entregues com saldo; mais os das
-// outras situações com a entrega vencida (poucos, pelo índice dos que têm saldo); menos os pausados de
-// uns e outros (contados pela pausa, sem procurar a pausa de cada pedido). As regras são as de SqlLista.
+// outras situações com a entrega vencida (do resumo por dia de entrega); menos os pausados de uns e
+// outros (contados pela pausa, sem procurar a pausa de cada pedido). As regras são as de SqlLista.
 QString SqlTotaisPedidos() {
     const QString falta = QStringLiteral("CAST(ROUND((d.total - d.valor_pago) * 100) AS INTEGER)");
     return QStringLiteral(
@@ -81,10 +81,9 @@ QString SqlTotaisPedidos() {
                "status IN ('") +
            StatusPronto + QStringLiteral("', '") + StatusEntregue +
            QStringLiteral(
-               "')) r, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM documento d INDEXED BY "
-               "ix_documento_a_receber WHERE d.tipo = 'P' AND d.status IN ")
-               .arg(falta) +
-           SqlSituacoesSoVencidas() + QStringLiteral(" AND d.total > d.valor_pago") + RegraPedido() +
+               "')) r, (SELECT COALESCE(SUM(saldo_quantidade), 0) AS n, COALESCE(SUM(saldo_centavos), "
+               "0) AS c FROM documento_resumo_entrega WHERE status IN ") +
+           SqlSituacoesSoVencidas() + QStringLiteral(" AND data_entrega <> '' AND data_entrega < :hoje") +
            QStringLiteral(") v, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p JOIN "
                           "documento d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status <> '")
                .arg(falta) +

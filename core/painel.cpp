@@ -28,9 +28,9 @@ QString SqlResumo(const QString& tipo, const QStringList& situacoes) {
 const QString kAndamento = SqlResumo(TipoPedido, StatusPedidoEmAndamento());
 const QString kOrcamentos = SqlResumo(TipoOrcamento, StatusOrcamentoEmAberto());
 
-// Pelo índice parcial dos pedidos em andamento, que tem a mesma lista de situações.
+// Do resumo dos pedidos em andamento por dia de entrega: os dias antes de hoje.
 const QString kAtrasados =
-    QStringLiteral("SELECT COUNT(*) FROM documento INDEXED BY ix_documento_em_andamento WHERE tipo = 'P' AND "
+    QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM documento_resumo_entrega WHERE "
                    "status IN ") +
     SqlStatus(StatusPedidoEmAndamento()) + QStringLiteral(" AND data_entrega <> '' AND data_entrega < :hoje");
 

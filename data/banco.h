@@ -110,8 +110,9 @@ public:
     // sozinhas e a ordem dos trabalhos); 14: os índices dos pedidos em andamento pela entrega e dos
     // pedidos da fila de produção, o saldo no resumo e os índices das esperas de "A receber"; 15: as
     // horas das impressoras (o livro e o contador), o plano de manutenção com as sugestões e o que foi
-    // feito, as impressões que falharam e o custo delas no pedido
-    static constexpr int VersaoEsquema = 15;
+    // feito, as impressões que falharam e o custo delas no pedido; 16: o resumo dos pedidos em andamento
+    // por dia de entrega (no lugar do índice deles do 14)
+    static constexpr int VersaoEsquema = 16;
     int Versao();
 
 private:
@@ -140,6 +141,7 @@ private:
     void AbrirSaldosDeEstoque();
     void CriarFila();
     void CriarHoras();
+    void CriarResumoEntrega();
     // Acrescenta as colunas que faltam (nomes e definições das tabelas do próprio programa, nunca de fora).
     void AcrescentarColunas(std::span<const TColunaNova> colunas);
     void SemearPlanosDeManutencao();

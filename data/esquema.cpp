@@ -140,14 +140,11 @@ const char* const kTabelas[] = {
     // O pedido gerado de um orçamento (converter uma vez só, a exclusão do orçamento): sem ele, cada
     // conversão percorria todos os documentos.
     "CREATE INDEX IF NOT EXISTS ix_documento_origem ON documento(origem_id) WHERE origem_id IS NOT NULL",
-    // Os pedidos em andamento pela entrega (quantos estão atrasados, o número do painel) e os da fila de
-    // produção na ordem do documento, com o que a fila lê deles: num banco de muitos anos, poucas páginas
-    // em vez do índice de todas as situações. As listas de situações são as mesmas, na mesma ordem, dos
-    // comandos que os usam (o SQLite só usa o índice parcial quando a condição dele está no comando).
-    "CREATE INDEX IF NOT EXISTS ix_documento_em_andamento ON documento(tipo, status, data_entrega) WHERE "
-    "tipo = "
-    "'P' AND "
-    "status IN ('Aguardando', 'Em produção', 'Pós-processamento', 'Pronto')",
+    // Os pedidos da fila de produção na ordem do documento, com o que a fila lê deles: num banco de
+    // muitos anos, poucas páginas em vez do índice de todas as situações. A lista de situações é a
+    // mesma, na mesma ordem, do comando que o usa (o SQLite só usa o índice parcial quando a condição
+    // dele está no comando). Os atrasados do painel vêm do resumo por entrega, sem índice próprio.
+    "DROP INDEX IF EXISTS ix_documento_em_andamento",
     "CREATE INDEX IF NOT EXISTS ix_documento_na_fila ON documento(id, tipo, status, numero, data_entrega, "
     "cliente_id) WHERE tipo = 'P' AND status IN ('Aguardando', 'Em produção')",
 };

@@ -23,6 +23,33 @@ const char* const kResumo = R"(CREATE TABLE IF NOT EXISTS documento_resumo (
 const char* const kTemSaldo = "%1.total - %1.valor_pago >= 0.005";
 const char* const kFalta = "CAST(ROUND((%1.total - %1.valor_pago) * 100) AS INTEGER)";
 
+// Os pedidos em andamento (as situações de StatusPedidoEmAndamento, na mesma ordem) por situação e dia de
+// entrega (sem data: ''): quantos são e quantos têm saldo, e quanto falta neles. Os atrasados do painel e
+// os vencidos de "A receber" somam os dias antes de hoje, sem percorrer os pedidos.
+const char* const kResumoEntrega = R"(CREATE TABLE IF NOT EXISTS documento_resumo_entrega (
+  status TEXT NOT NULL,
+  data_entrega TEXT NOT NULL,
+  quantidade INTEGER NOT NULL DEFAULT 0,
+  saldo_quantidade INTEGER NOT NULL DEFAULT 0,
+  saldo_centavos INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (status, data_entrega)) WITHOUT ROWID)";
+const char* const kEmAndamento = "('Aguardando', 'Em produção', 'Pós-processamento', 'Pronto')";
+
+// Uma linha entra (+1) ou sai (−1) do resumo por entrega, se é um pedido em andamento.
+QString MoverEntrega(const char* linha, int sinal) {
+    const QString l = QString::fromLatin1(linha);
+    const QString s = QString::number(sinal);
+    return QStringLiteral(
+               "INSERT INTO documento_resumo_entrega (status, data_entrega, quantidade, saldo_quantidade, "
+               "saldo_centavos) SELECT %1.status, COALESCE(%1.data_entrega, ''), %2, CASE WHEN %3 THEN "
+               "%2 ELSE 0 END, CASE WHEN %3 THEN %2 * %4 ELSE 0 END WHERE %1.tipo = 'P' AND %1.status "
+               "IN %5 ON CONFLICT (status, data_entrega) DO UPDATE SET quantidade = quantidade + "
+               "excluded.quantidade, saldo_quantidade = saldo_quantidade + excluded.saldo_quantidade, "
+               "saldo_centavos = saldo_centavos + excluded.saldo_centavos;")
+        .arg(l, s, QString::fromLatin1(kTemSaldo).arg(l), QString::fromLatin1(kFalta).arg(l),
+             QString::fromUtf8(kEmAndamento));
+}
+
 // Uma linha entra (+1) ou sai (−1) do resumo.
 QString Mover(const char* linha, int sinal) {
     const QString l = QString::fromLatin1(linha);
@@ -83,6 +110,7 @@ void TBanco::CriarResumoDocumentos() {
                         "valor_pago ON "
                         "documento BEGIN ") +
          Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
+    CriarResumoEntrega();
     if (mantido) return;
     Exec(QStringLiteral("DELETE FROM documento_resumo"));
     const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
@@ -92,4 +120,31 @@ void TBanco::CriarResumoDocumentos() {
                         "COALESCE(SUM(CASE WHEN %1 THEN %2 END), 0) FROM documento d GROUP BY tipo, "
                         "COALESCE(status, char(0))")
              .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d"))));
+}
+
+void TBanco::CriarResumoEntrega() {
+    const bool mantido =
+        TabelaExiste(QStringLiteral("documento_resumo_entrega")) &&
+        ValorParaInteiro(Escalar(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('tg_entrega_inclusao', "
+            "'tg_entrega_exclusao', 'tg_entrega_mudanca') AND tbl_name = 'documento'"))) == 3;
+    Exec(QString::fromLatin1(kResumoEntrega));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_inclusao AFTER INSERT ON documento BEGIN ") +
+         MoverEntrega("NEW", 1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_exclusao AFTER DELETE ON documento BEGIN ") +
+         MoverEntrega("OLD", -1) + QStringLiteral(" END"));
+    Exec(
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_mudanca AFTER UPDATE OF tipo, status, total, "
+                       "valor_pago, data_entrega ON documento BEGIN ") +
+        MoverEntrega("OLD", -1) + MoverEntrega("NEW", 1) + QStringLiteral(" END"));
+    if (mantido) return;
+    Exec(QStringLiteral("DELETE FROM documento_resumo_entrega"));
+    const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
+    Exec(QStringLiteral(
+             "INSERT INTO documento_resumo_entrega (status, data_entrega, quantidade, saldo_quantidade, "
+             "saldo_centavos) SELECT status, COALESCE(data_entrega, ''), COUNT(*), COALESCE(SUM(%1), 0), "
+             "COALESCE(SUM(CASE WHEN %1 THEN %2 END), 0) FROM documento d WHERE tipo = 'P' AND status IN "
+             "%3 GROUP BY status, COALESCE(data_entrega, '')")
+             .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d")),
+                  QString::fromUtf8(kEmAndamento)));
 }

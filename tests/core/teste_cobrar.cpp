@@ -152,17 +152,17 @@ private slots:
         QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_situacao (tipo=? AND status=?)")),
                  qPrintable(plano));
         QVERIFY2(plano.contains(QStringLiteral("ix_lembrete_documento")), qPrintable(plano));
-        // A contagem do menu: os prontos e entregues do resumo, os vencidos em andamento só do índice dos
-        // que têm saldo, sem ler as linhas; perguntada de novo sem mudança no banco, nem isso.
+        // A contagem do menu: os prontos e entregues do resumo, os vencidos em andamento do resumo por dia
+        // de entrega, sem ler os documentos; perguntada de novo sem mudança no banco, nem isso.
         RegistrarLembrete(*Banco, pronto, QDateTime(kHoje, QTime(9, 0)), QStringLiteral("c"));
         const QString contagem =
             PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).join(QLatin1Char('\n'));
         QVERIFY2(contagem.contains(
                      QStringLiteral("SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)")),
                  qPrintable(contagem));
-        QVERIFY2(
-            contagem.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=? AND status=?")),
-            qPrintable(contagem));
+        QVERIFY2(contagem.contains(QStringLiteral(
+                     "SEARCH documento_resumo_entrega USING PRIMARY KEY (status=? AND data_entrega<?)")),
+                 qPrintable(contagem));
         QVERIFY(PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).isEmpty());
         QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 3);
         QVERIFY2(!plano.contains(QStringLiteral("SCAN")), qPrintable(plano));

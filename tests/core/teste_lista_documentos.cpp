@@ -248,17 +248,31 @@ private slots:
         }
     }
 
-    // O resumo das listas acompanha cada gravação em `documento` (inclusão, situação, total e tipo
-    // mudados, situação nula, exclusão) e é refeito num banco que o perdeu: sempre igual à contagem
-    // feita pelo shell do sqlite3.
+    // Os resumos acompanham cada gravação em `documento` (inclusão, situação, total, valor pago, entrega e
+    // tipo mudados, situação nula, exclusão) e são refeitos num banco que os perdeu: sempre iguais à
+    // contagem feita pelo shell do sqlite3 (o das listas por tipo e situação, com o saldo; o dos pedidos em
+    // andamento por dia de entrega).
     void resumo_mantido_pelos_gatilhos() {
         TBancoTeste b;
-        const QString contagem = QStringLiteral("SELECT tipo, COALESCE(status, '-'), COUNT(*), "
-                                                "SUM(CAST(ROUND(total * 100) AS INTEGER)) FROM documento "
-                                                "GROUP BY 1, 2 ORDER BY 1, 2");
+        const QString saldo =
+            QStringLiteral("SUM(total - valor_pago >= 0.005), SUM(CASE WHEN total - valor_pago >= "
+                           "0.005 THEN CAST(ROUND((total - valor_pago) * 100) AS INTEGER) ELSE 0 "
+                           "END)");
+        const QString contagem =
+            QStringLiteral("SELECT tipo, COALESCE(status, '-'), COUNT(*), "
+                           "SUM(CAST(ROUND(total * 100) AS INTEGER)), %1 FROM documento "
+                           "GROUP BY 1, 2 ORDER BY 1, 2; SELECT status, COALESCE(data_entrega, "
+                           "''), COUNT(*), %1 FROM documento WHERE tipo = 'P' AND status IN "
+                           "('Aguardando', 'Em produção', 'Pós-processamento', 'Pronto') "
+                           "GROUP BY 1, 2 ORDER BY 1, 2")
+                .arg(saldo);
         const QString resumo = QStringLiteral(
-            "SELECT tipo, CASE WHEN status = char(0) THEN '-' ELSE status END, quantidade, centavos FROM "
-            "documento_resumo WHERE quantidade <> 0 ORDER BY 1, 2");
+            "SELECT tipo, CASE WHEN status = char(0) THEN '-' ELSE status END, quantidade, centavos, "
+            "saldo_quantidade, saldo_centavos FROM documento_resumo WHERE quantidade <> 0 ORDER BY 1, 2; "
+            "SELECT "
+            "status, data_entrega, quantidade, saldo_quantidade, saldo_centavos FROM "
+            "documento_resumo_entrega WHERE "
+            "quantidade <> 0 ORDER BY 1, 2");
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const std::vector<QString> passos = {
             QStringLiteral(
@@ -266,6 +280,12 @@ private slots:
                 "'Aguardando', 10.10), ('P', 2, 1, 'Aguardando', 0.2), ('O', 1, 1, 'Enviado', 99.99), "
                 "('P', 3, 1, NULL, 5)"),
             QStringLiteral("UPDATE documento SET status = 'Pronto' WHERE tipo = 'P' AND numero = 1"),
+            QStringLiteral(
+                "UPDATE documento SET data_entrega = '2026-05-02', valor_pago = 3 WHERE tipo = 'P'"),
+            QStringLiteral("UPDATE documento SET valor_pago = total WHERE tipo = 'P' AND numero = 1"),
+            QStringLiteral("UPDATE documento SET data_entrega = NULL, valor_pago = 0 WHERE numero = 2"),
+            QStringLiteral(
+                "UPDATE documento SET data_entrega = '2026-05-09' WHERE tipo = 'P' AND numero = 2"),
             QStringLiteral("UPDATE documento SET total = 12.34 WHERE tipo = 'P' AND numero = 2"),
             QStringLiteral("UPDATE documento SET tipo = 'P', numero = 9 WHERE tipo = 'O'"),
             QStringLiteral("UPDATE documento SET status = NULL WHERE numero = 9"),
@@ -282,9 +302,11 @@ private slots:
         const TFiltroDocumentos andamento{TipoPedido, 1, QString(), QString()};
         QCOMPARE(ResumirDocumentos(*Banco, andamento).Quantidade, int(ListaInteira(andamento).size()));
         // Sem os gatilhos (a tabela refeita por uma versão antiga): ao abrir, o resumo é refeito.
-        SqlShell(b.Arquivo(),
-                 QStringLiteral("DROP TRIGGER tg_resumo_inclusao; INSERT INTO documento (tipo, numero, "
-                                "cliente_id, status, total) VALUES ('P', 20, 1, 'Pronto', 1);"));
+        SqlShell(
+            b.Arquivo(),
+            QStringLiteral("DROP TRIGGER tg_resumo_inclusao; DROP TRIGGER tg_entrega_inclusao; INSERT INTO "
+                           "documento (tipo, numero, "
+                           "cliente_id, status, total) VALUES ('P', 20, 1, 'Pronto', 1);"));
         TBanco outro;
         outro.Inicializar(b.Arquivo());
         QCOMPARE(SqlShell(b.Arquivo(), resumo), SqlShell(b.Arquivo(), contagem));
@@ -312,7 +334,7 @@ private slots:
         QCOMPARE(
             SqlShell(arq, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                          "'documento' ORDER BY name")),
-            QStringLiteral("ix_documento_a_receber\nix_documento_em_andamento\nix_documento_emissao\nix_"
+            QStringLiteral("ix_documento_a_receber\nix_documento_emissao\nix_"
                            "documento_lista\n"
                            "ix_documento_na_fila\nix_documento_origem\n"
                            "ix_documento_por_cliente\nix_documento_producao\nix_documento_proximas_entregas\n"

@@ -119,7 +119,7 @@ private slots:
 
     // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada) ou do
     // resumo: o faturamento por faixa de emissão, os pedidos e orçamentos abertos do resumo por tipo e
-    // situação, os atrasados só do trecho vencido do índice dos pedidos em andamento, o saldo a receber só
+    // situação, os atrasados dos dias vencidos do resumo por entrega, o saldo a receber só
     // do saldo guardado no resumo.
     void numeros_pelos_indices() {
         const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(*Banco, kHoje); });
@@ -143,8 +143,8 @@ private slots:
              "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
             {"documento_resumo WHERE tipo = 'O'",
              "SEARCH documento_resumo USING PRIMARY KEY (tipo=? AND status=?)"},
-            {"data_entrega < ",
-             "COVERING INDEX ix_documento_em_andamento (tipo=? AND status=? AND data_entrega<?)"},
+            {"FROM documento_resumo_entrega",
+             "SEARCH documento_resumo_entrega USING PRIMARY KEY (status=? AND data_entrega<?)"},
             {"status NOT IN ('Cancelado', char(0))", "SEARCH documento_resumo USING PRIMARY KEY (tipo=?)"},
         };
         for (const auto& c : casos) {
