@@ -84,8 +84,9 @@ QString SqlTotaisPedidos() {
                "')) r, (SELECT COALESCE(SUM(saldo_quantidade), 0) AS n, COALESCE(SUM(saldo_centavos), "
                "0) AS c FROM documento_resumo_entrega WHERE status IN ") +
            SqlSituacoesSoVencidas() + QStringLiteral(" AND data_entrega <> '' AND data_entrega < :hoje") +
-           QStringLiteral(") v, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p JOIN "
-                          "documento d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status <> '")
+           QStringLiteral(
+               ") v, (SELECT COUNT(*) AS n, COALESCE(SUM(%1), 0) AS c FROM lembrete_pausa p CROSS JOIN "
+               "documento d ON d.id = p.documento_id WHERE d.tipo = 'P' AND d.status <> '")
                .arg(falta) +
            StatusCancelado + QStringLiteral("' AND d.total > d.valor_pago") + RegraPedido() +
            QStringLiteral(") x");

@@ -163,6 +163,10 @@ private slots:
         QVERIFY2(contagem.contains(QStringLiteral(
                      "SEARCH documento_resumo_entrega USING PRIMARY KEY (status=? AND data_entrega<?)")),
                  qPrintable(contagem));
+        // Os pausados a partir da pausa (poucos), não o índice dos que têm saldo a partir dos documentos.
+        QVERIFY2(contagem.contains(QStringLiteral("SCAN p\n")) &&
+                     contagem.contains(QStringLiteral("SEARCH d USING INTEGER PRIMARY KEY")),
+                 qPrintable(contagem));
         QVERIFY(PlanosDasConsultas([] { ContarACobrar(*Banco, kHoje, 3); }).isEmpty());
         QCOMPARE(ContarACobrar(*Banco, kHoje, 3), 3);
         QVERIFY2(!plano.contains(QStringLiteral("SCAN")), qPrintable(plano));
