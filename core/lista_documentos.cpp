@@ -210,13 +210,29 @@ std::vector<TLinhaDocumento> TPaginasDocumentos::Ler(int inicio, int quantidade)
     return linhas;
 }
 
-QString SqlExpirarOrcamentos() {
-    return QStringLiteral("UPDATE documento SET status = '") + StatusExpirado +
-           QStringLiteral("' WHERE tipo = 'O' AND status IN ") + SqlStatus(StatusOrcamentoExpiravel()) +
+namespace {
+
+QString OndeExpiravel() {
+    return QStringLiteral("tipo = 'O' AND status IN ") + SqlStatus(StatusOrcamentoExpiravel()) +
            QStringLiteral(" AND data_validade IS NOT NULL AND data_validade <> '' AND data_validade < :hoje");
 }
 
+} // namespace
+
+QString SqlExpirarOrcamentos() {
+    return QStringLiteral("UPDATE documento SET status = '") + StatusExpirado + QStringLiteral("' WHERE ") +
+           OndeExpiravel();
+}
+
 int ExpirarOrcamentos(TBanco& banco, const QDate& hoje) {
+    // Só grava quando há o que expirar: toda gravação espera a conferência de fundo de um arquivo grande,
+    // e a lista de orçamentos aberta logo na partida esperava por ela sem ter nada a mudar.
+    if (banco
+            .Escalar(QStringLiteral("SELECT 1 FROM documento WHERE ") + OndeExpiravel() +
+                         QStringLiteral(" LIMIT 1"),
+                     {DataISO(hoje)})
+            .EhNulo())
+        return 0;
     return static_cast<int>(banco.Exec(SqlExpirarOrcamentos(), {DataISO(hoje)}));
 }
 

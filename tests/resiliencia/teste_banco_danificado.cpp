@@ -1,5 +1,6 @@
 // Arquivos de banco que não dá para usar: a partida recusa com uma mensagem clara e não toca
 // em um byte do arquivo (nem do -wal/-shm), pelo TBanco e pelo filavanto-cli.
+#include "core/lista_documentos.h"
 #include "data/banco.h"
 #include "data/conversao.h"
 #include "platform/ao_sair.h"
@@ -210,6 +211,30 @@ private slots:
             QVERIFY_EXCEPTION_THROWN(b.Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Bia')")),
                                      EBanco);
             QVERIFY(t.elapsed() < 60000);
+        }
+        TBanco::AoAcharDanificado = {};
+        TBanco::TamanhoConferenciaEmFundo = limite;
+    }
+
+    // Abrir a lista de orçamentos sem nada a expirar não grava, e não espera a conferência de fundo (num
+    // arquivo danificado, não é recusada); com um orçamento vencido, a gravação espera e é recusada.
+    void lista_sem_nada_a_expirar_nao_grava() {
+        const qint64 limite = TBanco::TamanhoConferenciaEmFundo;
+        TBanco::TamanhoConferenciaEmFundo = 0;
+        TBanco::AoAcharDanificado = [](const QString&) {};
+        TAmbienteTeste amb;
+        const QString arq = amb.Caminho(QStringLiteral("ruim.db"));
+        CriarBancoReal(arq);
+        SqlShell(arq,
+                 QStringLiteral("UPDATE documento SET status = 'Enviado', data_validade = '2026-01-01'"));
+        EmbaralharPagina(arq);
+        {
+            const TAtraso atraso(3600 * 1000);
+            TBanco b;
+            b.Inicializar(arq);
+            const QDate antesDeTudo(2000, 1, 1);
+            QCOMPARE(ExpirarOrcamentos(b, antesDeTudo), 0);
+            QVERIFY_EXCEPTION_THROWN(ExpirarOrcamentos(b, QDate(2999, 1, 1)), EBanco);
         }
         TBanco::AoAcharDanificado = {};
         TBanco::TamanhoConferenciaEmFundo = limite;
