@@ -33,7 +33,8 @@ double GramasImpressos(TBanco& banco, const QDate& de, const QDate& ate) {
     return ArredondarCentavos(ValorParaNumero(banco.Escalar(
         QStringLiteral(
             "SELECT COALESCE(SUM(MAX(i.peso_g, 0) * (CASE WHEN i.quantidade > 0 THEN i.quantidade "
-            "ELSE 1 END)), 0) FROM documento d JOIN documento_item i ON i.documento_id = d.id WHERE "
+            "ELSE 1 END)), 0) FROM documento d INDEXED BY ix_documento_producao JOIN documento_item i ON "
+            "i.documento_id = d.id WHERE "
             "d.producao_em >= :de AND d.producao_em < :fim AND d.tipo = 'P' AND i.material_id IS "
             "NOT NULL"),
         {DataISO(de), DataISO(ate.addDays(1))})));
