@@ -18,6 +18,9 @@
 
 #include <QEvent>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 // Na ordem do filtro.
@@ -35,6 +38,56 @@ QString TextoUltimoLembrete(const TACobrar& a) {
     const QString quando = a.UltimoLembrete.toString(QStringLiteral("dd/MM HH:mm"));
     return a.Lembretes > 1 ? QStringLiteral("%1 \u00B7 %2\u00D7").arg(quando).arg(a.Lembretes) : quando;
 }
+
+namespace {
+
+// A lista lida pela grade aos trechos: com dezenas de milhares de saldos de anos, só as linhas que
+// aparecem são escritas. As linhas são as de `itens`, na ordem; a página troca a fonte a cada Carregar.
+class TFonteACobrar : public TFonteGrade {
+public:
+    explicit TFonteACobrar(const std::vector<TACobrar>& itens) : FItens(itens) {
+        for (size_t i = 0; i < itens.size(); ++i)
+            FPosicao.emplace(itens[i].DocumentoId, static_cast<int>(i));
+    }
+    int Quantidade() override { return static_cast<int>(FItens.size()); }
+    void Ler(int inicio, int quantidade, TTrechoGrade& trecho) override {
+        for (int r = inicio; r < std::min(inicio + quantidade, Quantidade()); ++r) {
+            const TACobrar& a = FItens[static_cast<size_t>(r)];
+            trecho.Adicionar(a.DocumentoId, {a.Cliente, a.Codigo, a.Status, a.Valor, DataISO(a.Vencimento),
+                                             TextoEspera(a.Dias), TextoUltimoLembrete(a)});
+        }
+    }
+    int Posicao(int id) override {
+        const auto p = FPosicao.find(id);
+        return p == FPosicao.end() ? -1 : p->second;
+    }
+    bool Mudou() override { return false; }
+    void Reler() override {}
+    // A largura das colunas que não se cortam vale para a lista inteira: as situações, o menor e o maior
+    // valor (as datas têm todas a mesma largura).
+    std::vector<TValor> Amostras(int coluna) override {
+        std::vector<TValor> v;
+        if (coluna == 2) {
+            QStringList vistas;
+            for (const TACobrar& a : FItens)
+                if (!vistas.contains(a.Status)) vistas << a.Status;
+            for (const QString& s : vistas)
+                v.push_back(s);
+        } else if (coluna == 3 && !FItens.empty()) {
+            const auto [menor, maior] =
+                std::minmax_element(FItens.begin(), FItens.end(),
+                                    [](const TACobrar& x, const TACobrar& y) { return x.Valor < y.Valor; });
+            v = {menor->Valor, maior->Valor};
+        }
+        return v;
+    }
+
+private:
+    const std::vector<TACobrar>& FItens;
+    std::unordered_map<int, int> FPosicao;
+};
+
+} // namespace
 
 TPagCobrar::TPagCobrar(QWidget* pai) : TPaginaLista(pai) {}
 
@@ -117,18 +170,16 @@ QString TPagCobrar::ChaveDaCarga() const {
 void TPagCobrar::Carregar(const QString& filtro) {
     const int lado = FCbFiltro->currentIndex();
     const TConfigLembrete config = CarregarConfigLembrete(*Banco);
+    FGrade->Limpar(); // a fonte de antes lê FItens: sai antes de a lista mudar
     FItens.clear();
-    FGrade->Limpar();
     for (TACobrar& a : ListarACobrar(*Banco, Hoje(), config.DiasOrcamento, 0, lado == kPausados)) {
         if ((lado == kSaldos && a.EhOrcamento()) || (lado == kOrcamentos && !a.EhOrcamento())) continue;
         if (!filtro.isEmpty() && !a.Cliente.contains(filtro, Qt::CaseInsensitive) &&
             !a.Codigo.contains(filtro, Qt::CaseInsensitive))
             continue;
-        FGrade->AddLinha(a.DocumentoId, {a.Cliente, a.Codigo, a.Status, a.Valor, DataISO(a.Vencimento),
-                                         TextoEspera(a.Dias), TextoUltimoLembrete(a)});
         FItens.push_back(std::move(a));
     }
-    FGrade->Finalizar();
+    FGrade->DefinirFonte(std::make_unique<TFonteACobrar>(FItens));
     BtPausa->DefinirCaption(Pausados() ? QStringLiteral("Voltar a lembrar") : QStringLiteral("Não lembrar"));
     BtPausa->AjustarLargura();
 }
