@@ -10,6 +10,7 @@
 #include "ui/caixa.h"
 #include "ui/combo_moderno.h"
 #include "ui/edit_moderno.h"
+#include "ui/fonte_memoria.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
 #include "ui/grupo_botoes.h"
@@ -19,7 +20,6 @@
 #include <QEvent>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -41,28 +41,15 @@ QString TextoUltimoLembrete(const TACobrar& a) {
 
 namespace {
 
-// A lista lida pela grade aos trechos: com dezenas de milhares de saldos de anos, só as linhas que
-// aparecem são escritas. As linhas são as de `itens`, na ordem; a página troca a fonte a cada Carregar.
-class TFonteACobrar : public TFonteGrade {
+// A lista lida pela grade aos trechos; a página troca a fonte a cada Carregar.
+class TFonteACobrar : public TFonteEmMemoria {
 public:
     explicit TFonteACobrar(const std::vector<TACobrar>& itens) : FItens(itens) {
-        for (size_t i = 0; i < itens.size(); ++i)
-            FPosicao.emplace(itens[i].DocumentoId, static_cast<int>(i));
+        std::vector<int> ids;
+        for (const TACobrar& a : itens)
+            ids.push_back(a.DocumentoId);
+        DefinirIds(std::move(ids));
     }
-    int Quantidade() override { return static_cast<int>(FItens.size()); }
-    void Ler(int inicio, int quantidade, TTrechoGrade& trecho) override {
-        for (int r = inicio; r < std::min(inicio + quantidade, Quantidade()); ++r) {
-            const TACobrar& a = FItens[static_cast<size_t>(r)];
-            trecho.Adicionar(a.DocumentoId, {a.Cliente, a.Codigo, a.Status, a.Valor, DataISO(a.Vencimento),
-                                             TextoEspera(a.Dias), TextoUltimoLembrete(a)});
-        }
-    }
-    int Posicao(int id) override {
-        const auto p = FPosicao.find(id);
-        return p == FPosicao.end() ? -1 : p->second;
-    }
-    bool Mudou() override { return false; }
-    void Reler() override {}
     // A largura das colunas que não se cortam vale para a lista inteira: as situações, o menor e o maior
     // valor (as datas têm todas a mesma largura).
     std::vector<TValor> Amostras(int coluna) override {
@@ -82,9 +69,15 @@ public:
         return v;
     }
 
+protected:
+    void Escrever(int linha, TTrechoGrade& trecho) override {
+        const TACobrar& a = FItens[static_cast<size_t>(linha)];
+        trecho.Adicionar(a.DocumentoId, {a.Cliente, a.Codigo, a.Status, a.Valor, DataISO(a.Vencimento),
+                                         TextoEspera(a.Dias), TextoUltimoLembrete(a)});
+    }
+
 private:
     const std::vector<TACobrar>& FItens;
-    std::unordered_map<int, int> FPosicao;
 };
 
 } // namespace

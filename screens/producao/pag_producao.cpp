@@ -8,6 +8,7 @@
 #include "platform/sistema.h"
 #include "screens/producao/dlg_expediente.h"
 #include "ui/encaixe.h"
+#include "ui/fonte_memoria.h"
 #include "ui/formulario.h"
 #include "ui/grade.h"
 #include "ui/icones.h"
@@ -15,8 +16,6 @@
 #include "ui/rotulo.h"
 
 #include <QMenu>
-
-#include <unordered_map>
 
 namespace {
 
@@ -38,15 +37,15 @@ QString Situacao(const TTrabalhoFila& t, const TPedidoFila* p) {
     return s.join(QStringLiteral(" · "));
 }
 
-// A fila lida pela grade aos trechos: numa loja de milhares de trabalhos em andamento, só as linhas que
-// aparecem são escritas. As linhas são os trabalhos na ordem das faixas; o id é o índice do trabalho + 1.
+// A fila lida pela grade aos trechos, os trabalhos na ordem das faixas; o id é o índice do trabalho + 1.
 // A página troca a fonte a cada Atualizar, com a fila nova.
-class TFonteFila : public TFonteGrade {
+class TFonteFila : public TFonteEmMemoria {
 public:
     explicit TFonteFila(const TFila& fila) : FFila(fila) {
+        std::vector<int> ids;
         for (size_t f = 0; f < fila.Faixas.size(); ++f)
             for (int i : fila.Faixas[f].Trabalhos) {
-                FPosicao[i + 1] = static_cast<int>(FLinhas.size());
+                ids.push_back(i + 1);
                 FLinhas.push_back({f, i});
                 const TTrabalhoFila& t = fila.Trabalhos[static_cast<size_t>(i)];
                 FMaiorNumero = std::max(FMaiorNumero, t.Numero);
@@ -54,23 +53,8 @@ public:
                 const QString s = Situacao(t, fila.Pedido(t.T.DocumentoId));
                 if (s.size() > FSituacaoMaisLonga.size()) FSituacaoMaisLonga = s;
             }
+        DefinirIds(std::move(ids));
     }
-    int Quantidade() override { return static_cast<int>(FLinhas.size()); }
-    void Ler(int inicio, int quantidade, TTrechoGrade& trecho) override {
-        for (int r = inicio; r < std::min(inicio + quantidade, Quantidade()); ++r) {
-            const auto [faixa, i] = FLinhas[static_cast<size_t>(r)];
-            const TTrabalhoFila& t = FFila.Trabalhos[static_cast<size_t>(i)];
-            trecho.Adicionar(i + 1, {FFila.Faixas[faixa].Impressora.Nome, Quando(t.H.Inicio), Quando(t.H.Fim),
-                                     FormatarCodigo(TipoPedido, t.Numero), t.Cliente, t.Descricao,
-                                     FormatarHoras(t.T.Horas), Situacao(t, FFila.Pedido(t.T.DocumentoId))});
-        }
-    }
-    int Posicao(int id) override {
-        const auto p = FPosicao.find(id);
-        return p == FPosicao.end() ? -1 : p->second;
-    }
-    bool Mudou() override { return false; }
-    void Reler() override {}
     // A largura das colunas que não se cortam vale para a fila inteira: o maior número e as maiores horas
     // (os horários têm todos a mesma largura).
     std::vector<TValor> Amostras(int coluna) override {
@@ -80,10 +64,18 @@ public:
         return {};
     }
 
+protected:
+    void Escrever(int linha, TTrechoGrade& trecho) override {
+        const auto [faixa, i] = FLinhas[static_cast<size_t>(linha)];
+        const TTrabalhoFila& t = FFila.Trabalhos[static_cast<size_t>(i)];
+        trecho.Adicionar(i + 1, {FFila.Faixas[faixa].Impressora.Nome, Quando(t.H.Inicio), Quando(t.H.Fim),
+                                 FormatarCodigo(TipoPedido, t.Numero), t.Cliente, t.Descricao,
+                                 FormatarHoras(t.T.Horas), Situacao(t, FFila.Pedido(t.T.DocumentoId))});
+    }
+
 private:
     const TFila& FFila;
     std::vector<std::pair<size_t, int>> FLinhas; // a faixa e o trabalho de cada linha
-    std::unordered_map<int, int> FPosicao;
     int FMaiorNumero = 0;
     double FMaioresHoras = 0;
     QString FSituacaoMaisLonga;
