@@ -226,6 +226,8 @@ void TBanco::Conectar(const QString& caminho, int modo) {
     if (modo & SQLITE_OPEN_CREATE) CriarArquivoPrivado(FCaminho);
     for (const char* sufixo : {"", "-wal", "-shm"})
         TornarPrivado(FCaminho + QLatin1String(sufixo));
+    static std::atomic<uint64_t> conexoes{0};
+    FConexao = ++conexoes;
     const int rc = sqlite3_open_v2(QDir::toNativeSeparators(FCaminho).toUtf8().constData(), &FConn,
                                    modo | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -463,8 +465,11 @@ TValor TBanco::Escalar(const QString& sql, const TParametros& params) {
 }
 
 QString TBanco::MarcaDeMudanca() {
+    // As duas contagens recomeçam numa conexão nova (um backup restaurado, o banco reaberto no mesmo
+    // lugar): o número da conexão entra na marca para que ela nunca repita a de antes.
     const int64_t outras = ValorParaInteiro(Escalar(QStringLiteral("PRAGMA data_version")));
-    return QString::number(outras) + QLatin1Char(':') + QString::number(sqlite3_total_changes64(FConn));
+    return QString::number(FConexao) + QLatin1Char(':') + QString::number(outras) + QLatin1Char(':') +
+           QString::number(sqlite3_total_changes64(FConn));
 }
 
 int64_t TBanco::UltimoId() {

@@ -150,6 +150,7 @@ private:
     void ExcluirTabela(const QString& nome);
 
     sqlite3* FConn = nullptr;
+    uint64_t FConexao = 0; // o número desta conexão no processo (cada Conectar ganha um novo)
     QString FCaminho;
     QHash<QString, sqlite3_stmt*> FPreparados; // comandos já preparados, reaproveitados
     TRastro FRastro;

@@ -233,6 +233,27 @@ private slots:
         QVERIFY2(!plano.contains(QStringLiteral("SCAN d")), qPrintable(plano));
     }
 
+    // O arquivo trocado por outro (um backup restaurado) e reaberto na mesma conexão não herda a conta
+    // guardada, mesmo quando nenhuma das duas aberturas gravou nada.
+    void totais_de_um_arquivo_restaurado() {
+        TBancoTeste b;
+        Documento(TipoPedido, StatusPronto, 2, 40);
+        const QString arquivo = b.Arquivo();
+        const QString vazio = b.Ambiente().Caminho(QStringLiteral("vazio.db"));
+        {
+            TBanco outro;
+            outro.Inicializar(vazio);
+        }
+        b->Inicializar(arquivo); // reaberto: a conexão nova ainda não gravou nada
+        QCOMPARE(TotalizarACobrar(*b, kHoje, 3).Pedidos, 1);
+        b->Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        for (const char* sufixo : {"", "-wal", "-shm"})
+            QFile::remove(arquivo + QLatin1String(sufixo));
+        QVERIFY(QFile::copy(vazio, arquivo));
+        b->Inicializar(arquivo);
+        QCOMPARE(TotalizarACobrar(*b, kHoje, 3).Pedidos, 0);
+    }
+
     void modelo_data() {
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QString>("vencimento");
