@@ -19,16 +19,8 @@ const QDate kHoje(2026, 5, 4);
 constexpr int kPla = 1; // PLA Preto da primeira execução: 1000 g a R$ 110,00/kg
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 
-// O relógio parado antes do banco nascer: o saldo inicial também é de hoje.
-struct TRelogioParado {
-    TRelogioParado() {
-        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
-    }
-    ~TRelogioParado() { DefinirRelogio({}); }
-};
-
 struct TLoja {
-    TRelogioParado Relogio;
+    TRelogioParado Relogio{QDateTime(kHoje, QTime(10, 0))}; // parado antes do banco nascer
     TBancoTeste Banco;
 
     QString Sql(const QString& sql) { return SqlShell(Banco.Arquivo(), sql); }

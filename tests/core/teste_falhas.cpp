@@ -41,15 +41,8 @@ TItemDoc Peca(const QString& descricao, int material, int impressora, double pes
     return i;
 }
 
-struct TRelogioParado {
-    TRelogioParado() {
-        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
-    }
-    ~TRelogioParado() { DefinirRelogio({}); }
-};
-
 struct TLoja {
-    TRelogioParado Relogio;
+    TRelogioParado Relogio{QDateTime(kHoje, QTime(10, 0))}; // parado antes do banco nascer
     TBancoTeste Banco;
     int Cliente = 0;
 

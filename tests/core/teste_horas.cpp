@@ -30,15 +30,8 @@ TItemDoc Item(const QString& descricao, int impressora, double horas, double qtd
     return i;
 }
 
-struct TRelogioParado {
-    TRelogioParado() {
-        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
-    }
-    ~TRelogioParado() { DefinirRelogio({}); }
-};
-
 struct TLoja {
-    TRelogioParado Relogio;
+    TRelogioParado Relogio{QDateTime(kHoje, QTime(10, 0))}; // parado antes do banco nascer
     TBancoTeste Banco;
     int Cliente = 0;
     int Impressora2 = 0;

@@ -30,16 +30,8 @@ TItemDoc Item(const QString& descricao, int material, double peso, double qtd, d
     return i;
 }
 
-// O relógio parado antes do banco nascer: o saldo inicial também é de hoje.
-struct TRelogioParado {
-    TRelogioParado() {
-        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
-    }
-    ~TRelogioParado() { DefinirRelogio({}); }
-};
-
 struct TLoja {
-    TRelogioParado Relogio;
+    TRelogioParado Relogio{QDateTime(kHoje, QTime(10, 0))}; // parado antes do banco nascer
     TBancoTeste Banco;
     int Cliente = 0;
 

@@ -35,15 +35,8 @@ namespace {
 const QDate kHoje(2026, 5, 4);
 constexpr int kPla = 1; // PLA Preto, 1000 g
 
-struct TRelogioParado {
-    TRelogioParado() {
-        DefinirRelogio([] { return QDateTime(kHoje, QTime(10, 0)); });
-    }
-    ~TRelogioParado() { DefinirRelogio({}); }
-};
-
 struct TLoja {
-    TRelogioParado Relogio;
+    TRelogioParado Relogio{QDateTime(kHoje, QTime(10, 0))}; // parado antes do banco nascer
     TBancoTeste Banco;
     TGravadorSistema Sistema;
     int Cliente = 0;

@@ -192,3 +192,11 @@ int ModoArquivo(const QString& caminho) {
         if (p.testFlag(bit)) modo |= valor;
     return modo;
 }
+
+TRelogioParado::TRelogioParado(const QDateTime& agora) {
+    DefinirRelogio([agora] { return agora; });
+}
+
+TRelogioParado::~TRelogioParado() {
+    DefinirRelogio({});
+}

@@ -3,6 +3,7 @@
 #include "data/banco.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QProcessEnvironment>
@@ -27,6 +28,14 @@ public:
 
 private:
     QTemporaryDir FPasta;
+};
+
+// O relógio do programa parado em `agora` enquanto o objeto existir (antes do banco nascer, os saldos
+// iniciais também são desse dia); depois, o relógio de verdade.
+class TRelogioParado {
+public:
+    explicit TRelogioParado(const QDateTime& agora);
+    ~TRelogioParado();
 };
 
 // Banco novo (criado, migrado e semeado) numa pasta temporária, instalado como o banco do
