@@ -59,13 +59,6 @@ private:
     std::vector<int64_t> FFeriados;
 };
 
-int64_t ParaMinutos(const QDateTime& t) {
-    const QTime h = t.time();
-    // Um segundo depois do minuto já não cabe nele: começa no seguinte.
-    const int extra = (h.second() > 0 || h.msec() > 0) ? 1 : 0;
-    return t.date().toJulianDay() * kMinutosDia + h.hour() * 60 + h.minute() + extra;
-}
-
 QDateTime ParaData(int64_t t) {
     const int m = static_cast<int>(t % kMinutosDia);
     return QDateTime(QDate::fromJulianDay(t / kMinutosDia), QTime(m / 60, m % 60));
@@ -77,6 +70,13 @@ QString SemJanela() {
 }
 
 } // namespace
+
+int64_t ParaMinutos(const QDateTime& t) {
+    const QTime h = t.time();
+    // Um segundo depois do minuto já não cabe nele: começa no seguinte.
+    const int extra = (h.second() > 0 || h.msec() > 0) ? 1 : 0;
+    return t.date().toJulianDay() * kMinutosDia + h.hour() * 60 + h.minute() + extra;
+}
 
 TExpediente ExpedientePadrao() {
     TExpediente e;

@@ -56,6 +56,10 @@ struct THorario {
     bool Dividido = false; // parou no fim do expediente e continua na próxima janela
 };
 
+// O minuto em que a agenda conta `t` (dia juliano × 1440 + minuto do dia): um instante depois do minuto
+// já é o minuto seguinte.
+int64_t ParaMinutos(const QDateTime& t);
+
 // As faixas com os trabalhos já na ordem da fila (índices de `trabalhos`), cada faixa com a sua
 // impressora. Devolve um horário por trabalho, na mesma ordem de `trabalhos`; com `problema`
 // preenchido (expediente impossível) os horários ficam vazios.

@@ -132,15 +132,11 @@ QString LimiteOrcamento(const QDate& hoje, int diasOrcamento) {
     return DataISO(hoje.addDays(-std::max(diasOrcamento, 0) + 1));
 }
 
-// As datas gravadas ("aaaa-mm-dd", com ou sem a hora) lidas algarismo a algarismo: a lista inteira de
-// um banco de anos lê dezenas de milhares, e o leitor de formatos do Qt custava mais que o SQLite.
-QDate DataDe(const QString& texto) {
-    return ValorParaData(TValor(texto));
-}
-
-// "aaaa-mm-dd hh:mm:ss" (kFormatoHora); inválida quando não há.
+// "aaaa-mm-dd hh:mm:ss" (kFormatoHora); inválida quando não há. Algarismo a algarismo, como
+// ValorParaData: a lista inteira de um banco de anos lê dezenas de milhares, e o leitor de formatos do
+// Qt custava mais que o SQLite.
 QDateTime DataHoraDe(const QString& texto) {
-    const QDate d = DataDe(texto);
+    const QDate d = ValorParaData(TValor(texto));
     if (!d.isValid() || texto.size() < 19) return {};
     const QTime h(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt(), texto.mid(17, 2).toInt());
     return h.isValid() ? QDateTime(d, h) : QDateTime();
@@ -260,12 +256,12 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
         a.Total = q.Numero(QStringLiteral("total"));
         a.Recebido = q.Numero(QStringLiteral("recebido"));
         a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
-        const QDate alterado = DataDe(q.Texto(QStringLiteral("alterado")));
+        const QDate alterado = ValorParaData(q.Valor(QStringLiteral("alterado")));
         if (a.EhOrcamento()) {
-            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_validade")));
+            a.Vencimento = ValorParaData(q.Valor(QStringLiteral("data_validade")));
             a.Desde = alterado;
         } else {
-            a.Vencimento = DataDe(q.Texto(QStringLiteral("data_entrega")));
+            a.Vencimento = ValorParaData(q.Valor(QStringLiteral("data_entrega")));
             if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
             if ((a.Status == StatusPronto || a.Status == StatusEntregue) && alterado.isValid() &&
                 (!a.Desde.isValid() || alterado < a.Desde))
@@ -288,16 +284,14 @@ TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcame
     // O menu e o card do painel perguntam o mesmo a cada página aberta: enquanto nada muda no banco, no
     // mesmo dia, vale a última conta.
     struct TGuardado {
-        const TBanco* Conexao = nullptr;
-        QString Marca;
+        QString Marca; // a marca de mudança do banco (distingue também a conexão)
         QDate Hoje;
         int Dias = 0;
         TTotaisACobrar Totais;
     };
     static TGuardado guardado;
-    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
-    if (guardado.Conexao == &banco && guardado.Marca == marca && guardado.Hoje == hoje &&
-        guardado.Dias == diasOrcamento)
+    const QString marca = banco.MarcaDeMudanca();
+    if (guardado.Marca == marca && guardado.Hoje == hoje && guardado.Dias == diasOrcamento)
         return guardado.Totais;
     TTotaisACobrar t;
     const TConsulta pedidos = banco.Abrir(SqlTotaisPedidos(), {DataISO(hoje)});
@@ -310,7 +304,7 @@ TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcame
         {LimiteOrcamento(hoje, diasOrcamento)});
     t.Orcamentos = static_cast<int>(ValorParaInteiro(orcamentos.Celula(0)));
     t.ValorOrcamentos = ArredondarCentavos(ValorParaNumero(orcamentos.Celula(1)));
-    guardado = {&banco, marca, hoje, diasOrcamento, t};
+    guardado = {marca, hoje, diasOrcamento, t};
     return t;
 }
 

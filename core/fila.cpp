@@ -221,8 +221,7 @@ void Calcular(TFila& fila, const std::vector<TChave>& chaves,
 // inteiros): o painel, a página de produção e o editor, que pergunta a entrega possível a cada item
 // mudado, leem e agendam a fila uma vez só; numa loja de muitos pedidos em andamento é o que mais custa.
 struct TFilaGuardada {
-    const TBanco* Conexao = nullptr;
-    QString Marca;
+    QString Marca; // a marca de mudança do banco (distingue também a conexão)
     int64_t Minuto = 0;
     QDate Dia;
     TFila Fila;
@@ -244,19 +243,12 @@ TFila LerEAgendar(TBanco& banco, const QDateTime& agora, const QDate& ate,
     return fila;
 }
 
-int64_t MinutoDaAgenda(const QDateTime& agora) {
-    // Como a agenda conta: um instante depois do minuto já é o minuto seguinte.
-    return (agora.toMSecsSinceEpoch() + 59999) / 60000;
-}
-
 const TFilaGuardada& FilaGuardada(TBanco& banco, const QDateTime& agora) {
     static TFilaGuardada guardada;
-    const QString marca = banco.Caminho() + QLatin1Char(' ') + banco.MarcaDeMudanca();
-    const int64_t minuto = MinutoDaAgenda(agora);
-    if (guardada.Conexao == &banco && guardada.Marca == marca && guardada.Minuto == minuto &&
-        guardada.Dia == agora.date())
-        return guardada;
-    TFilaGuardada nova{&banco, marca, minuto, agora.date(), {}, {}};
+    const QString marca = banco.MarcaDeMudanca();
+    const int64_t minuto = ParaMinutos(agora);
+    if (guardada.Marca == marca && guardada.Minuto == minuto && guardada.Dia == agora.date()) return guardada;
+    TFilaGuardada nova{marca, minuto, agora.date(), {}, {}};
     nova.Fila = LerEAgendar(banco, agora, {}, nova.Impressoras);
     guardada = std::move(nova);
     return guardada;

@@ -33,36 +33,38 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 namespace {
 
 // As próximas entregas com a situação "Atrasado" no pedido que a fila de produção não entrega até a data
-// combinada. Basta o começo da fila: o que vem antes dos pedidos da lista que estão nela.
+// combinada. Basta o começo da fila: o que vem antes dos pedidos da lista que estão nela (sem nenhum
+// deles, nem isso; com algum sem data, que vai para o fim, a fila inteira).
 void CarregarEntregas(TGrade* grade) {
     struct TLinha {
         int Id;
         std::array<TValor, 5> Valores;
-        QString Status;
     };
     std::vector<TLinha> linhas;
+    bool naFila = false, semData = false;
     QDate ate;
-    bool semData = false;
     for (TConsulta c = ProximasEntregas(*Banco); !c.Fim(); c.Proximo()) {
         TLinha l{static_cast<int>(c.Inteiro(QStringLiteral("id"))),
                  {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
                   c.Valor(QStringLiteral("prazo")), c.Valor(QStringLiteral("status")),
-                  c.Valor(QStringLiteral("total"))},
-                 c.Texto(QStringLiteral("status"))};
-        if (l.Status == StatusAguardando || l.Status == StatusEmProducao) {
+                  c.Valor(QStringLiteral("total"))}};
+        const QString status = ValorParaTexto(l.Valores[3]);
+        if (status == StatusAguardando || status == StatusEmProducao) {
+            naFila = true;
             const QDate prazo = ValorParaData(l.Valores[2]);
             semData = semData || !prazo.isValid();
-            if (prazo.isValid() && (!ate.isValid() || prazo > ate)) ate = prazo;
+            ate = std::max(ate, prazo);
         }
         linhas.push_back(std::move(l));
     }
-    const TFila fila = MontarFilaAte(*Banco, Agora(), semData ? QDate() : ate.isValid() ? ate : Hoje());
+    const TFila fila = naFila ? MontarFilaAte(*Banco, Agora(), semData ? QDate() : ate) : TFila();
     grade->Limpar();
     for (TLinha& l : linhas) {
         const TPedidoFila* p = fila.Pedido(l.Id);
