@@ -70,9 +70,9 @@ QString Mover(const char* linha, int sinal) {
 } // namespace
 
 void TBanco::CriarResumoDocumentos() {
-    // Só os documentos com saldo a receber (poucos, mesmo num banco de muitos anos), com o que a
-    // lista de "A receber" conta e ordena (a entrega e a última mudança): o menu e o painel leem só
-    // dele. Depois da coluna da última mudança; o índice de antes, sem ela, sai para o novo entrar.
+    // Só os documentos com saldo a receber, com o que a lista de "A receber" filtra e ordena (a entrega e
+    // a última mudança): a lista inteira e os pausados leem dele sem visitar os outros documentos. Depois
+    // da coluna da última mudança; o índice de antes, sem ela, sai para o novo entrar.
     if (!ValorParaTexto(
              Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
                                     "'ix_documento_a_receber'")))
