@@ -3,6 +3,7 @@
 #include "tools/captura.h"
 #include "tools/galeria.h"
 #include "ui/aplicacao.h"
+#include "ui/fontes.h"
 #include "update/instalacao.h"
 
 #include <QTextStream>
@@ -11,6 +12,8 @@
 // partida normal.
 int main(int argc, char* argv[]) {
     AjustarAlocador();
+    // Antes do QApplication: o Qt lê a configuração de fontes quando a primeira fonte é pedida.
+    PrepararFontesDoProcesso();
     TAplicacao app(argc, argv);
     const QStringList args = TAplicacao::arguments();
     QTextStream err(stderr);

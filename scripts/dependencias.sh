@@ -2,7 +2,7 @@
 # Instala os pacotes Debian que faltarem. Uso: dependencias.sh [run|test|bench|fuzz|pacote]
 set -euo pipefail
 
-base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 xvfb xauth
+base=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libsodium-dev zlib1g-dev libfontconfig-dev sqlite3 xvfb xauth
       fonts-inter fonts-material-design-icons-iconfont)
 teste=(zbar-tools libzbar-dev poppler-utils chromium librsvg2-bin openssl)
 # montar o pacote Debian (dpkg-shlibdeps) e os juízes dele; o make test também monta e confere
