@@ -1,8 +1,12 @@
 #include "core/painel.h"
 
 #include "core/documento.h"
+#include "core/empresa.h"
+#include "core/fila.h"
 #include "core/formatacao.h"
+#include "core/status_documento.h"
 #include "data/banco.h"
+#include "data/conversao.h"
 
 namespace {
 
@@ -109,4 +113,65 @@ TConsulta ProximasEntregas(TBanco& banco, int limite) {
 
 TConsulta OrcamentosRecentes(TBanco& banco, int limite) {
     return banco.Abrir(kOrcamentosRecentes, {limite});
+}
+
+std::vector<TEntregaPainel> CarregarEntregasPainel(TBanco& banco, const QDateTime& agora) {
+    std::vector<TEntregaPainel> linhas;
+    bool naFila = false, semData = false;
+    QDate ate;
+    for (TConsulta c = ProximasEntregas(banco); !c.Fim(); c.Proximo()) {
+        TEntregaPainel l{static_cast<int>(c.Inteiro(QStringLiteral("id"))),
+                         {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
+                          c.Valor(QStringLiteral("prazo")), c.Valor(QStringLiteral("status")),
+                          c.Valor(QStringLiteral("total"))}};
+        const QString status = ValorParaTexto(l.Valores[3]);
+        if (status == StatusAguardando || status == StatusEmProducao) {
+            naFila = true;
+            const QDate prazo = ValorParaData(l.Valores[2]);
+            semData = semData || !prazo.isValid();
+            ate = std::max(ate, prazo);
+        }
+        linhas.push_back(std::move(l));
+    }
+    if (!naFila) return linhas;
+    const TFila fila = MontarFilaAte(banco, agora, semData ? QDate() : ate);
+    for (TEntregaPainel& l : linhas)
+        if (const TPedidoFila* p = fila.Pedido(l.Id); p && p->Atrasado)
+            l.Valores[3] = TValor(QStringLiteral("Atrasado"));
+    return linhas;
+}
+
+TDadosPainel CarregarDadosPainel(TBanco& banco, const QDate& hoje, const QDateTime& agora) {
+    TDadosPainel d;
+    d.Resumo = CarregarResumoPainel(banco, hoje);
+    d.Entregas = CarregarEntregasPainel(banco, agora);
+    d.Orcamentos = OrcamentosRecentes(banco);
+    const int dias = CarregarConfigLembrete(banco).DiasOrcamento;
+    d.ACobrar = ListarACobrar(banco, hoje, dias, kLinhasCobrarPainel);
+    d.TotaisACobrar = TotalizarACobrar(banco, hoje, dias);
+    if (CarregarConfigMei(banco).Ativo) d.Mei = ResumoAnoMei(banco, hoje.year());
+    d.Acabando = MateriaisAcabando(banco, hoje);
+    d.Manutencao = TarefasDeManutencao(banco, true);
+    return d;
+}
+
+QString MarcaDosContadores(TBanco& banco, const QDate& hoje) {
+    return banco.MarcaDeMudanca() + QLatin1Char(' ') + hoje.toString(Qt::ISODate);
+}
+
+TContadoresMenu CarregarContadoresMenu(TBanco& banco, const QDate& hoje) {
+    TContadoresMenu c;
+    c.Marca = MarcaDosContadores(banco, hoje);
+    c.Documentos = ContarDocumentosAbertos(banco);
+    c.ACobrar = ContarACobrar(banco, hoje, CarregarConfigLembrete(banco).DiasOrcamento);
+    c.Empresa = NomeFantasiaEmpresa(banco);
+    return c;
+}
+
+TDadosIniciais CarregarDadosIniciais(TBanco& banco, bool comPainel, const QDate& hoje,
+                                     const QDateTime& agora) {
+    TDadosIniciais d;
+    if (comPainel) d.Painel = CarregarDadosPainel(banco, hoje, agora);
+    d.Contadores = CarregarContadoresMenu(banco, hoje);
+    return d;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/cobrar.h"
+#include "core/estoque.h"
+#include "core/manutencao.h"
+#include "core/mei.h"
 #include "data/consulta.h"
 
 #include <QDate>
@@ -7,6 +11,8 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class TBanco;
 
@@ -44,6 +50,51 @@ TContadoresDocumentos ContarDocumentosAbertos(TBanco& banco);
 // por data de entrega (sem data por último) e os orçamentos mais novos.
 TConsulta ProximasEntregas(TBanco& banco, int limite = 20);
 TConsulta OrcamentosRecentes(TBanco& banco, int limite = 20);
+
+// Uma linha das próximas entregas: id e (código, cliente, prazo, situação, total). A situação é
+// "Atrasado" no pedido que a fila de produção não entrega até a data combinada.
+struct TEntregaPainel {
+    int Id = 0;
+    std::array<TValor, 5> Valores;
+};
+// Basta o começo da fila: o que vem antes dos pedidos da lista que estão nela (sem nenhum deles,
+// nem isso; com algum sem data, que vai para o fim, a fila inteira).
+std::vector<TEntregaPainel> CarregarEntregasPainel(TBanco& banco, const QDateTime& agora);
+
+// Tudo o que a página inicial mostra, lido de uma vez: a página só exibe. Na partida é lido junto com a
+// abertura do banco, fora da linha da interface.
+struct TDadosPainel {
+    TResumoPainel Resumo;
+    std::vector<TEntregaPainel> Entregas;
+    TConsulta Orcamentos;          // os mais novos (OrcamentosRecentes)
+    std::vector<TACobrar> ACobrar; // as kLinhasCobrarPainel esperas mais longas
+    TTotaisACobrar TotaisACobrar;  // da lista inteira
+    std::optional<TAnoMei> Mei;    // só com o MEI ativo
+    std::vector<TEstoqueMaterial> Acabando;
+    std::vector<TTarefaDaImpressora> Manutencao; // só as vencendo ou vencidas
+};
+constexpr int kLinhasCobrarPainel = 3;
+TDadosPainel CarregarDadosPainel(TBanco& banco, const QDate& hoje, const QDateTime& agora);
+
+// Os números do menu e o nome da loja no rodapé, com a marca (banco e dia) da contagem.
+struct TContadoresMenu {
+    QString Marca;
+    TContadoresDocumentos Documentos;
+    int ACobrar = 0;
+    QString Empresa;
+};
+// A marca sozinha: quando é a da última contagem, os números são os mesmos.
+QString MarcaDosContadores(TBanco& banco, const QDate& hoje);
+TContadoresMenu CarregarContadoresMenu(TBanco& banco, const QDate& hoje);
+
+// O que a janela principal mostra ao abrir: os contadores do menu e, quando abre no painel, a página
+// inicial. Na partida é lido logo depois de o banco abrir, na mesma linha de execução.
+struct TDadosIniciais {
+    TContadoresMenu Contadores;
+    std::optional<TDadosPainel> Painel;
+};
+TDadosIniciais CarregarDadosIniciais(TBanco& banco, bool comPainel, const QDate& hoje,
+                                     const QDateTime& agora);
 
 // "Jan" ... "Dez".
 const QStringList& MesesAbreviados();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -336,9 +337,16 @@ void TBanco::ConferirEmFundo() {
                 if (TBanco::AoAcharDanificado) TBanco::AoAcharDanificado(mensagem);
             });
     };
-    QTimer::singleShot(AtrasoConferenciaEmFundoMs, QCoreApplication::instance(), [fraco] {
-        if (const std::shared_ptr<TConferenciaFundo> f = fraco.lock()) f->Iniciar();
-    });
+    // O relógio é da linha da interface; o banco aberto em outra (a partida) pede a ela que o ligue.
+    const auto ligarRelogio = [fraco] {
+        QTimer::singleShot(AtrasoConferenciaEmFundoMs, QCoreApplication::instance(), [fraco] {
+            if (const std::shared_ptr<TConferenciaFundo> f = fraco.lock()) f->Iniciar();
+        });
+    };
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ligarRelogio();
+    else
+        PostarNaInterface(ligarRelogio);
 }
 
 void TBanco::AguardarConferencia() {

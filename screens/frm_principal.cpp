@@ -92,7 +92,13 @@ protected:
 
 } // namespace
 
-TFrmPrincipal::TFrmPrincipal(const QString& paginaInicial, QWidget* pai) : QWidget(pai, Qt::Window) {
+TFrmPrincipal::TFrmPrincipal(const QString& paginaInicial, QWidget* pai)
+    : TFrmPrincipal(paginaInicial, TSemBanco{}, pai) {
+    Abrir(CarregarDadosIniciais(*Banco, FAtual == kPainel, Hoje(), Agora()));
+}
+
+TFrmPrincipal::TFrmPrincipal(const QString& paginaInicial, TSemBanco, QWidget* pai)
+    : QWidget(pai, Qt::Window) {
     setWindowTitle(QStringLiteral("Filavanto \u2014 Orçamentos e pedidos de impressão 3D"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -118,7 +124,10 @@ TFrmPrincipal::TFrmPrincipal(const QString& paginaInicial, QWidget* pai) : QWidg
     layout->addWidget(FSidebar);
     layout->addWidget(FConteudo, 1);
     ConstruirMenu();
-    AbrirPagina(EhPagina(paginaInicial) ? paginaInicial : kPainel);
+    // O painel não lê nada ao ser montado: fica pronto para os números chegarem. As outras páginas
+    // são montadas quando abertas, com o banco.
+    FInicial = ChaveInicial(paginaInicial);
+    if (FInicial == kPainel) MostrarPagina(kPainel);
 
     QIcon icone;
     for (const int lado : {16, 32, 48, 256})
@@ -288,7 +297,7 @@ void TFrmPrincipal::AjustarMenu() {
         item->DefinirCompacto(estreito);
         item->resize(largura, item->height());
     }
-    FRodapeVersao->setToolTip(estreito ? NomeFantasiaEmpresa(*Banco) : QString());
+    FRodapeVersao->setToolTip(estreito ? FRodapeEmpresa->text() : QString());
     AjustarRodape();
 }
 
@@ -309,6 +318,12 @@ void TFrmPrincipal::AjustarRodape() {
 
 bool TFrmPrincipal::MenuEstreito() const {
     return FSidebar->property("estreito").toBool();
+}
+
+const QString TFrmPrincipal::kChavePainel = kPainel;
+
+QString TFrmPrincipal::ChaveInicial(const QString& pedida) {
+    return EhPagina(pedida) ? pedida : kPainel;
 }
 
 bool TFrmPrincipal::EhPagina(const QString& chave) {
@@ -346,7 +361,28 @@ TPagina* TFrmPrincipal::CriarPagina(const QString& chave) {
     return pagina;
 }
 
+void TFrmPrincipal::Abrir(const TDadosIniciais& dados) {
+    if (dados.Painel && FAtual == kPainel) {
+        static_cast<TPagDashboard*>(FPaginas.value(kPainel))->Exibir(*dados.Painel);
+        ExibirContadores(dados.Contadores);
+    } else {
+        MostrarPagina(FInicial);
+        FPaginas.value(FAtual)->Atualizar();
+        // A página pode ter gravado (orçamentos vencidos): a contagem é refeita só nesse caso.
+        ExibirContadores(dados.Contadores);
+        AtualizarContadores();
+    }
+    AvisosPorCima();
+}
+
 void TFrmPrincipal::AbrirPagina(const QString& chave) {
+    MostrarPagina(chave);
+    FPaginas.value(FAtual)->Atualizar();
+    AtualizarContadores();
+    AvisosPorCima();
+}
+
+void TFrmPrincipal::MostrarPagina(const QString& chave) {
     const QString k = FMenus.contains(chave) ? chave : kPainel;
     {
         TCursorOcupado cursor;
@@ -364,24 +400,22 @@ void TFrmPrincipal::AbrirPagina(const QString& chave) {
         FAtual = k;
         FConteudo->setUpdatesEnabled(true);
     }
-    FPaginas.value(k)->Atualizar();
-    AtualizarContadores();
-    AvisosPorCima();
 }
 
 void TFrmPrincipal::AtualizarContadores() {
     if (!Banco) return;
     // Nada mudou no banco nem no dia desde a última contagem: os números do menu são os mesmos (a troca
     // de página não reconta anos de documentos).
-    const QString marca = Banco->MarcaDeMudanca() + QLatin1Char(' ') + Hoje().toString(Qt::ISODate);
-    if (marca == FMarcaContadores) return;
-    FMarcaContadores = marca;
-    const TContadoresDocumentos n = ContarDocumentosAbertos(*Banco);
-    FMenus.value(QStringLiteral("pedidos"))->DefinirContador(n.PedidosAndamento);
-    FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(n.OrcamentosAbertos);
-    FMenus.value(QStringLiteral("cobrar"))
-        ->DefinirContador(ContarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento));
-    FRodapeEmpresa->setText(NomeFantasiaEmpresa(*Banco));
+    if (MarcaDosContadores(*Banco, Hoje()) == FMarcaContadores) return;
+    ExibirContadores(CarregarContadoresMenu(*Banco, Hoje()));
+}
+
+void TFrmPrincipal::ExibirContadores(const TContadoresMenu& c) {
+    FMarcaContadores = c.Marca;
+    FMenus.value(QStringLiteral("pedidos"))->DefinirContador(c.Documentos.PedidosAndamento);
+    FMenus.value(QStringLiteral("orcamentos"))->DefinirContador(c.Documentos.OrcamentosAbertos);
+    FMenus.value(QStringLiteral("cobrar"))->DefinirContador(c.ACobrar);
+    FRodapeEmpresa->setText(c.Empresa);
     if (MenuEstreito()) FRodapeVersao->setToolTip(FRodapeEmpresa->text());
 }
 

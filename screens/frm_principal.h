@@ -14,6 +14,8 @@ class TAvisoPagamento;
 class TRotulo;
 class TItemMenu;
 class TPagina;
+struct TContadoresMenu;
+struct TDadosIniciais;
 struct TInfoVersao;
 struct TPagamentoRecebido;
 
@@ -44,8 +46,16 @@ public:
     // `paginaInicial`: a página que abre primeiro (vazia ou desconhecida: o painel); as outras, e o
     // painel, só são montadas e lidas quando abertas.
     explicit TFrmPrincipal(const QString& paginaInicial = {}, QWidget* pai = nullptr);
+    // Em duas etapas, para a partida: a janela montada sem ler o banco (que pode estar abrindo em
+    // outra linha de execução), e depois aberta com o que foi lido (CarregarDadosIniciais).
+    struct TSemBanco {};
+    TFrmPrincipal(const QString& paginaInicial, TSemBanco, QWidget* pai = nullptr);
+    void Abrir(const TDadosIniciais& dados);
     // A chave é de uma página do menu.
     static bool EhPagina(const QString& chave);
+    // A página em que a janela abre, pedida `pedida` (vazia ou desconhecida: o painel).
+    static QString ChaveInicial(const QString& pedida);
+    static const QString kChavePainel;
     ~TFrmPrincipal() override;
 
     void AbrirPagina(const QString& chave);
@@ -75,6 +85,9 @@ protected:
 
 private:
     void ConstruirMenu();
+    // A página na área de conteúdo, criada se preciso, e o item do menu marcado; não lê nada.
+    void MostrarPagina(const QString& chave);
+    void ExibirContadores(const TContadoresMenu& contadores);
     void AjustarMenu();
     void AjustarRodape();     // o que o rodapé do menu mostra, pela altura e pela largura do menu
     QString FMarcaContadores; // o banco e o dia da última contagem do menu
@@ -101,6 +114,7 @@ private:
     QMap<QString, TItemMenu*> FMenus;
     QMap<QString, TPagina*> FPaginas;
     QString FAtual;
+    QString FInicial; // a página em que a janela abre
     int FProximoTopo = 0;
     TAvisoAtualizacao* FAviso = nullptr;
     QTimer* FTimerAtualizacao = nullptr;

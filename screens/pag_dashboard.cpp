@@ -39,42 +39,6 @@
 
 namespace {
 
-// As próximas entregas com a situação "Atrasado" no pedido que a fila de produção não entrega até a data
-// combinada. Basta o começo da fila: o que vem antes dos pedidos da lista que estão nela (sem nenhum
-// deles, nem isso; com algum sem data, que vai para o fim, a fila inteira).
-void CarregarEntregas(TGrade* grade) {
-    struct TLinha {
-        int Id;
-        std::array<TValor, 5> Valores;
-    };
-    std::vector<TLinha> linhas;
-    bool naFila = false, semData = false;
-    QDate ate;
-    for (TConsulta c = ProximasEntregas(*Banco); !c.Fim(); c.Proximo()) {
-        TLinha l{static_cast<int>(c.Inteiro(QStringLiteral("id"))),
-                 {c.Valor(QStringLiteral("codigo")), c.Valor(QStringLiteral("cliente")),
-                  c.Valor(QStringLiteral("prazo")), c.Valor(QStringLiteral("status")),
-                  c.Valor(QStringLiteral("total"))}};
-        const QString status = ValorParaTexto(l.Valores[3]);
-        if (status == StatusAguardando || status == StatusEmProducao) {
-            naFila = true;
-            const QDate prazo = ValorParaData(l.Valores[2]);
-            semData = semData || !prazo.isValid();
-            ate = std::max(ate, prazo);
-        }
-        linhas.push_back(std::move(l));
-    }
-    const TFila fila = naFila ? MontarFilaAte(*Banco, Agora(), semData ? QDate() : ate) : TFila();
-    grade->Limpar();
-    for (TLinha& l : linhas) {
-        const TPedidoFila* p = fila.Pedido(l.Id);
-        if (p && p->Atrasado) l.Valores[3] = TValor(QStringLiteral("Atrasado"));
-        const auto& v = l.Valores;
-        grade->AddLinha(l.Id, {v[0], v[1], v[2], v[3], v[4]});
-    }
-    grade->Finalizar();
-}
-
 struct TDefKpi {
     const char16_t* Legenda;
     char16_t Glifo;
@@ -98,7 +62,6 @@ constexpr int kAlturaLinhaLista = 42;
 // página rola.
 constexpr int kAlturaListas = kAlturaFaixa + 38 + 4 * kAlturaLinhaLista + 10;
 constexpr int kAlturaCobrar = 218; // a fileira de "A receber e a responder" e do limite do MEI
-constexpr int kLinhasCobrar = 3;
 
 void Posicionar(QWidget* w, int x, int y, int largura, int altura) {
     w->setGeometry(x, y, std::max(largura, 0), std::max(altura, 0));
@@ -232,7 +195,11 @@ void TPagDashboard::AbrirDocumento(TGrade* grade, const QString& tipo) {
 }
 
 void TPagDashboard::Atualizar() {
-    const TResumoPainel r = CarregarResumoPainel(*Banco, Hoje());
+    Exibir(CarregarDadosPainel(*Banco, Hoje(), Agora()));
+}
+
+void TPagDashboard::Exibir(const TDadosPainel& d) {
+    const TResumoPainel& r = d.Resumo;
     FKpis[0].Valor->setText(FormatarMoeda(r.FaturamentoMes));
     DefinirDetalhe(FKpis[0], DetalheFaturamento(r));
     FKpis[1].Valor->setText(QString::number(r.PedidosAndamento));
@@ -256,17 +223,20 @@ void TPagDashboard::Atualizar() {
     FGrafico->Definir(rotulos, valores);
     FLbGrafico->setText(QStringLiteral("Total no período: ") + FormatarMoeda(soma));
 
-    CarregarEntregas(FGradeEntregas);
-    FGradeOrcamentos->CarregarDataSet(OrcamentosRecentes(*Banco));
+    FGradeEntregas->Limpar();
+    for (const TEntregaPainel& l : d.Entregas) {
+        const auto& v = l.Valores;
+        FGradeEntregas->AddLinha(l.Id, {v[0], v[1], v[2], v[3], v[4]});
+    }
+    FGradeEntregas->Finalizar();
+    FGradeOrcamentos->CarregarDataSet(d.Orcamentos);
 
     // As três esperas mais longas e os totais da lista inteira, sem montar a lista.
-    const int dias = CarregarConfigLembrete(*Banco).DiasOrcamento;
-    FCardCobrar->Exibir(ListarACobrar(*Banco, Hoje(), dias, kLinhasCobrar),
-                        TotalizarACobrar(*Banco, Hoje(), dias));
-    FCardMei->setVisible(CarregarConfigMei(*Banco).Ativo);
-    if (!FCardMei->isHidden()) FCardMei->Exibir(ResumoAnoMei(*Banco, Hoje().year()));
-    FCardAcabando->Atualizar();
-    FCardManutencao->Atualizar();
+    FCardCobrar->Exibir(d.ACobrar, d.TotaisACobrar);
+    FCardMei->setVisible(d.Mei.has_value());
+    if (d.Mei) FCardMei->Exibir(*d.Mei);
+    FCardAcabando->Exibir(d.Acabando);
+    FCardManutencao->Exibir(d.Manutencao);
     FCardManutencao->setVisible(!FCardManutencao->Linhas().empty());
     Dispor();
 }

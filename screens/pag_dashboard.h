@@ -14,6 +14,7 @@ class TCardManutencao;
 class TGrade;
 class TGraficoBarras;
 class TIconeCirculo;
+struct TDadosPainel;
 
 // A página inicial: faturamento do mês, pedidos em andamento, orçamentos em aberto e o que falta
 // receber; o faturamento dos últimos seis meses, o filamento acabando, ações rápidas, as próximas
@@ -25,6 +26,9 @@ public:
     explicit TPagDashboard(QWidget* pai = nullptr);
 
     void Atualizar() override;
+    // Os números e as listas já lidos (CarregarDadosPainel): na partida, lidos junto com a abertura
+    // do banco.
+    void Exibir(const TDadosPainel& dados);
     // A janela principal abre as páginas pedidas pelo painel ("calculadora", "pedidos", ...).
     std::function<void(const QString&)> OnAbrirPagina;
 

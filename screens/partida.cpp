@@ -1,7 +1,9 @@
 #include "screens/partida.h"
 
+#include "core/painel.h"
 #include "data/banco.h"
 #include "platform/instancia.h"
+#include "platform/relogio.h"
 #include "platform/sistema.h"
 #include "screens/frm_principal.h"
 #include "screens/splash.h"
@@ -12,6 +14,7 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -39,13 +42,25 @@ TPartida::~TPartida() {
 }
 
 bool TPartida::Montar(const QString& paginaInicial) {
+    // O banco abre (criado ou migrado, se preciso) e os números da janela são lidos numa linha de
+    // execução à parte, enquanto esta mostra a abertura e monta a janela sem ler nada. O objeto do
+    // banco só chega à interface (a referência global Banco) quando aquela linha terminou com ele.
+    BancoAberto = std::make_unique<TBanco>();
+    const bool comPainel = TFrmPrincipal::ChaveInicial(paginaInicial) == TFrmPrincipal::kChavePainel;
+    std::future<TDadosIniciais> abertura = std::async(
+        std::launch::async, [banco = BancoAberto.get(), comPainel, hoje = Hoje(), agora = Agora()] {
+            banco->Inicializar();
+            return CarregarDadosIniciais(*banco, comPainel, hoje, agora);
+        });
     auto splash = std::make_unique<TFrmSplash>();
     splash->show();
     splash->Status(QStringLiteral("Abrindo banco de dados..."), 35);
+    auto janela = std::make_unique<TFrmPrincipal>(paginaInicial, TFrmPrincipal::TSemBanco{});
+    TDadosIniciais dados;
     try {
-        BancoAberto = std::make_unique<TBanco>();
-        BancoAberto->Inicializar();
+        dados = abertura.get();
     } catch (const EFilavanto& e) {
+        janela.reset();
         splash->hide();
         MostrarErro(kFalhaBanco + QStringLiteral("\r\n\r\n") + e.Mensagem());
         BancoAberto.reset();
@@ -59,7 +74,8 @@ bool TPartida::Montar(const QString& paginaInicial) {
         QCoreApplication::exit(1);
     };
     splash->Status(QStringLiteral("Preparando a interface..."), 75);
-    Janela = std::make_unique<TFrmPrincipal>(paginaInicial);
+    janela->Abrir(dados);
+    Janela = std::move(janela);
     splash->Status(QStringLiteral("Pronto!"), 100);
     return true;
 }

@@ -68,7 +68,11 @@ TCardAcabando::TCardAcabando(QWidget* pai) : TCard(pai) {
 }
 
 void TCardAcabando::Atualizar() {
-    FLinhas = MateriaisAcabando(*Banco, Hoje());
+    Exibir(MateriaisAcabando(*Banco, Hoje()));
+}
+
+void TCardAcabando::Exibir(std::vector<TEstoqueMaterial> linhas) {
+    FLinhas = std::move(linhas);
     FGrade->Limpar();
     for (const TEstoqueMaterial& e : FLinhas)
         FGrade->AddLinha(e.Material.Id,

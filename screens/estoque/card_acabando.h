@@ -18,6 +18,7 @@ public:
     explicit TCardAcabando(QWidget* pai = nullptr);
 
     void Atualizar();
+    void Exibir(std::vector<TEstoqueMaterial> linhas);
     std::function<void()> OnVerTodos;
     // Depois de editar um material pelo card (o painel relê tudo).
     std::function<void()> OnMudou;

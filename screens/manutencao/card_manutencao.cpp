@@ -59,7 +59,11 @@ TCardManutencao::TCardManutencao(QWidget* pai) : TCard(pai) {
 }
 
 void TCardManutencao::Atualizar() {
-    FLinhas = TarefasDeManutencao(*Banco, true);
+    Exibir(TarefasDeManutencao(*Banco, true));
+}
+
+void TCardManutencao::Exibir(std::vector<TTarefaDaImpressora> linhas) {
+    FLinhas = std::move(linhas);
     FGrade->Limpar();
     for (const TTarefaDaImpressora& t : FLinhas)
         FGrade->AddLinha(

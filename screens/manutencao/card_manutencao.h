@@ -17,6 +17,7 @@ public:
     explicit TCardManutencao(QWidget* pai = nullptr);
 
     void Atualizar();
+    void Exibir(std::vector<TTarefaDaImpressora> linhas);
     std::function<void()> OnVerTodas;
     // Depois de registrar algo pela manutenção aberta do card (o painel relê).
     std::function<void()> OnMudou;

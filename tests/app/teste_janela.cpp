@@ -1,5 +1,7 @@
 // Partida, janela principal, atalhos, contadores e o tratador de erros da aplicação.
 #include "core/documento.h"
+#include "core/painel.h"
+#include "platform/relogio.h"
 #include "screens/frm_principal.h"
 #include "screens/partida.h"
 #include "screens/splash.h"
@@ -75,6 +77,38 @@ private slots:
         NovoDocumentoCom(TipoPedido, QStringLiteral("Pronto"), c);
         w.AbrirPagina(QStringLiteral("produtos"));
         QCOMPARE(w.Menu(QStringLiteral("pedidos"))->Contador(), 5);
+    }
+
+    // Na partida a janela é montada enquanto o banco abre noutra linha de execução: montada sem
+    // banco nenhum, não lê nada; aberta depois com o que foi lido, fica como a janela montada de uma
+    // vez (página, item do menu, contadores e nome da loja).
+    void montada_antes_do_banco() {
+        TBancoTeste b;
+        b->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
+        const int c = static_cast<int>(b->UltimoId());
+        NovoDocumentoCom(TipoPedido, QStringLiteral("Aguardando"), c);
+        NovoDocumentoCom(TipoOrcamento, QStringLiteral("Enviado"), c);
+        b->Exec(QStringLiteral("UPDATE empresa SET nome_fantasia = 'Oficina da Ana'"));
+        for (const QString& pedida :
+             {QString(), QStringLiteral("pedidos"), QStringLiteral("configuracoes")}) {
+            TBanco* aberto = Banco;
+            Banco = nullptr; // qualquer leitura na montagem cairia aqui
+            TFrmPrincipal w(pedida, TFrmPrincipal::TSemBanco{});
+            Banco = aberto;
+            const QString chave = TFrmPrincipal::ChaveInicial(pedida);
+            QCOMPARE(w.Pagina(chave) != nullptr, chave == TFrmPrincipal::kChavePainel);
+            w.Abrir(CarregarDadosIniciais(*Banco, chave == TFrmPrincipal::kChavePainel, Hoje(), Agora()));
+            TFrmPrincipal inteira(pedida);
+            QCOMPARE(w.Atual(), chave);
+            QCOMPARE(w.Atual(), inteira.Atual());
+            QVERIFY(w.Menu(chave)->Ativo());
+            QVERIFY(w.Pagina(chave)->isVisibleTo(&w));
+            for (const QString& k :
+                 {QStringLiteral("pedidos"), QStringLiteral("orcamentos"), QStringLiteral("cobrar")})
+                QCOMPARE(w.Menu(k)->Contador(), inteira.Menu(k)->Contador());
+            QCOMPARE(w.Menu(QStringLiteral("pedidos"))->Contador(), 1);
+            QCOMPARE(w.Menu(QStringLiteral("orcamentos"))->Contador(), 1);
+        }
     }
 
     // Abaixo de 1340 de largura o menu vira uma coluna de ícones com o nome na dica, e as páginas

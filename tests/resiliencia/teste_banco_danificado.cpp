@@ -17,6 +17,7 @@
 #include <atomic>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -201,6 +202,15 @@ private slots:
             b.Inicializar(arq);
             QCOMPARE(achados.size(), 0);
             QTRY_COMPARE_WITH_TIMEOUT(achados.size(), 1, 5000);
+        }
+        {
+            // Aberto noutra linha de execução, como na partida: o relógio da conferência é ligado na da
+            // interface e ela roda do mesmo jeito.
+            const TAtraso atraso(AtrasoCurto);
+            TBanco b;
+            std::thread([&b, &arq] { b.Inicializar(arq); }).join();
+            QCOMPARE(achados.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(achados.size(), 2, 5000);
         }
         {
             const TAtraso atraso(3600 * 1000);
