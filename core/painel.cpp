@@ -10,16 +10,10 @@
 
 namespace {
 
-// Um mês por faixa de datas (data_emissao >= início e < fim) em vez de strftime sobre cada linha: o
-// mesmo resultado para datas "aaaa-mm-dd", e a consulta lê só o trecho do mês no índice por tipo e
-// emissão. Um comando por mês, como os seis números do gráfico: agrupar os seis meses numa consulta
-// só obrigaria a ordenar as linhas numa árvore temporária, o triplo do tempo.
-const QString kMes = QStringLiteral("SELECT COALESCE(SUM(total), 0) AS faturamento, COALESCE(SUM(total - "
-                                    "frete - custo_total - tarifa_total), 0) AS lucro "
-                                    "FROM documento WHERE tipo = 'P' AND status <> '") +
-                     StatusCancelado +
-                     QStringLiteral("' AND data_emissao >= :inicio AND "
-                                    "data_emissao < :fim");
+// Os seis meses do resumo por mês de emissão, mantido pelos gatilhos: seis linhas em vez dos pedidos de
+// cada mês. O mesmo que somar total e lucro dos pedidos não cancelados com emissão na faixa do mês.
+const QString kMeses = QStringLiteral(
+    "SELECT mes, centavos, lucro FROM documento_resumo_mes WHERE mes >= :primeiro AND mes <= :ultimo");
 
 // Quantos pedidos e orçamentos em cada situação (e quanto, em centavos) vêm do resumo mantido pelos
 // gatilhos: umas poucas linhas em vez de anos de documentos.
@@ -77,10 +71,13 @@ TResumoPainel CarregarResumoPainel(TBanco& banco, const QDate& hoje) {
     for (int i = 0; i < 6; ++i)
         r.Meses[static_cast<size_t>(i)].Inicio = mes.addMonths(i - 5);
 
-    for (TMesPainel& m : r.Meses) {
-        const TConsulta q = banco.Abrir(kMes, {DataISO(m.Inicio), DataISO(m.Inicio.addMonths(1))});
-        m.Faturamento = q.Numero(QStringLiteral("faturamento"));
-        if (m.Inicio == mes) r.LucroMes = q.Numero(QStringLiteral("lucro"));
+    const auto chave = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); };
+    for (TConsulta q = banco.Abrir(kMeses, {chave(r.Meses[0].Inicio), chave(mes)}); !q.Fim(); q.Proximo()) {
+        const QString m = q.Texto(QStringLiteral("mes"));
+        for (TMesPainel& p : r.Meses)
+            if (chave(p.Inicio) == m)
+                p.Faturamento = static_cast<double>(q.Inteiro(QStringLiteral("centavos"))) / 100;
+        if (m == chave(mes)) r.LucroMes = q.Numero(QStringLiteral("lucro"));
     }
     r.FaturamentoMes = r.Meses[5].Faturamento;
     r.FaturamentoAnterior = r.Meses[4].Faturamento;

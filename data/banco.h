@@ -111,8 +111,8 @@ public:
     // pedidos da fila de produção, o saldo no resumo e os índices das esperas de "A receber"; 15: as
     // horas das impressoras (o livro e o contador), o plano de manutenção com as sugestões e o que foi
     // feito, as impressões que falharam e o custo delas no pedido; 16: o resumo dos pedidos em andamento
-    // por dia de entrega (no lugar do índice deles do 14)
-    static constexpr int VersaoEsquema = 16;
+    // por dia de entrega (no lugar do índice deles do 14); 17: o resumo dos pedidos por mês de emissão
+    static constexpr int VersaoEsquema = 17;
     int Versao();
 
 private:
@@ -142,6 +142,7 @@ private:
     void CriarFila();
     void CriarHoras();
     void CriarResumoEntrega();
+    void CriarResumoMes();
     // Acrescenta as colunas que faltam (nomes e definições das tabelas do próprio programa, nunca de fora).
     void AcrescentarColunas(std::span<const TColunaNova> colunas);
     void SemearPlanosDeManutencao();

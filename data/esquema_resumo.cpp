@@ -35,6 +35,32 @@ const char* const kResumoEntrega = R"(CREATE TABLE IF NOT EXISTS documento_resum
   PRIMARY KEY (status, data_entrega)) WITHOUT ROWID)";
 const char* const kEmAndamento = "('Aguardando', 'Em produção', 'Pós-processamento', 'Pronto')";
 
+// Os pedidos não cancelados por mês de emissão ("aaaa-mm"): quantos, o total em centavos e o lucro como
+// o painel o soma (total − frete − custo − tarifas; a linha com um deles nulo não entra no lucro). Os seis
+// meses do painel leem seis linhas daqui em vez de percorrer os pedidos de cada mês. Conta no mês a
+// emissão que a faixa "aaaa-mm-01" até o mês seguinte pegaria: com o mês na frente e não antes do dia 01.
+const char* const kResumoMes = R"(CREATE TABLE IF NOT EXISTS documento_resumo_mes (
+  mes TEXT NOT NULL PRIMARY KEY,
+  quantidade INTEGER NOT NULL DEFAULT 0,
+  centavos INTEGER NOT NULL DEFAULT 0,
+  lucro REAL NOT NULL DEFAULT 0) WITHOUT ROWID)";
+const char* const kEntraNoMes = "%1.tipo = 'P' AND %1.status <> 'Cancelado' AND %1.data_emissao >= "
+                                "substr(%1.data_emissao, 1, 7) || '-01'";
+const char* const kLucro = "COALESCE(%1.total - %1.frete - %1.custo_total - %1.tarifa_total, 0)";
+
+// Uma linha entra (+1) ou sai (−1) do resumo por mês, se é um pedido não cancelado com emissão.
+QString MoverMes(const char* linha, int sinal) {
+    const QString l = QString::fromLatin1(linha);
+    return QStringLiteral(
+               "INSERT INTO documento_resumo_mes (mes, quantidade, centavos, lucro) SELECT "
+               "substr(%1.data_emissao, 1, 7), %2, %2 * CAST(ROUND(COALESCE(%1.total, 0) * 100) AS INTEGER), "
+               "%2 * %3 WHERE %4 ON CONFLICT (mes) DO UPDATE SET quantidade = quantidade + "
+               "excluded.quantidade, centavos = centavos + excluded.centavos, lucro = lucro + "
+               "excluded.lucro;")
+        .arg(l, QString::number(sinal), QString::fromLatin1(kLucro).arg(l),
+             QString::fromLatin1(kEntraNoMes).arg(l));
+}
+
 // Uma linha entra (+1) ou sai (−1) do resumo por entrega, se é um pedido em andamento.
 QString MoverEntrega(const char* linha, int sinal) {
     const QString l = QString::fromLatin1(linha);
@@ -111,6 +137,7 @@ void TBanco::CriarResumoDocumentos() {
                         "documento BEGIN ") +
          Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
     CriarResumoEntrega();
+    CriarResumoMes();
     if (mantido) return;
     Exec(QStringLiteral("DELETE FROM documento_resumo"));
     const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
@@ -147,4 +174,29 @@ void TBanco::CriarResumoEntrega() {
              "%3 GROUP BY status, COALESCE(data_entrega, '')")
              .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d")),
                   QString::fromUtf8(kEmAndamento)));
+}
+
+void TBanco::CriarResumoMes() {
+    const bool mantido =
+        TabelaExiste(QStringLiteral("documento_resumo_mes")) &&
+        ValorParaInteiro(Escalar(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('tg_mes_inclusao', "
+            "'tg_mes_exclusao', 'tg_mes_mudanca') AND tbl_name = 'documento'"))) == 3;
+    Exec(QString::fromLatin1(kResumoMes));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_mes_inclusao AFTER INSERT ON documento BEGIN ") +
+         MoverMes("NEW", 1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_mes_exclusao AFTER DELETE ON documento BEGIN ") +
+         MoverMes("OLD", -1) + QStringLiteral(" END"));
+    Exec(QStringLiteral(
+             "CREATE TRIGGER IF NOT EXISTS tg_mes_mudanca AFTER UPDATE OF tipo, status, data_emissao, "
+             "total, frete, custo_total, tarifa_total ON documento BEGIN ") +
+         MoverMes("OLD", -1) + MoverMes("NEW", 1) + QStringLiteral(" END"));
+    if (mantido) return;
+    Exec(QStringLiteral("DELETE FROM documento_resumo_mes"));
+    Exec(QStringLiteral(
+             "INSERT INTO documento_resumo_mes (mes, quantidade, centavos, lucro) SELECT "
+             "substr(d.data_emissao, 1, 7), COUNT(*), SUM(CAST(ROUND(COALESCE(d.total, 0) * 100) AS "
+             "INTEGER)), SUM(%1) FROM documento d WHERE %2 GROUP BY 1")
+             .arg(QString::fromLatin1(kLucro).arg(QLatin1String("d")),
+                  QString::fromLatin1(kEntraNoMes).arg(QLatin1String("d"))));
 }

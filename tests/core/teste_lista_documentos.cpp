@@ -264,7 +264,11 @@ private slots:
                            "GROUP BY 1, 2 ORDER BY 1, 2; SELECT status, COALESCE(data_entrega, "
                            "''), COUNT(*), %1 FROM documento WHERE tipo = 'P' AND status IN "
                            "('Aguardando', 'Em produção', 'Pós-processamento', 'Pronto') "
-                           "GROUP BY 1, 2 ORDER BY 1, 2")
+                           "GROUP BY 1, 2 ORDER BY 1, 2; SELECT substr(data_emissao, 1, 7), COUNT(*), "
+                           "SUM(CAST(ROUND(total * 100) AS INTEGER)), printf('%.6f', COALESCE(SUM(total - "
+                           "frete - custo_total - tarifa_total), 0)) FROM documento WHERE tipo = 'P' AND "
+                           "status <> 'Cancelado' AND data_emissao >= substr(data_emissao, 1, 7) || '-01' "
+                           "GROUP BY 1 ORDER BY 1")
                 .arg(saldo);
         const QString resumo = QStringLiteral(
             "SELECT tipo, CASE WHEN status = char(0) THEN '-' ELSE status END, quantidade, centavos, "
@@ -272,7 +276,8 @@ private slots:
             "SELECT "
             "status, data_entrega, quantidade, saldo_quantidade, saldo_centavos FROM "
             "documento_resumo_entrega WHERE "
-            "quantidade <> 0 ORDER BY 1, 2");
+            "quantidade <> 0 ORDER BY 1, 2; SELECT mes, quantidade, centavos, printf('%.6f', lucro) FROM "
+            "documento_resumo_mes WHERE quantidade <> 0 ORDER BY 1");
         Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Ana')"));
         const std::vector<QString> passos = {
             QStringLiteral(
@@ -301,10 +306,32 @@ private slots:
         // Em andamento deixa de fora o de situação nula, como o filtro da lista inteira.
         const TFiltroDocumentos andamento{TipoPedido, 1, QString(), QString()};
         QCOMPARE(ResumirDocumentos(*Banco, andamento).Quantidade, int(ListaInteira(andamento).size()));
+        const std::vector<QString> passosMes = {
+            // O resumo por mês: emissão trocada de mês, custos com frações de centavo, um nulo que tira
+            // a linha do lucro (não do faturamento), cancelado e reaberto, emissão fora do formato.
+            QStringLiteral(
+                "UPDATE documento SET data_emissao = '2026-04-30T23:59:00', custo_total = 1.23456, "
+                "frete = 2, tarifa_total = 0.5 WHERE numero = 1"),
+            QStringLiteral("UPDATE documento SET data_emissao = '2026-05-01' WHERE numero = 1"),
+            QStringLiteral(
+                "UPDATE documento SET data_emissao = '2026-05-31', custo_total = NULL WHERE numero = 2"),
+            QStringLiteral("UPDATE documento SET custo_total = 3.3333333 WHERE numero = 2"),
+            QStringLiteral("UPDATE documento SET status = 'Cancelado' WHERE numero = 2"),
+            QStringLiteral("UPDATE documento SET status = 'Aguardando', total = 7.77 WHERE numero = 2"),
+            QStringLiteral("UPDATE documento SET data_emissao = '2026-05-00' WHERE numero = 9"),
+            QStringLiteral(
+                "UPDATE documento SET data_emissao = '2026-05-15', status = 'Pronto' WHERE numero = 9"),
+            QStringLiteral("DELETE FROM documento WHERE numero = 9"),
+        };
+        for (const QString& passo : passosMes) {
+            Banco->Exec(passo);
+            QCOMPARE(SqlShell(b.Arquivo(), resumo), SqlShell(b.Arquivo(), contagem));
+        }
         // Sem os gatilhos (a tabela refeita por uma versão antiga): ao abrir, o resumo é refeito.
         SqlShell(
             b.Arquivo(),
-            QStringLiteral("DROP TRIGGER tg_resumo_inclusao; DROP TRIGGER tg_entrega_inclusao; INSERT INTO "
+            QStringLiteral("DROP TRIGGER tg_resumo_inclusao; DROP TRIGGER tg_entrega_inclusao; DROP TRIGGER "
+                           "tg_mes_inclusao; INSERT INTO "
                            "documento (tipo, numero, "
                            "cliente_id, status, total) VALUES ('P', 20, 1, 'Pronto', 1);"));
         TBanco outro;

@@ -117,24 +117,23 @@ private slots:
         QCOMPARE(r.FaturamentoAnterior, 4.0);
     }
 
-    // Cada número sai de um índice que cobre a consulta (nenhuma linha de documento é visitada) ou do
-    // resumo: o faturamento por faixa de emissão, os pedidos e orçamentos abertos do resumo por tipo e
-    // situação, os atrasados dos dias vencidos do resumo por entrega, o saldo a receber só
-    // do saldo guardado no resumo.
+    // Cada número sai de um resumo mantido pelos gatilhos (nenhuma linha de documento é visitada): o
+    // faturamento dos seis meses do resumo por mês, numa busca só pela chave, os pedidos e orçamentos
+    // abertos do resumo por tipo e situação, os atrasados dos dias vencidos do resumo por entrega, o
+    // saldo a receber só do saldo guardado no resumo.
     void numeros_pelos_indices() {
         const QStringList planos = PlanosDasConsultas([] { CarregarResumoPainel(*Banco, kHoje); });
-        QCOMPARE(planos.size(), 10);
-        // Os seis meses do gráfico, cada um só no seu trecho do índice e sem ordenar nada.
+        QCOMPARE(planos.size(), 5);
         int meses = 0;
         for (const QString& plano : planos)
-            if (plano.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("AS lucro"))) {
+            if (plano.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("documento_resumo_mes"))) {
                 ++meses;
-                QVERIFY2(plano.contains(QLatin1String("COVERING INDEX ix_documento_emissao (tipo=? AND "
-                                                      "data_emissao>? AND data_emissao<?)")),
+                QVERIFY2(plano.contains(QLatin1String(
+                             "SEARCH documento_resumo_mes USING PRIMARY KEY (mes>? AND mes<?)")),
                          qPrintable(plano));
                 QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE")), qPrintable(plano));
             }
-        QCOMPARE(meses, 6);
+        QCOMPARE(meses, 1);
         const struct {
             const char* Trecho;
             const char* Passo;
