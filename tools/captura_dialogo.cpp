@@ -21,6 +21,8 @@
 #include "ui/dlg_mensagem.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 
 #include <memory>
@@ -205,9 +207,20 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     return GravarCaptura(dlg.get(), arquivo);
 }
 
+QPixmap PixelsDaJanela(QWidget* janela) {
+    // Na plataforma offscreen (as capturas da documentação e das medidas) a tela é só a memória das
+    // janelas: os pixels já pintados saem como estão, sem pintar a janela inteira de novo. Numa tela de
+    // verdade outra janela pode estar por cima, e com escala (1,5×) a tela devolve a imagem reduzida: a
+    // janela é pintada de novo numa imagem.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && janela->isWindow() &&
+        janela->screen() && janela->devicePixelRatioF() == 1.0)
+        return janela->screen()->grabWindow(janela->winId());
+    return janela->grab();
+}
+
 int GravarCaptura(QWidget* janela, const QString& arquivo) {
     const char* formato = arquivo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
-    if (!janela->grab().save(arquivo, formato))
+    if (!PixelsDaJanela(janela).save(arquivo, formato))
         return Falhar(1, QStringLiteral("Não foi possível gravar %1").arg(arquivo));
     return 0;
 }
