@@ -12,9 +12,10 @@
 // partida normal.
 int main(int argc, char* argv[]) {
     AjustarAlocador();
-    // Antes do QApplication: o Qt lê a configuração de fontes quando a primeira fonte é pedida.
-    PrepararFontesDoProcesso();
+    // A configuração de fontes é lida enquanto o QApplication é criado, e vale antes da primeira fonte.
+    TFontesDoProcesso fontes;
     TAplicacao app(argc, argv);
+    fontes.Aplicar();
     const QStringList args = TAplicacao::arguments();
     QTextStream err(stderr);
     if (const qsizetype i = args.indexOf(QStringLiteral("--galeria")); i >= 0) {

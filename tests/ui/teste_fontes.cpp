@@ -1,4 +1,4 @@
-// As fontes do processo: com a regra aplicada antes do QApplication, o Qt desenha os ícones com a
+// As fontes do processo: com a regra aplicada antes da primeira fonte, o Qt desenha os ícones com a
 // Material Icons em TTF, não com a cópia em WOFF2 que o pacote também instala.
 #include "ui/desenho.h"
 #include "ui/fontes.h"
@@ -62,9 +62,11 @@ private slots:
     }
 };
 
+// Como o programa: a leitura corre enquanto o QApplication é criado e vale antes da primeira fonte.
 int main(int argc, char** argv) {
-    PrepararFontesDoProcesso();
+    TFontesDoProcesso fontes;
     QApplication app(argc, argv);
+    fontes.Aplicar();
     TesteFontes teste;
     return QTest::qExec(&teste, argc, argv);
 }
