@@ -143,6 +143,17 @@ private:
     void CriarHoras();
     void CriarResumoEntrega();
     void CriarResumoMes();
+    // Um resumo de `documento` mantido por três gatilhos (tg_<Gatilhos>_inclusao, _exclusao e _mudanca,
+    // este nas ColunasMudanca): a tabela, os gatilhos e, se algum faltava, o resumo refeito do que há.
+    struct TResumoComGatilhos {
+        const char* Tabela;
+        const char* Gatilhos;
+        QString Criar;
+        QString ColunasMudanca;
+        QString (*Mover)(const char* linha, int sinal); // a linha entra (+1) ou sai (−1) do resumo
+        QString Refazer;                                // o INSERT ... SELECT do resumo inteiro
+    };
+    void CriarResumoComGatilhos(const TResumoComGatilhos& resumo);
     // Acrescenta as colunas que faltam (nomes e definições das tabelas do próprio programa, nunca de fora).
     void AcrescentarColunas(std::span<const TColunaNova> colunas);
     void SemearPlanosDeManutencao();

@@ -120,83 +120,66 @@ void TBanco::CriarResumoDocumentos() {
     Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_documento_saldo_entrega ON documento(tipo, data_entrega) "
         "WHERE total > valor_pago"));
-    // Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva
-    // os gatilhos com ela), o resumo é refeito do que há.
-    const bool mantido = TabelaExiste(QStringLiteral("documento_resumo")) &&
-                         ValorParaInteiro(Escalar(
-                             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                            "name IN ('tg_resumo_inclusao', 'tg_resumo_exclusao', "
-                                            "'tg_resumo_mudanca') AND tbl_name = 'documento'"))) == 3;
-    Exec(QString::fromLatin1(kResumo));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_inclusao AFTER INSERT ON documento BEGIN ") +
-         Mover("NEW", 1) + QStringLiteral(" END"));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_exclusao AFTER DELETE ON documento BEGIN ") +
-         Mover("OLD", -1) + QStringLiteral(" END"));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_resumo_mudanca AFTER UPDATE OF tipo, status, total, "
-                        "valor_pago ON "
-                        "documento BEGIN ") +
-         Mover("OLD", -1) + Mover("NEW", 1) + QStringLiteral(" END"));
-    CriarResumoEntrega();
-    CriarResumoMes();
-    if (mantido) return;
-    Exec(QStringLiteral("DELETE FROM documento_resumo"));
     const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
-    Exec(QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos, saldo_quantidade, "
+    CriarResumoComGatilhos(
+        {"documento_resumo", "resumo", QString::fromLatin1(kResumo),
+         QStringLiteral("tipo, status, total, valor_pago"), Mover,
+         QStringLiteral("INSERT INTO documento_resumo (tipo, status, quantidade, centavos, saldo_quantidade, "
                         "saldo_centavos) SELECT tipo, COALESCE(status, char(0)), COUNT(*), "
                         "SUM(CAST(ROUND(COALESCE(total, 0) * 100) AS INTEGER)), COALESCE(SUM(%1), 0), "
                         "COALESCE(SUM(CASE WHEN %1 THEN %2 END), 0) FROM documento d GROUP BY tipo, "
                         "COALESCE(status, char(0))")
-             .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d"))));
+             .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d")))});
+    CriarResumoEntrega();
+    CriarResumoMes();
+}
+
+// Sem os três gatilhos (um banco de antes do resumo, ou uma tabela `documento` refeita, que leva os
+// gatilhos com ela), o resumo é refeito do que há.
+void TBanco::CriarResumoComGatilhos(const TResumoComGatilhos& r) {
+    const QString tabela = QString::fromLatin1(r.Tabela);
+    const QString g = QStringLiteral("tg_") + QString::fromLatin1(r.Gatilhos);
+    const bool mantido = TabelaExiste(tabela) &&
+                         ValorParaInteiro(Escalar(
+                             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                            "name IN ('%1_inclusao', '%1_exclusao', '%1_mudanca') AND "
+                                            "tbl_name = 'documento'")
+                                 .arg(g))) == 3;
+    Exec(r.Criar);
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_inclusao AFTER INSERT ON documento BEGIN ").arg(g) +
+         r.Mover("NEW", 1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_exclusao AFTER DELETE ON documento BEGIN ").arg(g) +
+         r.Mover("OLD", -1) + QStringLiteral(" END"));
+    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_mudanca AFTER UPDATE OF %2 ON documento BEGIN ")
+             .arg(g, r.ColunasMudanca) +
+         r.Mover("OLD", -1) + r.Mover("NEW", 1) + QStringLiteral(" END"));
+    if (mantido) return;
+    Exec(QStringLiteral("DELETE FROM ") + tabela);
+    Exec(r.Refazer);
 }
 
 void TBanco::CriarResumoEntrega() {
-    const bool mantido =
-        TabelaExiste(QStringLiteral("documento_resumo_entrega")) &&
-        ValorParaInteiro(Escalar(QStringLiteral(
-            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('tg_entrega_inclusao', "
-            "'tg_entrega_exclusao', 'tg_entrega_mudanca') AND tbl_name = 'documento'"))) == 3;
-    Exec(QString::fromLatin1(kResumoEntrega));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_inclusao AFTER INSERT ON documento BEGIN ") +
-         MoverEntrega("NEW", 1) + QStringLiteral(" END"));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_exclusao AFTER DELETE ON documento BEGIN ") +
-         MoverEntrega("OLD", -1) + QStringLiteral(" END"));
-    Exec(
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_entrega_mudanca AFTER UPDATE OF tipo, status, total, "
-                       "valor_pago, data_entrega ON documento BEGIN ") +
-        MoverEntrega("OLD", -1) + MoverEntrega("NEW", 1) + QStringLiteral(" END"));
-    if (mantido) return;
-    Exec(QStringLiteral("DELETE FROM documento_resumo_entrega"));
     const QString temSaldo = QString::fromLatin1(kTemSaldo).arg(QLatin1String("d"));
-    Exec(QStringLiteral(
+    CriarResumoComGatilhos(
+        {"documento_resumo_entrega", "entrega", QString::fromLatin1(kResumoEntrega),
+         QStringLiteral("tipo, status, total, valor_pago, data_entrega"), MoverEntrega,
+         QStringLiteral(
              "INSERT INTO documento_resumo_entrega (status, data_entrega, quantidade, saldo_quantidade, "
              "saldo_centavos) SELECT status, COALESCE(data_entrega, ''), COUNT(*), COALESCE(SUM(%1), 0), "
              "COALESCE(SUM(CASE WHEN %1 THEN %2 END), 0) FROM documento d WHERE tipo = 'P' AND status IN "
              "%3 GROUP BY status, COALESCE(data_entrega, '')")
              .arg(temSaldo, QString::fromLatin1(kFalta).arg(QLatin1String("d")),
-                  QString::fromUtf8(kEmAndamento)));
+                  QString::fromUtf8(kEmAndamento))});
 }
 
 void TBanco::CriarResumoMes() {
-    const bool mantido =
-        TabelaExiste(QStringLiteral("documento_resumo_mes")) &&
-        ValorParaInteiro(Escalar(QStringLiteral(
-            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('tg_mes_inclusao', "
-            "'tg_mes_exclusao', 'tg_mes_mudanca') AND tbl_name = 'documento'"))) == 3;
-    Exec(QString::fromLatin1(kResumoMes));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_mes_inclusao AFTER INSERT ON documento BEGIN ") +
-         MoverMes("NEW", 1) + QStringLiteral(" END"));
-    Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS tg_mes_exclusao AFTER DELETE ON documento BEGIN ") +
-         MoverMes("OLD", -1) + QStringLiteral(" END"));
-    Exec(QStringLiteral(
-             "CREATE TRIGGER IF NOT EXISTS tg_mes_mudanca AFTER UPDATE OF tipo, status, data_emissao, "
-             "total, frete, custo_total, tarifa_total ON documento BEGIN ") +
-         MoverMes("OLD", -1) + MoverMes("NEW", 1) + QStringLiteral(" END"));
-    if (mantido) return;
-    Exec(QStringLiteral("DELETE FROM documento_resumo_mes"));
-    Exec(QStringLiteral(
+    CriarResumoComGatilhos(
+        {"documento_resumo_mes", "mes", QString::fromLatin1(kResumoMes),
+         QStringLiteral("tipo, status, data_emissao, total, frete, custo_total, tarifa_total"), MoverMes,
+         QStringLiteral(
              "INSERT INTO documento_resumo_mes (mes, quantidade, centavos, lucro) SELECT "
              "substr(d.data_emissao, 1, 7), COUNT(*), SUM(CAST(ROUND(COALESCE(d.total, 0) * 100) AS "
              "INTEGER)), SUM(%1) FROM documento d WHERE %2 GROUP BY 1")
              .arg(QString::fromLatin1(kLucro).arg(QLatin1String("d")),
-                  QString::fromLatin1(kEntraNoMes).arg(QLatin1String("d"))));
+                  QString::fromLatin1(kEntraNoMes).arg(QLatin1String("d")))});
 }
