@@ -106,6 +106,10 @@ struct TConferenciaFundo {
     std::mutex Trava;
     sqlite3* Conn = nullptr;
     std::atomic<bool> Cancelada = false;
+    // A linha de execução da tarefa, guardada quando ela começa: o SQLite chama o tratador de progresso
+    // a cada passo da máquina dele (milhões numa conferência), e procurar a linha a cada vez custava
+    // mais que a própria conferência.
+    QThread* Linha = nullptr;
     std::function<void()> Trabalho;
     std::once_flag Iniciada;
     // Na primeira chamada (o relógio ou quem vai gravar), a tarefa começa.
@@ -294,10 +298,12 @@ void TBanco::ConferirEmFundo() {
             sqlite3_busy_timeout(conn, 5000);
             // Um sqlite3_interrupt antes de o passo começar não vale; este pega esse intervalo
             // (e a saída do programa sem fechar o banco).
+            fundo->Linha = QThread::currentThread();
             sqlite3_progress_handler(
                 conn, 1,
                 [](void* f) -> int {
-                    return static_cast<TConferenciaFundo*>(f)->Cancelada || TarefaInterrompida() ? 1 : 0;
+                    const auto* c = static_cast<TConferenciaFundo*>(f);
+                    return c->Cancelada || c->Linha->isInterruptionRequested() ? 1 : 0;
                 },
                 fundo.get());
             int rc = SQLITE_INTERRUPT;
