@@ -23,6 +23,24 @@ const QString kColunas = QStringLiteral(
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
     "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
     "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
+// As colunas de kColunas, na ordem: as linhas (dezenas de milhares na lista inteira) são lidas pela
+// posição, sem procurar o nome de cada coluna em cada linha.
+enum EColunaACobrar {
+    ccId,
+    ccTipo,
+    ccNumero,
+    ccStatus,
+    ccClienteId,
+    ccCliente,
+    ccTelefone,
+    ccTotal,
+    ccRecebido,
+    ccEntrega,
+    ccValidade,
+    ccAlterado,
+    ccUltimo,
+    ccLembretes
+};
 // Só o que ordena a lista, com "desde" e "falta" pelas regras de TACobrar::Desde e Valor: as poucas
 // primeiras (o card do painel) escolhidas no SQLite, sem montar (cliente, lembretes) as outras.
 const QString kOrdem = QStringLiteral(
@@ -244,32 +262,36 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
         limite > 0 ? colunas + QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')
                    : SqlLista(colunas, pausados);
     banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros, [&](const TConsulta& q) {
+        const auto texto = [&q](EColunaACobrar c) { return ValorParaTexto(q.Celula(c)); };
+        const auto inteiro = [&q](EColunaACobrar c) {
+            return static_cast<int>(ValorParaInteiro(q.Celula(c)));
+        };
         TACobrar a;
-        a.DocumentoId = static_cast<int>(q.Inteiro(QStringLiteral("id")));
-        a.Tipo = q.Texto(QStringLiteral("tipo"));
-        a.Numero = static_cast<int>(q.Inteiro(QStringLiteral("numero")));
+        a.DocumentoId = inteiro(ccId);
+        a.Tipo = texto(ccTipo);
+        a.Numero = inteiro(ccNumero);
         a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
-        a.Status = q.Texto(QStringLiteral("status"));
-        a.ClienteId = static_cast<int>(q.Inteiro(QStringLiteral("cliente_id")));
-        a.Cliente = q.Texto(QStringLiteral("cliente"));
-        a.Telefone = q.Texto(QStringLiteral("telefone"));
-        a.Total = q.Numero(QStringLiteral("total"));
-        a.Recebido = q.Numero(QStringLiteral("recebido"));
+        a.Status = texto(ccStatus);
+        a.ClienteId = inteiro(ccClienteId);
+        a.Cliente = texto(ccCliente);
+        a.Telefone = texto(ccTelefone);
+        a.Total = ValorParaNumero(q.Celula(ccTotal));
+        a.Recebido = ValorParaNumero(q.Celula(ccRecebido));
         a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
-        const QDate alterado = ValorParaData(q.Valor(QStringLiteral("alterado")));
+        const QDate alterado = ValorParaData(q.Celula(ccAlterado));
         if (a.EhOrcamento()) {
-            a.Vencimento = ValorParaData(q.Valor(QStringLiteral("data_validade")));
+            a.Vencimento = ValorParaData(q.Celula(ccValidade));
             a.Desde = alterado;
         } else {
-            a.Vencimento = ValorParaData(q.Valor(QStringLiteral("data_entrega")));
+            a.Vencimento = ValorParaData(q.Celula(ccEntrega));
             if (a.Vencimento.isValid() && a.Vencimento < hoje) a.Desde = a.Vencimento;
             if ((a.Status == StatusPronto || a.Status == StatusEntregue) && alterado.isValid() &&
                 (!a.Desde.isValid() || alterado < a.Desde))
                 a.Desde = alterado;
         }
         a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
-        a.UltimoLembrete = DataHoraDe(q.Texto(QStringLiteral("ultimo")));
-        a.Lembretes = static_cast<int>(q.Inteiro(QStringLiteral("lembretes")));
+        a.UltimoLembrete = DataHoraDe(texto(ccUltimo));
+        a.Lembretes = inteiro(ccLembretes);
         lista.push_back(std::move(a));
     });
     std::stable_sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
