@@ -12,17 +12,25 @@ namespace {
 
 const QString kFormatoHora = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// Os dois lados da lista numa consulta só, cada um levado pelo seu índice: os pedidos com saldo pelo
-// índice parcial dos que têm saldo, os orçamentos enviados pelo de tipo e situação; o resto de cada linha
-// vem pela chave. O último lembrete e a contagem, do índice dos lembretes; o "não lembrar", da chave da
-// pausa. Sem o "id IN", o SQLite preferia varrer o índice da lista inteira de pedidos.
+// Os dois lados da lista numa consulta só, cada um levado pelo seu índice: os pedidos com saldo só pelo
+// índice parcial dos que têm saldo, que tem todas as colunas deles (nenhuma linha de `documento` é
+// visitada; sem o INDEXED BY, o SQLite preferia varrer o índice da lista inteira de pedidos), os
+// orçamentos enviados pelo de tipo e situação e o resto da linha pela chave. O último lembrete e a
+// contagem, do índice dos lembretes; o "não lembrar", da chave da pausa.
 const QString kColunas = QStringLiteral(
     "SELECT d.id, d.tipo, d.numero, d.status, d.cliente_id, c.nome AS cliente, c.telefone, d.total, "
     "COALESCE(d.valor_pago, 0) AS recebido, d.data_entrega, d.data_validade, "
     "COALESCE(d.alterado_em, d.data_emissao) AS alterado, "
     "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
-    "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes "
-    "FROM documento d JOIN cliente c ON c.id = d.cliente_id WHERE ");
+    "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes");
+const QString kJuncaoCliente = QStringLiteral(" JOIN cliente c ON c.id = d.cliente_id");
+
+// "selecao FROM documento d [INDEXED BY indice] juncao WHERE ", para as condições de cada lado.
+QString DeDocumentos(const QString& selecao, const QString& juncao, const QString& indice = {}) {
+    return selecao + QStringLiteral(" FROM documento d") +
+           (indice.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + indice) + juncao +
+           QStringLiteral(" WHERE ");
+}
 // As colunas de kColunas, na ordem: as linhas (dezenas de milhares na lista inteira) são lidas pela
 // posição, sem procurar o nome de cada coluna em cada linha.
 enum EColunaACobrar {
@@ -70,12 +78,13 @@ QString Pausa(bool pausados) {
            QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
 }
 
-// Os dois lados com as colunas dadas (terminadas em WHERE); pausados: só os marcados "não lembrar"
-// (para voltar a lembrar).
-QString SqlLista(const QString& colunas, bool pausados) {
-    return colunas + QStringLiteral("d.id IN (SELECT id FROM documento WHERE tipo = 'P' AND status <> '") +
-           StatusCancelado + QStringLiteral("' AND total > valor_pago)") + RegraPedido() + Pausa(pausados) +
-           QStringLiteral(" UNION ALL ") + colunas + RegraOrcamento() + Pausa(pausados);
+// Os dois lados com a seleção e a junção dadas; pausados: só os marcados "não lembrar" (para voltar a
+// lembrar).
+QString SqlLista(const QString& selecao, const QString& juncao, bool pausados) {
+    return DeDocumentos(selecao, juncao, QStringLiteral("ix_documento_a_receber")) +
+           QStringLiteral("d.tipo = 'P' AND d.status <> '") + StatusCancelado +
+           QStringLiteral("' AND d.total > d.valor_pago") + RegraPedido() + Pausa(pausados) +
+           QStringLiteral(" UNION ALL ") + DeDocumentos(selecao, juncao) + RegraOrcamento() + Pausa(pausados);
 }
 
 // As situações do pedido que só entram em "A receber" com a entrega vencida (as outras, pronto e
@@ -231,7 +240,6 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
     std::vector<TACobrar> lista;
     // Com limite, a mesma ordem no SQL (a espera mais longa é o "desde" mais antigo; sem ele, zero dias).
     const TParametros parametros{DataISO(hoje), LimiteOrcamento(hoje, diasOrcamento)};
-    const QString& colunas = kColunas;
     QStringList ids;
     if (limite > 0) {
         // Primeiro os ids das primeiras, pela mesma ordem, só com o que ordena; depois só elas inteiras.
@@ -245,22 +253,22 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
                 parametros,
                 [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
         };
-        const QString linhas =
-            QStringLiteral("SELECT ") + kOrdem + QStringLiteral(" FROM documento d WHERE ");
+        const QString ordem = QStringLiteral("SELECT ") + kOrdem;
         if (pausados) {
-            ordenar(SqlLista(linhas, true));
+            ordenar(SqlLista(ordem, QString(), true));
         } else {
-            ordenar(linhas + QStringLiteral("d.id IN (") + SqlCandidatos(limite) + QLatin1Char(')'));
+            ordenar(DeDocumentos(ordem, QString()) + QStringLiteral("d.id IN (") + SqlCandidatos(limite) +
+                    QLatin1Char(')'));
             // Menos candidatos que o limite só quando alguma espera não tem data (nenhuma mudança
             // gravada): a lista inteira decide.
-            if (ids.size() < limite) ordenar(SqlLista(linhas, false));
+            if (ids.size() < limite) ordenar(SqlLista(ordem, QString(), false));
         }
         if (ids.isEmpty()) return lista;
     }
     // Com limite, só as escolhidas (os ids são números do próprio banco), direto pela chave.
-    const QString sql =
-        limite > 0 ? colunas + QStringLiteral("d.id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')
-                   : SqlLista(colunas, pausados);
+    const QString sql = limite > 0 ? DeDocumentos(kColunas, kJuncaoCliente) + QStringLiteral("d.id IN (") +
+                                         ids.join(QLatin1Char(',')) + QLatin1Char(')')
+                                   : SqlLista(kColunas, kJuncaoCliente, pausados);
     banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros, [&](const TConsulta& q) {
         const auto texto = [&q](EColunaACobrar c) { return ValorParaTexto(q.Celula(c)); };
         const auto inteiro = [&q](EColunaACobrar c) {

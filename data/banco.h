@@ -111,8 +111,9 @@ public:
     // pedidos da fila de produção, o saldo no resumo e os índices das esperas de "A receber"; 15: as
     // horas das impressoras (o livro e o contador), o plano de manutenção com as sugestões e o que foi
     // feito, as impressões que falharam e o custo delas no pedido; 16: o resumo dos pedidos em andamento
-    // por dia de entrega (no lugar do índice deles do 14); 17: o resumo dos pedidos por mês de emissão
-    static constexpr int VersaoEsquema = 17;
+    // por dia de entrega (no lugar do índice deles do 14); 17: o resumo dos pedidos por mês de emissão;
+    // 18: o índice dos que têm saldo com tudo o que "A receber" mostra do documento
+    static constexpr int VersaoEsquema = 18;
     int Versao();
 
 private:

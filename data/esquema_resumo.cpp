@@ -97,15 +97,17 @@ QString Mover(const char* linha, int sinal) {
 
 void TBanco::CriarResumoDocumentos() {
     // Só os documentos com saldo a receber, com o que a lista de "A receber" filtra e ordena (a entrega e
-    // a última mudança): a lista inteira e os pausados leem dele sem visitar os outros documentos. Depois
-    // da coluna da última mudança; o índice de antes, sem ela, sai para o novo entrar.
+    // a última mudança) e o que ela mostra do documento: a lista inteira e os pausados leem só dele, sem
+    // visitar nenhum documento. O índice de antes, sem as colunas mostradas, sai para o novo entrar.
     if (!ValorParaTexto(
              Escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
                                     "'ix_documento_a_receber'")))
-             .contains(QLatin1String("alterado_em")))
+             .contains(QLatin1String("data_validade")))
         Exec(QStringLiteral("DROP INDEX IF EXISTS ix_documento_a_receber"));
-    Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, "
-                        "valor_pago, data_entrega, alterado_em, data_emissao) WHERE total > valor_pago"));
+    Exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_documento_a_receber ON documento(tipo, status, total, "
+        "valor_pago, data_entrega, alterado_em, data_emissao, numero, cliente_id, data_validade) "
+        "WHERE total > valor_pago"));
     // O resumo de antes do saldo sai inteiro, com os gatilhos, e é refeito com ele.
     if (TabelaExiste(QStringLiteral("documento_resumo")) &&
         !ColunaExiste(QStringLiteral("documento_resumo"), QStringLiteral("saldo_centavos"))) {

@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(s.Orcamentos, t.Orcamentos);
         QCOMPARE(s.ValorOrcamentos, t.ValorOrcamentos);
         const QString plano = PlanoCom(planos, QStringLiteral("lembrete_pausa"));
-        QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_a_receber (tipo=?)")),
+        // Os pedidos saem só do índice dos que têm saldo: o documento da linha não é visitado.
+        QVERIFY2(plano.contains(QStringLiteral("SEARCH d USING COVERING INDEX ix_documento_a_receber (tipo=?)")),
                  qPrintable(plano));
         QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_situacao (tipo=? AND status=?)")),
                  qPrintable(plano));
