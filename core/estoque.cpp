@@ -1,5 +1,6 @@
 #include "core/estoque.h"
 
+#include "core/acerto.h"
 #include "core/custo.h"
 #include "core/formatacao.h"
 #include "core/status_documento.h"
@@ -253,8 +254,7 @@ void AjustarEstoque(TBanco& banco, const TAjusteEstoque& a) {
 
 void AcertarRetiradas(TBanco& banco, int documentoId, const std::vector<TRetirada>& alvo,
                       const QString& origem) {
-    using TChave = std::pair<int, int>; // item, material
-    std::map<TChave, double> tirado;
+    TLancadoPorItem tirado; // (item, material) -> gramas tiradas
     for (TConsulta q = banco.Abrir(QStringLiteral("SELECT item_id, material_id, SUM(gramas) AS g FROM "
                                                   "estoque_movimento WHERE documento_id = :d AND tipo IN "
                                                   "('producao', 'estorno') GROUP BY item_id, material_id"),
@@ -263,29 +263,18 @@ void AcertarRetiradas(TBanco& banco, int documentoId, const std::vector<TRetirad
         tirado[{static_cast<int>(q.Inteiro(QStringLiteral("item_id"))),
                 static_cast<int>(q.Inteiro(QStringLiteral("material_id")))}] = -q.Numero(QStringLiteral("g"));
 
-    std::map<TChave, std::pair<double, QString>> desejado;
-    if (!alvo.empty()) {
-        // Um item pode apontar para um material excluído: ele não tem estoque de onde tirar.
-        std::set<int> materiais;
+    // Um item pode apontar para um material excluído: ele não tem estoque de onde tirar.
+    std::set<int> materiais;
+    std::vector<TLinhaDoAcerto> linhas;
+    if (!alvo.empty())
         for (TConsulta q = banco.Abrir(QStringLiteral("SELECT id FROM material")); !q.Fim(); q.Proximo())
             materiais.insert(static_cast<int>(q.Inteiro(QStringLiteral("id"))));
-        for (const TRetirada& r : alvo) {
-            if (!(r.Gramas > 0) || !materiais.count(r.MaterialId)) continue;
-            auto& d = desejado[{r.ItemId, r.MaterialId}];
-            d.first += r.Gramas;
-            d.second = r.Observacao;
-        }
-    }
-    for (const auto& [chave, d] : desejado) {
-        const auto t = tirado.find(chave);
-        const double diferenca = ArredondarCentavos(d.first - (t == tirado.end() ? 0 : t->second));
-        if (diferenca != 0)
-            Lancar(banco, chave.second, diferenca > 0 ? MovProducao : MovEstorno, -diferenca, d.second,
-                   documentoId, chave.first);
-    }
-    for (const auto& [chave, gramas] : tirado)
-        if (!desejado.count(chave))
-            Lancar(banco, chave.second, MovEstorno, gramas, origem, documentoId, chave.first);
+    for (const TRetirada& r : alvo)
+        linhas.push_back({r.ItemId, r.MaterialId, r.Gramas, r.Observacao});
+    // Tirar é lançar gramas negativas no livro do estoque.
+    for (const TLinhaDoAcerto& d : DiferencasDoAcerto(tirado, linhas, materiais, origem))
+        Lancar(banco, d.RecursoId, d.Quantidade > 0 ? MovProducao : MovEstorno, -d.Quantidade, d.Observacao,
+               documentoId, d.ItemId);
 }
 
 std::map<int, double> RetiradoPeloDocumento(TBanco& banco, int documentoId) {

@@ -1,5 +1,6 @@
 #include "core/horas.h"
 
+#include "core/acerto.h"
 #include "core/custo.h"
 #include "core/estoque.h"
 #include "core/formatacao.h"
@@ -86,8 +87,7 @@ double AjustarHoras(TBanco& banco, const TAjusteHoras& a) {
 
 void AcertarHorasContadas(TBanco& banco, int documentoId, const std::vector<TContagemHoras>& alvo,
                           const QString& origem) {
-    using TChave = std::pair<int, int>; // item, impressora
-    std::map<TChave, double> contado;
+    TLancadoPorItem contado; // (item, impressora) -> horas
     for (TConsulta q = banco.Abrir(QStringLiteral("SELECT item_id, impressora_id, SUM(horas) AS h FROM "
                                                   "impressora_hora WHERE documento_id = :d AND tipo IN "
                                                   "('producao', 'estorno') GROUP BY item_id, impressora_id"),
@@ -97,29 +97,17 @@ void AcertarHorasContadas(TBanco& banco, int documentoId, const std::vector<TCon
                  static_cast<int>(q.Inteiro(QStringLiteral("impressora_id")))}] =
             q.Numero(QStringLiteral("h"));
 
-    std::map<TChave, std::pair<double, QString>> desejado;
-    if (!alvo.empty()) {
-        // Um item pode apontar para uma impressora excluída: ela não tem contador.
-        std::set<int> impressoras;
+    // Um item pode apontar para uma impressora excluída: ela não tem contador.
+    std::set<int> impressoras;
+    std::vector<TLinhaDoAcerto> linhas;
+    if (!alvo.empty())
         for (TConsulta q = banco.Abrir(QStringLiteral("SELECT id FROM impressora")); !q.Fim(); q.Proximo())
             impressoras.insert(static_cast<int>(q.Inteiro(QStringLiteral("id"))));
-        for (const TContagemHoras& c : alvo) {
-            if (!(c.Horas > 0) || !impressoras.count(c.ImpressoraId)) continue;
-            auto& d = desejado[{c.ItemId, c.ImpressoraId}];
-            d.first += c.Horas;
-            d.second = c.Observacao;
-        }
-    }
-    for (const auto& [chave, d] : desejado) {
-        const auto c = contado.find(chave);
-        const double diferenca = ArredondarCentavos(d.first - (c == contado.end() ? 0 : c->second));
-        if (diferenca != 0)
-            LancarHoras(banco, chave.second, diferenca > 0 ? HoraProducao : HoraEstorno, diferenca, d.second,
-                        documentoId, chave.first);
-    }
-    for (const auto& [chave, horas] : contado)
-        if (!desejado.count(chave))
-            LancarHoras(banco, chave.second, HoraEstorno, -horas, origem, documentoId, chave.first);
+    for (const TContagemHoras& c : alvo)
+        linhas.push_back({c.ItemId, c.ImpressoraId, c.Horas, c.Observacao});
+    for (const TLinhaDoAcerto& d : DiferencasDoAcerto(contado, linhas, impressoras, origem))
+        LancarHoras(banco, d.RecursoId, d.Quantidade > 0 ? HoraProducao : HoraEstorno, d.Quantidade,
+                    d.Observacao, documentoId, d.ItemId);
 }
 
 std::map<int, double> HorasContadasPeloDocumento(TBanco& banco, int documentoId) {
