@@ -32,11 +32,12 @@ TDlgFalha::TDlgFalha(int documentoId, int itemId, QWidget* pai) : TDlgBase(pai) 
     EdDetalhe = CriarEdit(FCorpo, 28, 168, 564, QStringLiteral("O que houve"));
     EdDetalhe->setPlaceholderText(QStringLiteral("Opcional: a placa, a camada, o que mudar da próxima vez"));
 
-    TCard* previa = CriarCard(FCorpo, 28, 246, 564, 74);
+    TCard* previa = CriarCard(FCorpo, 28, 246, 564, 84);
     previa->DefinirCorFundo(CorPerigoSuave);
     previa->DefinirCorBorda(CorNenhuma);
     LbCusto = CriarRotulo(previa, 18, 12, QString(), 11, CorPerigo, true);
-    LbEfeitos = CriarRotulo(previa, 18, 42, QString(), 9, CorTextoSuave, false);
+    // Duas linhas: com nomes longos de material e de impressora, a segunda parte desce em vez de sumir.
+    LbEfeitos = CriarNota(previa, 18, 40, 528, 36, QString(), CorTextoSuave);
 
     connect(CbItem, &QComboBox::currentIndexChanged, this, &TDlgFalha::AoMudarItem);
     for (TEditModerno* e : {EdGramas, EdHoras})
@@ -58,6 +59,11 @@ const TItemDoc* TDlgFalha::ItemEscolhido() const {
 void TDlgFalha::AoMudarItem() {
     // De começo, uma peça inteira perdida.
     const TItemDoc* i = ItemEscolhido();
+    // O nome da impressora do item, lido uma vez: a prévia o repete a cada tecla.
+    TImpressoraInfo impressora;
+    FImpressora = i && i->ImpressoraId > 0 && CarregarImpressora(*Banco, i->ImpressoraId, impressora)
+                      ? impressora.Nome
+                      : QString();
     EdGramas->DefinirValor(i ? i->P.PesoG : 0);
     EdHoras->DefinirValor(i ? i->P.TempoH : 0);
     AtualizarPrevia();
@@ -79,11 +85,11 @@ void TDlgFalha::AtualizarPrevia() {
             .arg(FormatarMoeda(c.Material), FormatarMoeda(c.Energia), FormatarMoeda(c.Maquina))};
     if (g > 0 && i->MaterialId > 0)
         efeitos << QStringLiteral("%1 \u2212%2").arg(i->MaterialNome, FormatarPeso(g));
-    if (h > 0 && i->ImpressoraId > 0) {
-        TImpressoraInfo imp;
-        if (CarregarImpressora(*Banco, i->ImpressoraId, imp))
-            efeitos << QStringLiteral("%1 +%2").arg(imp.Nome, FormatarHoras(h));
-    }
+    if (h > 0 && !FImpressora.isEmpty())
+        efeitos << QStringLiteral("%1 +%2").arg(FImpressora, FormatarHoras(h));
+    // Cada parte numa linha só: a quebra fica entre elas.
+    for (QString& e : efeitos)
+        e.replace(QLatin1Char(' '), QChar(0x00A0));
     LbEfeitos->setText(efeitos.join(QStringLiteral("  \u00B7  ")));
 }
 

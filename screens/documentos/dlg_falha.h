@@ -39,4 +39,5 @@ private:
     void AtualizarPrevia();
 
     TDocumento FDoc;
+    QString FImpressora; // o nome da impressora do item escolhido (vazio: sem impressora)
 };

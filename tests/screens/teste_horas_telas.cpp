@@ -86,6 +86,9 @@ private slots:
             QCOMPARE(f.EdGramas->Valor(), 100.0);
             QCOMPARE(f.EdHoras->Valor(), 2.0);
             QCOMPARE(f.LbCusto->text(), QStringLiteral("Custo da falha: R$ 11,00"));
+            // O que sai de onde, cada parte inteira numa linha: o material e as horas na impressora do item.
+            QCOMPARE(f.LbEfeitos->text().section(QStringLiteral("  \u00B7  "), 2),
+                     QStringLiteral("Impressora 1 +2h").replace(QLatin1Char(' '), QChar(0x00A0)));
             Digitar(f.EdGramas, QStringLiteral("-5"));
             QCOMPARE(TentarSalvar(f, loja.Sistema),
                      QStringLiteral("Os gramas perdidos não podem ser negativos."));
