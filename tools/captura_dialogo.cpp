@@ -207,6 +207,9 @@ int CapturarDialogo(const QString& chave, const QString& arquivo) {
     return GravarCaptura(dlg.get(), arquivo);
 }
 
+namespace {
+
+// O que a janela mostra, como imagem.
 QPixmap PixelsDaJanela(QWidget* janela) {
     // Na plataforma offscreen (as capturas da documentação e das medidas) a tela é só a memória das
     // janelas: os pixels já pintados saem como estão, sem pintar a janela inteira de novo. Numa tela de
@@ -217,6 +220,8 @@ QPixmap PixelsDaJanela(QWidget* janela) {
         return janela->screen()->grabWindow(janela->winId());
     return janela->grab();
 }
+
+} // namespace
 
 int GravarCaptura(QWidget* janela, const QString& arquivo) {
     const char* formato = arquivo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 
 class QWidget;
@@ -27,5 +26,3 @@ bool EhChaveAba(const QString& chave);
 // A imagem da janela no arquivo: PNG, ou BMP sem compressão quando o nome termina em ".bmp" (quem
 // mede a partida não quer medir o zlib). Saída: 0 gravou, 1 não (a razão vai para o stderr).
 int GravarCaptura(QWidget* janela, const QString& arquivo);
-// O que a janela mostra, como imagem (na plataforma offscreen, os pixels que ela já pintou).
-QPixmap PixelsDaJanela(QWidget* janela);
