@@ -343,16 +343,13 @@ void TBanco::ConferirEmFundo() {
                 if (TBanco::AoAcharDanificado) TBanco::AoAcharDanificado(mensagem);
             });
     };
-    // O relógio é da linha da interface; o banco aberto em outra (a partida) pede a ela que o ligue.
-    const auto ligarRelogio = [fraco] {
+    // O relógio é da linha da interface (o banco pode abrir em outra, na partida): ela o liga quando
+    // chega a vez dele na fila de eventos, como o relógio correria de qualquer jeito.
+    PostarNaInterface([fraco] {
         QTimer::singleShot(AtrasoConferenciaEmFundoMs, QCoreApplication::instance(), [fraco] {
             if (const std::shared_ptr<TConferenciaFundo> f = fraco.lock()) f->Iniciar();
         });
-    };
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        ligarRelogio();
-    else
-        PostarNaInterface(ligarRelogio);
+    });
 }
 
 void TBanco::AguardarConferencia() {
