@@ -141,6 +141,15 @@ std::vector<TTarefaDaImpressora> PlanoDaImpressora(TBanco& banco, int impressora
     return LerPlano(banco, QStringLiteral("t.impressora_id = :i"), {impressoraId});
 }
 
+std::map<int, TSituacaoTarefa> PiorSituacaoPorImpressora(TBanco& banco) {
+    std::map<int, TSituacaoTarefa> pior;
+    for (const TTarefaDaImpressora& t : LerPlano(banco, QStringLiteral("1 = 1"), {})) {
+        TSituacaoTarefa& s = pior.try_emplace(t.Tarefa.ImpressoraId, TSituacaoTarefa::stEmDia).first->second;
+        s = std::max(s, t.Situacao());
+    }
+    return pior;
+}
+
 std::vector<TTarefaDaImpressora> TarefasDeManutencao(TBanco& banco, bool soDevidas) {
     std::vector<TTarefaDaImpressora> lista = LerPlano(banco, QStringLiteral("i.ativo = 1"), {});
     if (soDevidas)

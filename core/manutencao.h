@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ bool CarregarTarefa(TBanco& banco, int id, TTarefaManutencao& t);
 
 // As tarefas da impressora, na ordem do plano.
 std::vector<TTarefaDaImpressora> PlanoDaImpressora(TBanco& banco, int impressoraId);
+// A pior situação das tarefas de cada impressora (ativa ou não), numa leitura só: impressora ->
+// situação. Impressora sem tarefa fica de fora (em dia).
+std::map<int, TSituacaoTarefa> PiorSituacaoPorImpressora(TBanco& banco);
 // As das impressoras ativas (só as vencendo e vencidas, com `soDevidas`), as vencidas primeiro, depois
 // pelo que falta.
 std::vector<TTarefaDaImpressora> TarefasDeManutencao(TBanco& banco, bool soDevidas);

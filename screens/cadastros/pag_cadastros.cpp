@@ -257,12 +257,11 @@ void TPagImpressoras::DefinirColunas() {
 
 void TPagImpressoras::Carregar(const QString& filtro) {
     const double custoKwh = Banco->Config().CustoKwh;
+    const std::map<int, TSituacaoTarefa> situacoes = PiorSituacaoPorImpressora(*Banco);
     FGrade->Limpar();
     for (const TImpressoraInfo& i : BuscarImpressoras(*Banco, filtro)) {
-        // A pior situação das tarefas dela.
-        TSituacaoTarefa pior = TSituacaoTarefa::stEmDia;
-        for (const TTarefaDaImpressora& t : PlanoDaImpressora(*Banco, i.Id))
-            pior = std::max(pior, t.Situacao());
+        const auto s = situacoes.find(i.Id);
+        const TSituacaoTarefa pior = s == situacoes.end() ? TSituacaoTarefa::stEmDia : s->second;
         FGrade->AddLinha(i.Id,
                          {i.Nome, i.Modelo, QString(FormatarNumero(i.PotenciaW, 0) + QStringLiteral(" W")),
                           i.Valor, QString(FormatarNumero(i.Horas, 0) + QStringLiteral(" h")),
