@@ -1,4 +1,5 @@
 #include "platform/memoria.h"
+#include "platform/relogio.h"
 #include "screens/partida.h"
 #include "tools/captura.h"
 #include "tools/galeria.h"
@@ -11,6 +12,7 @@
 // Só decide o modo: galeria de controles, captura da janela (as ferramentas, em tools/) ou a
 // partida normal.
 int main(int argc, char* argv[]) {
+    FixarFusoDoProcesso(); // antes da linha de execução das fontes
     AjustarAlocador();
     // A configuração de fontes é lida enquanto o QApplication é criado, e vale antes da primeira fonte.
     TFontesDoProcesso fontes;

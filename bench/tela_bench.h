@@ -5,6 +5,7 @@
 #include "core/demonstracao.h"
 #include "data/banco.h"
 #include "platform/memoria.h"
+#include "platform/relogio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,7 @@ public:
 private:
     static void Preparar(const QTemporaryDir& pasta) {
         AjustarAlocador(); // como o programa
+        FixarFusoDoProcesso();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("LOCALAPPDATA", pasta.path().toUtf8());
     }

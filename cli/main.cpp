@@ -3,6 +3,7 @@
 #include "cli/comandos.h"
 #include "core/formatacao.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -151,6 +152,7 @@ TBanco& TContextoCli::AbrirBanco(bool preparar) {
 TContextoCli::~TContextoCli() = default;
 
 int main(int argc, char** argv) {
+    FixarFusoDoProcesso();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Filavanto"));
     QStringList args = QCoreApplication::arguments().mid(1);

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <cstdlib> // define __GLIBC__ quando é o glibc
+#include <ctime>
+
 namespace {
 
 QMutex& Trava() {
@@ -58,4 +61,12 @@ void DefinirRelogio(std::function<QDateTime()> fonte) {
 bool RelogioFixado() {
     QMutexLocker bloqueio(&Trava());
     return static_cast<bool>(Fonte());
+}
+
+void FixarFusoDoProcesso() {
+#if defined(__GLIBC__)
+    if (qEnvironmentVariableIsSet("TZ")) return;
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    tzset();
+#endif
 }
