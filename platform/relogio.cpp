@@ -3,10 +3,9 @@
 #include <QElapsedTimer>
 #include <QMutex>
 
-#include <memory>
-
 #include <cstdlib> // define __GLIBC__ quando é o glibc
 #include <ctime>
+#include <memory>
 
 namespace {
 

@@ -19,5 +19,6 @@ bool RelogioFixado();
 // Sem TZ no ambiente, o glibc confere o arquivo do fuso (/etc/localtime, um stat) a cada conversão para
 // a hora local, e a fila de produção monta milhares de horários por recarga. Sem TZ, define-o como o
 // mesmo arquivo (":/etc/localtime", que o glibc e o Qt leem como o fuso padrão), conferido uma vez só.
-// Um TZ já definido, mesmo vazio, fica como está. Chame no começo do main, antes de qualquer linha de execução.
+// Um TZ já definido, mesmo vazio, fica como está. Chame no começo do main, antes de qualquer linha de
+// execução.
 void FixarFusoDoProcesso();

@@ -19,17 +19,15 @@ class TTesteFuso : public QObject {
         tzset();
     }
 
-    static qint64 InstanteLocal() {
-        return QDateTime(QDate(2027, 1, 15), QTime(10, 30)).toMSecsSinceEpoch();
-    }
+    static qint64 InstanteLocal() { return QDateTime(QDate(2027, 1, 15), QTime(10, 30)).toMSecsSinceEpoch(); }
 
 private slots:
     void ambiente_data() {
         QTest::addColumn<std::optional<QByteArray>>("antes");
         QTest::addColumn<QByteArray>("depois");
         QTest::newRow("sem TZ") << std::optional<QByteArray>() << QByteArray(":/etc/localtime");
-        QTest::newRow("TZ escolhido") << std::optional<QByteArray>("America/Sao_Paulo")
-                                      << QByteArray("America/Sao_Paulo");
+        QTest::newRow("TZ escolhido")
+            << std::optional<QByteArray>("America/Sao_Paulo") << QByteArray("America/Sao_Paulo");
         // Vazio é UTC para o glibc: uma escolha, não a falta dela.
         QTest::newRow("TZ vazio") << std::optional<QByteArray>(QByteArray()) << QByteArray();
     }
