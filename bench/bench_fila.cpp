@@ -5,6 +5,7 @@
 #include "core/agenda.h"
 #include "core/fila.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -68,4 +69,10 @@ BENCHMARK(BM_MontarFilaDoBanco)->ArgName("relida")->Arg(0)->Arg(1)->Unit(benchma
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    FixarFusoDoProcesso(); // como o programa: as horas da agenda são locais
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
