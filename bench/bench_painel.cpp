@@ -8,9 +8,11 @@
 #include "bench/tela_bench.h"
 #include "core/canais.h"
 #include "core/catalogo.h"
+#include "core/cobrar.h"
 #include "core/demonstracao.h"
 #include "core/documento.h"
 #include "data/banco.h"
+#include "platform/relogio.h"
 #include "screens/frm_principal.h"
 #include "screens/precificacao/pag_calculadora.h"
 #include "screens/precificacao/painel_parametros.h"
@@ -191,6 +193,16 @@ void BM_PrecoPorCanal(benchmark::State& estado) {
     estado.counters["canais"] = static_cast<double>(tabelas.size());
 }
 BENCHMARK(BM_PrecoPorCanal)->Unit(benchmark::kMicrosecond);
+
+// A lista inteira de "A receber e a responder" lida do banco, sem a grade: a parte da página que
+// depende do tamanho do arquivo.
+void BM_ListarACobrar(benchmark::State& estado) {
+    size_t linhas = 0;
+    for (auto _ : estado)
+        linhas = ListarACobrar(*Banco, Hoje(), CarregarConfigLembrete(*Banco).DiasOrcamento).size();
+    estado.counters["linhas"] = static_cast<double>(linhas);
+}
+BENCHMARK(BM_ListarACobrar)->Unit(benchmark::kMillisecond);
 
 // Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
 // menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim. As duas

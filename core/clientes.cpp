@@ -126,6 +126,19 @@ QString NomeDoCliente(TBanco& banco, int id) {
     return ValorParaTexto(banco.Escalar(QStringLiteral("SELECT nome FROM cliente WHERE id = :id"), {id}));
 }
 
+std::unordered_map<int, TContatoCliente> ContatosDosClientes(TBanco& banco, const std::vector<int>& ids) {
+    std::unordered_map<int, TContatoCliente> contatos;
+    if (ids.empty()) return contatos;
+    banco.Percorrer(
+        QStringLiteral("SELECT c.id, c.nome, c.telefone FROM json_each(:ids) j CROSS JOIN cliente c "
+                       "ON c.id = j.value"),
+        {IdsEmJson(ids)}, [&contatos](const TConsulta& q) {
+            contatos[static_cast<int>(ValorParaInteiro(q.Celula(0)))] = {ValorParaTexto(q.Celula(1)),
+                                                                         ValorParaTexto(q.Celula(2))};
+        });
+    return contatos;
+}
+
 int64_t DocumentosDoCliente(TBanco& banco, int id) {
     return ValorParaInteiro(
         banco.Escalar(QStringLiteral("SELECT COUNT(*) FROM documento WHERE cliente_id = :id"), {id}));

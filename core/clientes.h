@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class TBanco;
@@ -54,6 +55,13 @@ struct TClienteAchado {
 std::vector<TClienteAchado> ProcurarClientes(TBanco& banco, const QString& texto, int limite);
 // O nome do cliente; vazio quando não existe.
 QString NomeDoCliente(TBanco& banco, int id);
+// O nome e o telefone dos clientes de `ids` (repetidos ou não, em qualquer ordem), numa consulta só: as
+// listas de milhares de documentos, sem uma busca na tabela por linha. Um id sem cliente fica de fora.
+struct TContatoCliente {
+    QString Nome;
+    QString Telefone;
+};
+std::unordered_map<int, TContatoCliente> ContatosDosClientes(TBanco& banco, const std::vector<int>& ids);
 
 // A lista de clientes com os pedidos (não cancelados) e o total comprado, em ordem de nome. `filtro`
 // procura no nome, telefone, documento e cidade ("%" e "_" digitados valem como curingas); o CPF/CNPJ

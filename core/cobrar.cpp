@@ -1,5 +1,6 @@
 #include "core/cobrar.h"
 
+#include "core/clientes.h"
 #include "core/custo.h"
 #include "core/formatacao.h"
 #include "core/status_documento.h"
@@ -7,6 +8,7 @@
 #include "data/conversao.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -15,20 +17,17 @@ const QString kFormatoHora = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // Os dois lados da lista numa consulta só, cada um levado pelo seu índice: os pedidos com saldo só pelo
 // índice parcial dos que têm saldo, que tem todas as colunas deles (nenhuma linha de `documento` é
 // visitada; sem o INDEXED BY, o SQLite preferia varrer o índice da lista inteira de pedidos), os
-// orçamentos enviados pelo de tipo e situação e o resto da linha pela chave. O último lembrete e a
-// contagem, do índice dos lembretes; o "não lembrar", da chave da pausa.
+// orçamentos enviados pelo de tipo e situação e o resto da linha pela chave. O cliente e os lembretes vêm
+// depois, numa consulta cada, para todas as linhas (ver CompletarLinhas): buscados linha a linha, ao
+// acaso, eram mais da metade do tempo da lista inteira de um banco de anos.
 const QString kColunas = QStringLiteral(
-    "SELECT d.id, d.tipo, d.numero, d.status, d.cliente_id, c.nome AS cliente, c.telefone, d.total, "
-    "COALESCE(d.valor_pago, 0) AS recebido, d.data_entrega, d.data_validade, "
-    "COALESCE(d.alterado_em, d.data_emissao) AS alterado, "
-    "(SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) AS ultimo, "
-    "(SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = d.id) AS lembretes");
-const QString kJuncaoCliente = QStringLiteral(" JOIN cliente c ON c.id = d.cliente_id");
+    "SELECT d.id, d.tipo, d.numero, d.status, d.cliente_id, d.total, COALESCE(d.valor_pago, 0) AS recebido, "
+    "d.data_entrega, d.data_validade, COALESCE(d.alterado_em, d.data_emissao) AS alterado");
 
-// "selecao FROM documento d [INDEXED BY indice] juncao WHERE ", para as condições de cada lado.
-QString DeDocumentos(const QString& selecao, const QString& juncao, const QString& indice = {}) {
+// "selecao FROM documento d [INDEXED BY indice] WHERE ", para as condições de cada lado.
+QString DeDocumentos(const QString& selecao, const QString& indice = {}) {
     return selecao + QStringLiteral(" FROM documento d") +
-           (indice.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + indice) + juncao +
+           (indice.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + indice) +
            QStringLiteral(" WHERE ");
 }
 // As colunas de kColunas, na ordem: as linhas (dezenas de milhares na lista inteira) são lidas pela
@@ -39,15 +38,11 @@ enum EColunaACobrar {
     ccNumero,
     ccStatus,
     ccClienteId,
-    ccCliente,
-    ccTelefone,
     ccTotal,
     ccRecebido,
     ccEntrega,
     ccValidade,
-    ccAlterado,
-    ccUltimo,
-    ccLembretes
+    ccAlterado
 };
 // Só o que ordena a lista, com "desde" e "falta" pelas regras de TACobrar::Desde e Valor: as poucas
 // primeiras (o card do painel) escolhidas no SQLite, sem montar (cliente, lembretes) as outras.
@@ -73,18 +68,19 @@ QString RegraOrcamento() {
            StatusEnviado + QStringLiteral("') AND COALESCE(d.alterado_em, d.data_emissao) < :limite");
 }
 
+// Os marcados "não lembrar" numa lista que o SQLite monta uma vez, não uma busca na pausa por linha (a
+// chave da pausa nunca é nula: NOT IN diz o mesmo que NOT EXISTS).
 QString Pausa(bool pausados) {
-    return QStringLiteral(" AND ") + (pausados ? QString() : QStringLiteral("NOT ")) +
-           QStringLiteral("EXISTS (SELECT 1 FROM lembrete_pausa p WHERE p.documento_id = d.id)");
+    return QStringLiteral(" AND d.id ") + (pausados ? QString() : QStringLiteral("NOT ")) +
+           QStringLiteral("IN (SELECT documento_id FROM lembrete_pausa)");
 }
 
-// Os dois lados com a seleção e a junção dadas; pausados: só os marcados "não lembrar" (para voltar a
-// lembrar).
-QString SqlLista(const QString& selecao, const QString& juncao, bool pausados) {
-    return DeDocumentos(selecao, juncao, QStringLiteral("ix_documento_a_receber")) +
+// Os dois lados com a seleção dada; pausados: só os marcados "não lembrar" (para voltar a lembrar).
+QString SqlLista(const QString& selecao, bool pausados) {
+    return DeDocumentos(selecao, QStringLiteral("ix_documento_a_receber")) +
            QStringLiteral("d.tipo = 'P' AND d.status <> '") + StatusCancelado +
            QStringLiteral("' AND d.total > d.valor_pago") + RegraPedido() + Pausa(pausados) +
-           QStringLiteral(" UNION ALL ") + DeDocumentos(selecao, juncao) + RegraOrcamento() + Pausa(pausados);
+           QStringLiteral(" UNION ALL ") + DeDocumentos(selecao) + RegraOrcamento() + Pausa(pausados);
 }
 
 // As situações do pedido que só entram em "A receber" com a entrega vencida (as outras, pronto e
@@ -169,6 +165,43 @@ QDateTime DataHoraDe(const QString& texto) {
     return h.isValid() ? QDateTime(d, h) : QDateTime();
 }
 
+// O cliente (nome e telefone) e os lembretes (o último e quantos) de cada linha, numa consulta cada
+// para a lista inteira, pela ordem da chave. A linha cujo cliente não existe sai, como sairia de uma
+// junção com a tabela de clientes.
+void CompletarLinhas(TBanco& banco, std::vector<TACobrar>& lista) {
+    if (lista.empty()) return;
+    std::vector<int> clientes, documentos;
+    clientes.reserve(lista.size());
+    documentos.reserve(lista.size());
+    for (const TACobrar& a : lista) {
+        clientes.push_back(a.ClienteId);
+        documentos.push_back(a.DocumentoId);
+    }
+    const auto contatos = ContatosDosClientes(banco, clientes);
+    struct TLembretes {
+        QString Ultimo; // kFormatoHora: a ordem do texto é a das horas
+        int Quantos = 0;
+    };
+    std::unordered_map<int, TLembretes> lembretes;
+    banco.Percorrer(QStringLiteral("SELECT l.documento_id, l.enviado_em FROM json_each(:ids) j CROSS JOIN "
+                                   "lembrete l ON l.documento_id = j.value"),
+                    {IdsEmJson(std::move(documentos))}, [&lembretes](const TConsulta& q) {
+                        TLembretes& l = lembretes[static_cast<int>(ValorParaInteiro(q.Celula(0)))];
+                        const QString enviado = ValorParaTexto(q.Celula(1));
+                        if (l.Quantos++ == 0 || enviado > l.Ultimo) l.Ultimo = enviado;
+                    });
+    std::erase_if(lista, [&contatos](const TACobrar& a) { return !contatos.contains(a.ClienteId); });
+    for (TACobrar& a : lista) {
+        const TContatoCliente& c = contatos.at(a.ClienteId);
+        a.Cliente = c.Nome;
+        a.Telefone = c.Telefone;
+        if (const auto l = lembretes.find(a.DocumentoId); l != lembretes.end()) {
+            a.UltimoLembrete = DataHoraDe(l->second.Ultimo);
+            a.Lembretes = l->second.Quantos;
+        }
+    }
+}
+
 } // namespace
 
 const QString& ModeloSaldoPadrao() {
@@ -249,26 +282,26 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
             ids.clear();
             banco.Percorrer(
                 QStringLiteral("SELECT id FROM (") + origem +
-                    QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC LIMIT %1").arg(limite),
+                    QStringLiteral(") ORDER BY desde IS NULL, desde, falta DESC, id LIMIT %1").arg(limite),
                 parametros,
                 [&ids](const TConsulta& q) { ids << QString::number(ValorParaInteiro(q.Celula(0))); });
         };
         const QString ordem = QStringLiteral("SELECT ") + kOrdem;
         if (pausados) {
-            ordenar(SqlLista(ordem, QString(), true));
+            ordenar(SqlLista(ordem, true));
         } else {
-            ordenar(DeDocumentos(ordem, QString()) + QStringLiteral("d.id IN (") + SqlCandidatos(limite) +
+            ordenar(DeDocumentos(ordem) + QStringLiteral("d.id IN (") + SqlCandidatos(limite) +
                     QLatin1Char(')'));
             // Menos candidatos que o limite só quando alguma espera não tem data (nenhuma mudança
             // gravada): a lista inteira decide.
-            if (ids.size() < limite) ordenar(SqlLista(ordem, QString(), false));
+            if (ids.size() < limite) ordenar(SqlLista(ordem, false));
         }
         if (ids.isEmpty()) return lista;
     }
     // Com limite, só as escolhidas (os ids são números do próprio banco), direto pela chave.
-    const QString sql = limite > 0 ? DeDocumentos(kColunas, kJuncaoCliente) + QStringLiteral("d.id IN (") +
+    const QString sql = limite > 0 ? DeDocumentos(kColunas) + QStringLiteral("d.id IN (") +
                                          ids.join(QLatin1Char(',')) + QLatin1Char(')')
-                                   : SqlLista(kColunas, kJuncaoCliente, pausados);
+                                   : SqlLista(kColunas, pausados);
     banco.Percorrer(sql, limite > 0 ? TParametros{} : parametros, [&](const TConsulta& q) {
         const auto texto = [&q](EColunaACobrar c) { return ValorParaTexto(q.Celula(c)); };
         const auto inteiro = [&q](EColunaACobrar c) {
@@ -281,8 +314,6 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
         a.Codigo = FormatarCodigo(a.Tipo, a.Numero);
         a.Status = texto(ccStatus);
         a.ClienteId = inteiro(ccClienteId);
-        a.Cliente = texto(ccCliente);
-        a.Telefone = texto(ccTelefone);
         a.Total = ValorParaNumero(q.Celula(ccTotal));
         a.Recebido = ValorParaNumero(q.Celula(ccRecebido));
         a.Valor = std::max(0.0, ArredondarCentavos(a.Total - a.Recebido));
@@ -298,13 +329,15 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
                 a.Desde = alterado;
         }
         a.Dias = a.Desde.isValid() ? std::max<qint64>(0, a.Desde.daysTo(hoje)) : 0;
-        a.UltimoLembrete = DataHoraDe(texto(ccUltimo));
-        a.Lembretes = inteiro(ccLembretes);
         lista.push_back(std::move(a));
     });
-    std::stable_sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
+    CompletarLinhas(banco, lista);
+    std::sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
         if (x.Dias != y.Dias) return x.Dias > y.Dias;
-        return x.Valor > y.Valor;
+        if (x.Valor != y.Valor) return x.Valor > y.Valor;
+        // No empate, o documento mais antigo: a mesma ordem nos dois caminhos (a lista inteira chega na
+        // ordem do índice; as primeiras, na da chave), e o card do painel é o começo da página.
+        return x.DocumentoId < y.DocumentoId;
     });
     if (limite > 0 && lista.size() > static_cast<size_t>(limite)) lista.resize(static_cast<size_t>(limite));
     return lista;

@@ -49,10 +49,11 @@ struct TACobrar {
     bool EhOrcamento() const;
 };
 
-// A lista, a espera mais longa primeiro (depois o maior valor). O pedido espera desde a entrega vencida
-// ou, pronto ou entregue, desde a última mudança (vale a mais antiga); o orçamento, desde a última
-// mudança. Não entram os cancelados, os quitados (a meio centavo) nem os marcados "não lembrar".
-// limite 0: todos. pausados: só os marcados "não lembrar" (que seriam da lista), para voltar a lembrar.
+// A lista, a espera mais longa primeiro (depois o maior valor e, no empate, o documento mais antigo). O
+// pedido espera desde a entrega vencida ou, pronto ou entregue, desde a última mudança (vale a mais antiga);
+// o orçamento, desde a última mudança. Não entram os cancelados, os quitados (a meio centavo) nem os marcados
+// "não lembrar". limite 0: todos. pausados: só os marcados "não lembrar" (que seriam da lista), para voltar a
+// lembrar.
 std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento, int limite = 0,
                                     bool pausados = false);
 // Quantos a lista tem (o número do menu), sem montar as linhas.

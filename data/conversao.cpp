@@ -143,3 +143,17 @@ QDate ValorParaData(const TValor& v) {
     }
     return LerDataCurta(t);
 }
+
+QString IdsEmJson(std::vector<int> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QString json;
+    json.reserve(static_cast<qsizetype>(ids.size()) * 7 + 2);
+    json += QLatin1Char('[');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) json += QLatin1Char(',');
+        json += QString::number(ids[i]);
+    }
+    json += QLatin1Char(']');
+    return json;
+}

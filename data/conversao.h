@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // Leitura de números e datas como o usuário os digita (pt-BR) e dos valores guardados no banco.
 // Fica na camada de dados porque o próprio banco converte o que lê com elas.
@@ -23,3 +24,8 @@ QDate ValorParaData(const TValor& v);
 // Arredonda para o inteiro mais próximo, o meio exato para o par (2,5 -> 2; 3,5 -> 4).
 int64_t ArredondarPar(double x);
 int ArredondarInteiro(double x); // ArredondarPar preso à faixa de int (campos de dias, parcelas)
+
+// Os ids em ordem e sem repetir, como um vetor JSON ("[3,8,21]"), para um parâmetro lido por
+// `json_each(:ids)`: uma lista de milhares de linhas busca o que falta dela numa consulta só, na ordem
+// da chave (cada busca perto da anterior), e não uma busca ao acaso por linha.
+QString IdsEmJson(std::vector<int> ids);

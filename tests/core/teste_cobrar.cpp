@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 const QDate kHoje(2026, 6, 15);
@@ -148,11 +151,18 @@ private slots:
         QCOMPARE(s.ValorOrcamentos, t.ValorOrcamentos);
         const QString plano = PlanoCom(planos, QStringLiteral("lembrete_pausa"));
         // Os pedidos saem só do índice dos que têm saldo: o documento da linha não é visitado.
-        QVERIFY2(plano.contains(QStringLiteral("SEARCH d USING COVERING INDEX ix_documento_a_receber (tipo=?)")),
-                 qPrintable(plano));
+        QVERIFY2(
+            plano.contains(QStringLiteral("SEARCH d USING COVERING INDEX ix_documento_a_receber (tipo=?)")),
+            qPrintable(plano));
         QVERIFY2(plano.contains(QStringLiteral("COVERING INDEX ix_documento_situacao (tipo=? AND status=?)")),
                  qPrintable(plano));
-        QVERIFY2(plano.contains(QStringLiteral("ix_lembrete_documento")), qPrintable(plano));
+        // O cliente e os lembretes de todas as linhas numa consulta cada, pela chave de cada um.
+        const QString clientes = PlanoCom(planos, QStringLiteral("CROSS JOIN cliente c"));
+        QVERIFY2(clientes.contains(QStringLiteral("SEARCH c USING INTEGER PRIMARY KEY")),
+                 qPrintable(clientes));
+        const QString lembretes = PlanoCom(planos, QStringLiteral("CROSS JOIN lembrete l"));
+        QVERIFY2(lembretes.contains(QStringLiteral("SEARCH l USING COVERING INDEX ix_lembrete_documento")),
+                 qPrintable(lembretes));
         // A contagem do menu: os prontos e entregues do resumo, os vencidos em andamento do resumo por dia
         // de entrega, sem ler os documentos; perguntada de novo sem mudança no banco, nem isso.
         RegistrarLembrete(*Banco, pronto, QDateTime(kHoje, QTime(9, 0)), QStringLiteral("c"));
@@ -178,7 +188,8 @@ private slots:
     // inteira, e os totais do resumo são os da lista, também depois de pagamentos e mudanças de situação.
     void esperas_e_totais_sobre_muitos() {
         TBancoTeste b;
-        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome) VALUES ('Caio')"));
+        Banco->Exec(QStringLiteral("INSERT INTO cliente (nome, telefone) VALUES ('Caio', NULL), ('Dora', "
+                                   "'(11) 91234-5678'), ('Élio', '(21) 3333-4444'), ('Fábia', '')"));
         QRandomGenerator sorte(20260615);
         const QStringList situacoes = StatusPedido();
         const auto dia = [](int antes) { return DataISO(kHoje.addDays(-antes)); };
@@ -192,17 +203,51 @@ private slots:
             const int mudou = sorte.bounded(12);
             Banco->Exec(
                 QStringLiteral("INSERT INTO documento (tipo, numero, cliente_id, status, total, valor_pago, "
-                               "data_emissao, alterado_em, data_entrega, data_validade) VALUES (:t, :n, 1, "
+                               "data_emissao, alterado_em, data_entrega, data_validade) VALUES (:t, :n, :c, "
                                ":s, :total, :p, :e, :a, :en, :v)"),
-                {pedido ? TipoPedido : TipoOrcamento, n, status, total, pago, dia(mudou + 3),
+                {pedido ? TipoPedido : TipoOrcamento, n, 1 + n % 4, status, total, pago, dia(mudou + 3),
                  sorte.bounded(4) == 0 ? TValor::Nulo()
                                        : TValor(dia(mudou) + QStringLiteral(" %1:00:00").arg(10 + n % 9)),
                  pedido ? TValor(entrega) : TValor::Nulo(), pedido ? TValor::Nulo() : TValor(dia(-5))});
-            if (sorte.bounded(10) == 0) DefinirNaoLembrar(*Banco, int(Banco->UltimoId()), true, Agora());
+            const int id = int(Banco->UltimoId());
+            if (sorte.bounded(10) == 0) DefinirNaoLembrar(*Banco, id, true, Agora());
+            for (int l = sorte.bounded(4) - 1; l > 0; --l) // de nenhum a dois lembretes, em qualquer ordem
+                RegistrarLembrete(
+                    *Banco, id,
+                    QDateTime(kHoje.addDays(-sorte.bounded(20)), QTime(8 + sorte.bounded(10), 15)),
+                    QStringLiteral("lembrete"));
         }
-        const auto conferir = [] {
+        // O cliente e os lembretes de cada documento como a junção e as subconsultas de cada linha dizem.
+        const auto porLinha = [] {
+            std::map<int, std::tuple<QString, QString, int, QDateTime>> r;
+            const TConsulta q = Banco->Abrir(QStringLiteral(
+                "SELECT d.id, c.nome, c.telefone, (SELECT COUNT(*) FROM lembrete l WHERE l.documento_id = "
+                "d.id), (SELECT MAX(l.enviado_em) FROM lembrete l WHERE l.documento_id = d.id) FROM "
+                "documento "
+                "d JOIN cliente c ON c.id = d.cliente_id"));
+            for (TConsulta c = q; !c.Fim(); c.Proximo())
+                r[int(ValorParaInteiro(c.Celula(0)))] = {
+                    ValorParaTexto(c.Celula(1)), ValorParaTexto(c.Celula(2)),
+                    int(ValorParaInteiro(c.Celula(3))),
+                    QDateTime::fromString(ValorParaTexto(c.Celula(4)),
+                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+            return r;
+        };
+        const auto conferir = [&porLinha] {
             const std::vector<TACobrar> inteira = ListarACobrar(*Banco, kHoje, 3);
             QVERIFY(inteira.size() > 40);
+            const auto esperado = porLinha();
+            int comLembrete = 0;
+            for (const bool pausados : {false, true})
+                for (const TACobrar& a : pausados ? ListarACobrar(*Banco, kHoje, 3, 0, true) : inteira) {
+                    const auto& [nome, telefone, lembretes, ultimo] = esperado.at(a.DocumentoId);
+                    QCOMPARE(a.Cliente, nome);
+                    QCOMPARE(a.Telefone, telefone);
+                    QCOMPARE(a.Lembretes, lembretes);
+                    QCOMPARE(a.UltimoLembrete, ultimo);
+                    comLembrete += lembretes > 0;
+                }
+            QVERIFY(comLembrete > 20);
             for (const int limite : {1, 2, 3, 5, 12}) {
                 const std::vector<TACobrar> curta = ListarACobrar(*Banco, kHoje, 3, limite);
                 QCOMPARE(int(curta.size()), limite);
