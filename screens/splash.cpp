@@ -5,6 +5,7 @@
 #include "update/versao.h"
 
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -19,23 +20,30 @@ TFrmSplash::TFrmSplash(QWidget* dono)
 void TFrmSplash::Status(const QString& texto, int progresso) {
     FStatus = texto;
     FProgresso = progresso;
-    update();
-    repaint();
+    // Só a linha de situação e a barra mudam: o logo, o nome e a frase ficam como foram pintados.
+    const QRect area = AreaDaSituacao();
+    update(area);
+    repaint(area);
 }
 
-void TFrmSplash::paintEvent(QPaintEvent*) {
+QRect TFrmSplash::AreaDaSituacao() const {
+    return Ret(0, EscalaDpi(228), width(), height());
+}
+
+void TFrmSplash::paintEvent(QPaintEvent* evento) {
     QPainter p(this);
     const int w = width();
-    p.fillRect(rect(), ParaQColor(CorMenu));
-    DesenharLogo(p, EscalaDpi(48), EscalaDpi(64), EscalaDpi(64));
-
-    AplicarFonte(p, 28, CorBranco, true);
-    DesenharTexto(p, Ret(EscalaDpi(132), EscalaDpi(58), w, EscalaDpi(104)), QStringLiteral("Filavanto"),
-                  dtLinhaUnica | dtCentroV | dtReticencias);
-    AplicarFonte(p, 11, CorMenuTexto, false);
-    DesenharTexto(p, Ret(EscalaDpi(134), EscalaDpi(102), w, EscalaDpi(128)),
-                  QStringLiteral("Orçamentos, pedidos e precificação de impressão 3D"),
-                  dtLinhaUnica | dtCentroV | dtReticencias);
+    p.fillRect(evento->rect(), ParaQColor(CorMenu));
+    if (!AreaDaSituacao().contains(evento->rect())) {
+        DesenharLogo(p, EscalaDpi(48), EscalaDpi(64), EscalaDpi(64));
+        AplicarFonte(p, 28, CorBranco, true);
+        DesenharTexto(p, Ret(EscalaDpi(132), EscalaDpi(58), w, EscalaDpi(104)), QStringLiteral("Filavanto"),
+                      dtLinhaUnica | dtCentroV | dtReticencias);
+        AplicarFonte(p, 11, CorMenuTexto, false);
+        DesenharTexto(p, Ret(EscalaDpi(134), EscalaDpi(102), w, EscalaDpi(128)),
+                      QStringLiteral("Orçamentos, pedidos e precificação de impressão 3D"),
+                      dtLinhaUnica | dtCentroV | dtReticencias);
+    }
 
     const QRect linha = Ret(EscalaDpi(48), EscalaDpi(232), w - EscalaDpi(48), EscalaDpi(254));
     AplicarFonte(p, 9, CorMenuSecao, false);

@@ -16,9 +16,10 @@ public:
     int Progresso() const { return FProgresso; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
+    QRect AreaDaSituacao() const; // a linha de situação e a barra: o que Status redesenha
     QString FStatus = QStringLiteral("Iniciando...");
     int FProgresso = 0;
 };

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -261,6 +262,23 @@ private slots:
         QCOMPARE(cor(48 + 460), indigo);
         if (!qEnvironmentVariableIsEmpty("FILAVANTO_CAPTURAS"))
             s.grab().save(qEnvironmentVariable("FILAVANTO_CAPTURAS") + QStringLiteral("/abertura-100.png"));
+    }
+
+    // Cada passo redesenha só a linha de situação e a barra: o que fica na tela depois dos passos é a
+    // abertura pintada inteira de uma vez no último deles (sem restos do texto de antes).
+    void abertura_por_partes() {
+        const auto naTela = [](QWidget& w) { return w.screen()->grabWindow(w.winId()).toImage(); };
+        TFrmSplash passos;
+        passos.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&passos));
+        passos.Status(QStringLiteral("Abrindo banco de dados e conferindo o arquivo..."), 35);
+        passos.Status(QStringLiteral("Pronto!"), 100);
+        TFrmSplash inteira;
+        inteira.Status(QStringLiteral("Pronto!"), 100);
+        inteira.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inteira));
+        QCoreApplication::processEvents();
+        QCOMPARE(naTela(passos), naTela(inteira));
     }
 
     void banco_que_nao_abre() {
