@@ -137,8 +137,12 @@ QDate ValorParaData(const TValor& v) {
         // aaaa-mm-dd só com algarismos: "-034-03-12" não é o ano 34 antes de Cristo
         for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
             if (t.at(i) < u'0' || t.at(i) > u'9') return {};
-        const QDate d(LerInteiroOuZero(t.mid(0, 4)), LerInteiroOuZero(t.mid(5, 2)),
-                      LerInteiroOuZero(t.mid(8, 2)));
+        // Os algarismos já conferidos, lidos no lugar: as listas leem dezenas de milhares de datas, e
+        // recortar cada parte num texto novo custava mais que o resto da leitura.
+        const auto dois = [&t](int i) {
+            return (t.at(i).unicode() - u'0') * 10 + (t.at(i + 1).unicode() - u'0');
+        };
+        const QDate d(dois(0) * 100 + dois(2), dois(5), dois(8));
         return d.isValid() ? d : QDate();
     }
     return LerDataCurta(t);

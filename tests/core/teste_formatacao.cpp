@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("iso") << TValor(QStringLiteral("2024-03-05")) << QDate(2024, 3, 5);
         QTest::newRow("iso com hora") << TValor(QStringLiteral("2024-03-05 14:30:00")) << QDate(2024, 3, 5);
         QTest::newRow("iso invalida") << TValor(QStringLiteral("2024-02-30")) << QDate();
+        QTest::newRow("iso com todos os algarismos")
+            << TValor(QStringLiteral("1987-10-29")) << QDate(1987, 10, 29);
+        QTest::newRow("iso com dia zero") << TValor(QStringLiteral("2026-05-00")) << QDate();
         QTest::newRow("iso com espacos") << TValor(QStringLiteral("  2024-12-31  ")) << QDate(2024, 12, 31);
         // só algarismos nas posições da data: um sinal não vira ano antes de Cristo nem ano 34
         QTest::newRow("iso com ano negativo") << TValor(QStringLiteral("-034-03-12")) << QDate();
