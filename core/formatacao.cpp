@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -143,10 +144,18 @@ QString FormatarData(const QDate& data) {
 }
 
 QString FormatarCodigo(const QString& tipo, int64_t numero) {
-    const QString prefixo = tipo == QLatin1String("P") ? QStringLiteral("PED-") : QStringLiteral("ORC-");
-    QString n = QString::number(numero < 0 ? -numero : numero).rightJustified(4, QLatin1Char('0'));
-    if (numero < 0) n.prepend(QLatin1Char('-'));
-    return prefixo + n;
+    // Montado num buffer e convertido uma vez: as listas formatam um código por linha.
+    char buf[32];
+    std::memcpy(buf, tipo == QLatin1String("P") ? "PED-" : "ORC-", 4);
+    char* p = buf + 4;
+    if (numero < 0) *p++ = '-';
+    const uint64_t absoluto = numero < 0 ? 0 - static_cast<uint64_t>(numero) : static_cast<uint64_t>(numero);
+    char algarismos[20];
+    const char* fim = std::to_chars(algarismos, algarismos + sizeof algarismos, absoluto).ptr;
+    for (auto n = fim - algarismos; n < 4; ++n)
+        *p++ = '0';
+    p = std::copy(static_cast<const char*>(algarismos), fim, p);
+    return QString::fromLatin1(buf, p - buf);
 }
 
 QString SomenteDigitos(const QString& texto) {

@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -151,13 +153,14 @@ QDate ValorParaData(const TValor& v) {
 QString IdsEmJson(std::vector<int> ids) {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    QString json;
-    json.reserve(static_cast<qsizetype>(ids.size()) * 7 + 2);
-    json += QLatin1Char('[');
+    // Os algarismos num buffer só e uma conversão no fim: são dezenas de milhares de ids.
+    std::string json(ids.size() * 12 + 2, '\0');
+    char* p = json.data();
+    *p++ = '[';
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) json += QLatin1Char(',');
-        json += QString::number(ids[i]);
+        if (i > 0) *p++ = ',';
+        p = std::to_chars(p, p + 11, ids[i]).ptr;
     }
-    json += QLatin1Char(']');
-    return json;
+    *p++ = ']';
+    return QString::fromLatin1(json.data(), p - json.data());
 }

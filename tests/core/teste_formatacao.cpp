@@ -1,11 +1,14 @@
 #include "core/cpf_cnpj.h"
 #include "core/formatacao.h"
+#include "data/conversao.h"
 #include "platform/pastas.h"
 #include "tests/suporte/ambiente.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QtTest>
+
+#include <limits>
 
 Q_DECLARE_METATYPE(TValor)
 
@@ -77,6 +80,15 @@ private slots:
             << FormatarCodigo(QStringLiteral("O"), 12345) << QStringLiteral("ORC-12345");
         QTest::newRow("codigo orc") << FormatarCodigo(QStringLiteral("O"), 1) << QStringLiteral("ORC-0001");
         QTest::newRow("codigo tipo vazio") << FormatarCodigo(QString(), 1) << QStringLiteral("ORC-0001");
+        QTest::newRow("codigo zero") << FormatarCodigo(QStringLiteral("P"), 0) << QStringLiteral("PED-0000");
+        QTest::newRow("codigo negativo")
+            << FormatarCodigo(QStringLiteral("P"), -12) << QStringLiteral("PED--0012");
+        QTest::newRow("codigo maior")
+            << FormatarCodigo(QStringLiteral("P"), std::numeric_limits<int64_t>::max())
+            << QStringLiteral("PED-9223372036854775807");
+        QTest::newRow("codigo menor")
+            << FormatarCodigo(QStringLiteral("O"), std::numeric_limits<int64_t>::min())
+            << QStringLiteral("ORC--9223372036854775808");
         QTest::newRow("digitos") << SomenteDigitos(QStringLiteral("(11) 9a8-7")) << QStringLiteral("11987");
         QTest::newRow("celular") << FormatarTelefone(QStringLiteral("11987654321"))
                                  << QStringLiteral("(11) 98765-4321");
@@ -194,6 +206,13 @@ private slots:
         QFETCH(TValor, v);
         QFETCH(QDate, data);
         QCOMPARE(ValorParaData(v), data);
+    }
+
+    // A lista de ids para json_each: em ordem, sem repetidos, os extremos do int inteiros.
+    void ids_em_json() {
+        QCOMPARE(IdsEmJson({}), QStringLiteral("[]"));
+        QCOMPARE(IdsEmJson({5, -3, 5, std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::min()}),
+                 QStringLiteral("[-2147483648,-3,0,5,2147483647]"));
     }
 
     // Cada número digitado: aceito ou não (com a frase), guardado e mostrado.
