@@ -332,15 +332,25 @@ std::vector<TACobrar> ListarACobrar(TBanco& banco, const QDate& hoje, int diasOr
         lista.push_back(std::move(a));
     });
     CompletarLinhas(banco, lista);
-    std::sort(lista.begin(), lista.end(), [](const TACobrar& x, const TACobrar& y) {
+    // Ordenadas as posições, e cada linha (com os seus textos) movida uma vez só, não a cada troca.
+    std::vector<uint32_t> ordem(lista.size());
+    for (uint32_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    std::sort(ordem.begin(), ordem.end(), [&lista](uint32_t a, uint32_t b) {
+        const TACobrar& x = lista[a];
+        const TACobrar& y = lista[b];
         if (x.Dias != y.Dias) return x.Dias > y.Dias;
         if (x.Valor != y.Valor) return x.Valor > y.Valor;
         // No empate, o documento mais antigo: a mesma ordem nos dois caminhos (a lista inteira chega na
         // ordem do índice; as primeiras, na da chave), e o card do painel é o começo da página.
         return x.DocumentoId < y.DocumentoId;
     });
-    if (limite > 0 && lista.size() > static_cast<size_t>(limite)) lista.resize(static_cast<size_t>(limite));
-    return lista;
+    if (limite > 0 && ordem.size() > static_cast<size_t>(limite)) ordem.resize(static_cast<size_t>(limite));
+    std::vector<TACobrar> ordenada;
+    ordenada.reserve(ordem.size());
+    for (const uint32_t i : ordem)
+        ordenada.push_back(std::move(lista[i]));
+    return ordenada;
 }
 
 TTotaisACobrar TotalizarACobrar(TBanco& banco, const QDate& hoje, int diasOrcamento) {
