@@ -204,6 +204,23 @@ void BM_ListarACobrar(benchmark::State& estado) {
 }
 BENCHMARK(BM_ListarACobrar)->Unit(benchmark::kMillisecond);
 
+// Uma tecla na busca de "A receber", já depois da espera de 250 ms: o filtro e a grade repintada.
+void BM_TeclaNaBuscaACobrar(benchmark::State& estado) {
+    TFrmPrincipal& j = Janela();
+    j.AbrirPagina(QStringLiteral("cobrar"));
+    auto* p = static_cast<TPaginaLista*>(j.Pagina(QStringLiteral("cobrar")));
+    bool longa = false;
+    for (auto _ : estado) {
+        p->Busca()->setText(longa ? QStringLiteral("mar") : QStringLiteral("ma"));
+        longa = !longa;
+        p->Atualizar();
+        p->Grade()->viewport()->repaint();
+    }
+    p->Busca()->setText(QString());
+    p->Atualizar();
+}
+BENCHMARK(BM_TeclaNaBuscaACobrar)->Unit(benchmark::kMillisecond);
+
 // Partida em processo novo até a janela pintada e gravada: o programa (banco aberto e conferido,
 // menu com os contadores, painel) e uma janela Qt vazia do mesmo tamanho, com o mesmo fim. As duas
 // gravam BMP: o PNG mediria a compressão de imagens diferentes, não a partida.

@@ -165,12 +165,27 @@ void TPagCobrar::Carregar(const QString& filtro) {
     const TConfigLembrete config = CarregarConfigLembrete(*Banco);
     FGrade->Limpar(); // a fonte de antes lê FItens: sai antes de a lista mudar
     FItens.clear();
-    for (TACobrar& a : ListarACobrar(*Banco, Hoje(), config.DiasOrcamento, 0, lado == kPausados)) {
+    // A lista do banco é relida só quando ele mudou (ou o dia, os dias do orçamento, os pausados): uma
+    // tecla na busca ou a troca entre pedidos e orçamentos filtram a lista já lida (dezenas de milhares
+    // de linhas num banco de anos).
+    const QString lida = Banco->MarcaDeMudanca() + QChar(0x1f) + DataISO(Hoje()) + QChar(0x1f) +
+                         QString::number(config.DiasOrcamento) + QChar(0x1f) +
+                         (lado == kPausados ? QStringLiteral("pausados") : QString());
+    if (lida != FTodosLida) {
+        // A de antes sai primeiro: uma leitura que falha não a deixa valendo pela nova, e a memória dela
+        // volta para a lista nova (liberada só depois, picotada entre as linhas novas, custava mais que o
+        // resto da recarga).
+        FTodosLida.clear();
+        FTodos = {};
+        FTodos = ListarACobrar(*Banco, Hoje(), config.DiasOrcamento, 0, lado == kPausados);
+        FTodosLida = lida;
+    }
+    for (const TACobrar& a : FTodos) {
         if ((lado == kSaldos && a.EhOrcamento()) || (lado == kOrcamentos && !a.EhOrcamento())) continue;
         if (!filtro.isEmpty() && !a.Cliente.contains(filtro, Qt::CaseInsensitive) &&
             !a.Codigo.contains(filtro, Qt::CaseInsensitive))
             continue;
-        FItens.push_back(std::move(a));
+        FItens.push_back(a);
     }
     FGrade->DefinirFonte(std::make_unique<TFonteACobrar>(FItens));
     BtPausa->DefinirCaption(Pausados() ? QStringLiteral("Voltar a lembrar") : QStringLiteral("Não lembrar"));

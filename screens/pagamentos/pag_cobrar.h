@@ -43,6 +43,8 @@ private:
 
     TComboModerno* FCbFiltro = nullptr;
     std::vector<TACobrar> FItens; // o que a grade mostra, na mesma ordem
+    std::vector<TACobrar> FTodos; // a lista lida do banco, antes da busca e do lado escolhido
+    QString FTodosLida;           // de que banco, dia e configuração FTodos foi lida
 };
 
 // "5 dias", "1 dia", "hoje"; e o último lembrete, "02/01 14:30 (2 lembretes)" ou "nunca".

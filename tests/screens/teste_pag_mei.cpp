@@ -241,6 +241,41 @@ private slots:
             painel->FCardCobrar->LbResumo->text().contains(QStringLiteral("1 pedido(s) com saldo: R$ 50,00")),
             qPrintable(painel->FCardCobrar->LbResumo->text()));
     }
+
+    // Uma tecla na busca e a troca entre pedidos e orçamentos filtram a lista já lida, sem reler o banco;
+    // uma gravação (um pedido novo na lista) a relê.
+    void busca_sem_reler() {
+        TLoja loja;
+        const int pedido =
+            loja.Documento(TipoPedido, StatusPronto, kHoje.addDays(-6), {Item(80, ReceitaFabricado)}, 30);
+        const int orcamento =
+            loja.Documento(TipoOrcamento, StatusEnviado, kHoje.addDays(-4), {Item(45, ReceitaFabricado)}, 0);
+        auto p = Pagina<TPagCobrar>();
+        const auto ids = [&p] {
+            std::vector<int> v;
+            for (const TACobrar& a : p->Itens())
+                v.push_back(a.DocumentoId);
+            return v;
+        };
+        QCOMPARE(ids(), (std::vector<int>{pedido, orcamento}));
+        const QString codigo = p->Itens().back().Codigo;
+        const QStringList lidas = PlanosDasConsultas([&] {
+            p->Busca()->setText(codigo.toLower());
+            p->Atualizar();
+            QCOMPARE(ids(), std::vector<int>{orcamento});
+            p->Busca()->clear();
+            p->CbFiltro()->setCurrentIndex(1); // pedidos com saldo
+            QCOMPARE(ids(), std::vector<int>{pedido});
+            p->CbFiltro()->setCurrentIndex(0);
+            QCOMPARE(ids(), (std::vector<int>{pedido, orcamento}));
+        });
+        QVERIFY2(!lidas.join(QLatin1Char('\n')).contains(QStringLiteral("ix_documento_a_receber")),
+                 qPrintable(lidas.join(QLatin1Char('\n'))));
+        const int novo =
+            loja.Documento(TipoPedido, StatusEntregue, kHoje.addDays(-9), {Item(60, ReceitaFabricado)}, 0);
+        p->Atualizar();
+        QCOMPARE(ids(), (std::vector<int>{novo, pedido, orcamento}));
+    }
 };
 
 QTEST_MAIN(TestePagMei)
