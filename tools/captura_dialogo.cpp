@@ -213,8 +213,8 @@ namespace {
 QPixmap PixelsDaJanela(QWidget* janela) {
     // Na plataforma offscreen (as capturas da documentação e das medidas) a tela é só a memória das
     // janelas: os pixels já pintados saem como estão, sem pintar a janela inteira de novo. Numa tela de
-    // verdade outra janela pode estar por cima, e com escala (1,5×) a tela devolve a imagem reduzida: a
-    // janela é pintada de novo numa imagem.
+    // verdade outra janela pode estar por cima, e com escala (1,5×) a tela devolve só o canto da janela
+    // do tamanho lógico dela: a janela é pintada de novo numa imagem.
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && janela->isWindow() &&
         janela->screen() && janela->devicePixelRatioF() == 1.0)
         return janela->screen()->grabWindow(janela->winId());
